@@ -1,0 +1,235 @@
+#include "app/Automation.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <sstream>
+
+#include "framework/GameManager.h"
+#include "host/Device.h"
+#include "host/Files.h"
+#include "host/Screenshots.h"
+#include "host/World.h"
+#include "ui/Canvas.h"
+#include "ui/TouchArea.h"
+#include "ui/Widget.h"
+
+namespace {
+
+std::optional<double> Number(std::string_view s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+bool Matches(const host::SceneObject& o, std::string_view segment) {
+  if (o.name() == segment) return true;
+  for (auto& c : o.components())
+    if (auto* area = dynamic_cast<const ui::TouchArea*>(c.get()); area && area->m_Handler == segment) return true;
+  return false;
+}
+
+void CollectMatches(const host::SceneObject& under, std::string_view segment, std::vector<host::SceneObject*>& out) {
+  for (auto& child : under.children()) {
+    if (child->destroyed()) continue;
+    if (Matches(*child, segment)) out.push_back(child.get());
+    CollectMatches(*child, segment, out);
+  }
+}
+
+// "name#2" -> ("name", 2); no suffix -> index 1.
+std::pair<std::string_view, int> SplitIndex(std::string_view segment) {
+  const auto hash = segment.rfind('#');
+  if (hash == std::string_view::npos || hash == 0) return {segment, 1};
+  int n = 0;
+  auto [p, ec] = std::from_chars(segment.data() + hash + 1, segment.data() + segment.size(), n);
+  if (ec != std::errc() || p != segment.data() + segment.size() || n < 1) return {segment, 1};
+  return {segment.substr(0, hash), n};
+}
+
+void CollectClassObjects(const host::SceneObject& o, std::string_view cls, std::vector<host::SceneObject*>& out) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  for (auto& c : o.components())
+    if (!c->destroyed() && c->ClassName() == cls) {
+      out.push_back(const_cast<host::SceneObject*>(&o));
+      break;
+    }
+  for (auto& child : o.children()) CollectClassObjects(*child, cls, out);
+}
+
+}  // namespace
+
+std::optional<Automation> Automation::Load(const std::filesystem::path& file, std::string* error) {
+  std::string readError;
+  auto text = host::Files::ReadFile(file, &readError);
+  if (!text) {
+    if (error) *error = fmt::format("input script '{}': {}", file.string(), readError);
+    return std::nullopt;
+  }
+  return Parse(*text, error);
+}
+
+std::optional<Automation> Automation::Parse(std::string_view text, std::string* error) {
+  static const std::vector<std::string> kVerbs = {"wait", "tap", "key", "type", "until", "expect", "shot", "quit"};
+  Automation a;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    Command c;
+    c.line = number;
+    c.text = line.substr(first);
+    std::istringstream words(c.text);
+    words >> c.verb;
+    for (std::string w; words >> w;) c.args.push_back(w);
+    const auto space = c.text.find(' ');
+    c.rest = space == std::string::npos ? "" : c.text.substr(c.text.find_first_not_of(' ', space));
+    if (std::find(kVerbs.begin(), kVerbs.end(), c.verb) == kVerbs.end()) {
+      if (error) *error = fmt::format("input script line {}: unknown command '{}'", number, c.verb);
+      return std::nullopt;
+    }
+    a.m_Commands.push_back(std::move(c));
+  }
+  return a;
+}
+
+host::SceneObject* Automation::Resolve(std::string_view path, std::string* why) {
+  auto fail = [&](std::string reason) -> host::SceneObject* {
+    if (why) *why = std::move(reason);
+    return nullptr;
+  };
+  std::vector<std::string_view> segments;
+  for (std::size_t start = 0; start <= path.size();) {
+    const auto slash = path.find('/', start);
+    segments.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (segments.empty() || segments[0].empty()) return fail("empty path");
+
+  // First segment: a registered layer of that class, else an active object carrying that class.
+  auto [cls, clsIndex] = SplitIndex(segments[0]);
+  std::vector<host::SceneObject*> candidates;
+  for (auto& [type, layer] : Farlane::GameManager::Instance().Layers())
+    if (layer->ClassName() == cls) candidates.push_back(&layer->sceneObject());
+  if (candidates.empty())
+    for (auto& root : host::World::Main().roots()) CollectClassObjects(*root, cls, candidates);
+  if (int(candidates.size()) < clsIndex) return fail(fmt::format("no layer or object of class '{}'", cls));
+  host::SceneObject* at = candidates[clsIndex - 1];
+
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    auto [name, index] = SplitIndex(segments[i]);
+    std::vector<host::SceneObject*> found;
+    CollectMatches(*at, name, found);
+    if (int(found.size()) < index)
+      return fail(fmt::format("no node '{}' below '{}'", segments[i], at->name()));
+    at = found[index - 1];
+  }
+  return at;
+}
+
+host::Vec2 Automation::CentreOf(const host::SceneObject& node) {
+  if (auto* w = node.GetComponent<ui::Widget>()) {
+    host::Vec2 q[4];
+    w->WorldCorners(q);
+    return (q[0] + q[2]) * 0.5f;
+  }
+  const host::Vec3 p = node.transform().position();
+  return {p.x, p.y};
+}
+
+bool Automation::Fail(const Command& c, std::string_view reason) {
+  m_Failure = fmt::format("input script line {}: '{}': {}", c.line, c.text, reason);
+  return false;
+}
+
+void Automation::TapAt(host::Vec2 ui, host::Input& input) {
+  const ui::Canvas* canvas = ui::Canvas::Main();
+  const host::Vec2 px = canvas ? canvas->UiToPixel(ui) : ui;
+  input.PressPointer(px);
+  m_PendingRelease = px;
+}
+
+void Automation::Step(host::Input& input, double now) {
+  if (m_PendingRelease) {
+    input.ReleasePointer(*m_PendingRelease);
+    m_PendingRelease.reset();
+    return;  // a tap takes its own frame, so the release is seen before the next command
+  }
+  while (!m_Finished && m_Failure.empty()) {
+    if (m_Next >= m_Commands.size()) {
+      m_Finished = true;
+      return;
+    }
+    const Command& c = m_Commands[m_Next];
+    if (m_CommandStart < 0) m_CommandStart = now;
+    if (!Run(c, input, now)) return;  // waiting, or failed
+    ++m_Next;
+    m_CommandStart = -1;
+    if (m_PendingRelease || c.verb == "key" || c.verb == "type") return;  // input needs a frame
+  }
+}
+
+bool Automation::Run(const Command& c, host::Input& input, double now) {
+  if (c.verb == "wait") {
+    auto s = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
+    if (!s) return Fail(c, "expected: wait SECONDS");
+    return now - m_CommandStart >= *s;
+  }
+  if (c.verb == "tap") {
+    if (c.args.size() == 2) {
+      auto x = Number(c.args[0]), y = Number(c.args[1]);
+      if (x && y) {
+        TapAt({float(*x), float(*y)}, input);
+        return true;
+      }
+    }
+    if (c.args.size() != 1) return Fail(c, "expected: tap X Y, or tap PATH");
+    std::string why;
+    host::SceneObject* node = Resolve(c.args[0], &why);
+    if (!node) return Fail(c, why);
+    if (!node->activeInHierarchy()) return Fail(c, "the node is hidden");
+    TapAt(CentreOf(*node), input);
+    return true;
+  }
+  if (c.verb == "key") {
+    if (c.args.size() == 1 && c.args[0] == "back") input.backDown = true;
+    else if (c.args.size() == 1 && c.args[0] == "right") input.rightDown = true;
+    else return Fail(c, "expected: key back|right");
+    return true;
+  }
+  if (c.verb == "type") {
+    input.AppendText(c.rest);
+    return true;
+  }
+  if (c.verb == "until" || c.verb == "expect") {
+    const bool isUntil = c.verb == "until";
+    if (c.args.size() != (isUntil ? 3u : 2u) || (c.args[1] != "visible" && c.args[1] != "hidden"))
+      return Fail(c, isUntil ? "expected: until PATH visible|hidden SECONDS" : "expected: expect PATH visible|hidden");
+    std::string why;
+    host::SceneObject* node = Resolve(c.args[0], &why);
+    const bool visible = node && node->activeInHierarchy();
+    if (visible == (c.args[1] == "visible")) return true;
+    if (!isUntil) return Fail(c, node ? (visible ? "the node is visible" : "the node is hidden") : why);
+    auto limit = Number(c.args[2]);
+    if (!limit) return Fail(c, "bad SECONDS");
+    if (now - m_CommandStart > *limit) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
+    return false;
+  }
+  if (c.verb == "shot") {
+    if (c.args.size() != 1 || c.args[0].find('/') != std::string::npos || c.args[0].find("..") != std::string::npos)
+      return Fail(c, "expected: shot NAME (a plain file name)");
+    host::Screenshots::Request((m_ScreenshotDir / (c.args[0] + ".png")).string());
+    return true;
+  }
+  if (c.verb == "quit") {
+    m_Finished = true;
+    return true;
+  }
+  return Fail(c, "unknown command");
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The automation script: one command a line, run frame by frame against the live game.
+//   wait S | tap X Y | tap PATH | key back|right | type TEXT | until PATH visible|hidden S
+//   expect PATH visible|hidden | shot NAME | quit
+// PATH is a layer class (or the class of an active pooled object), then node names found at any
+// depth below it, separated by "/"; "#N" after a segment picks its N-th match in tree order.
+// A segment matches a node's name or the handler of a touch target on it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Input.h"
+#include "host/Math.h"
+#include "host/SceneObject.h"
+
+class Automation {
+ public:
+  struct Command {
+    int line = 0;
+    std::string text;  // the whole line, for messages
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;  // everything after the verb
+  };
+
+  // Nullopt with `error` naming the line when the script cannot be read.
+  static std::optional<Automation> Load(const std::filesystem::path& file, std::string* error);
+  static std::optional<Automation> Parse(std::string_view text, std::string* error);
+
+  void SetScreenshotDir(std::filesystem::path dir) { m_ScreenshotDir = std::move(dir); }
+
+  // Runs this frame's share of the script; may add input for the frame.
+  void Step(host::Input& input, double now);
+  bool finished() const { return m_Finished; }
+  bool failed() const { return !m_Failure.empty(); }
+  const std::string& failure() const { return m_Failure; }
+
+  // Finds the node a PATH names, or nullptr (with the reason).
+  static host::SceneObject* Resolve(std::string_view path, std::string* why = nullptr);
+  // The centre of a node in UI units: its widget's rectangle, else its position.
+  static host::Vec2 CentreOf(const host::SceneObject& node);
+
+ private:
+  bool Run(const Command& c, host::Input& input, double now);  // true when the command is done
+  bool Fail(const Command& c, std::string_view reason);
+  void TapAt(host::Vec2 ui, host::Input& input);
+
+  std::vector<Command> m_Commands;
+  std::size_t m_Next = 0;
+  double m_CommandStart = -1;
+  std::optional<host::Vec2> m_PendingRelease;  // device pixels, released on the next frame
+  std::filesystem::path m_ScreenshotDir = ".";
+  bool m_Finished = false;
+  std::string m_Failure;
+};

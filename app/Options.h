@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+
+struct Options {
+  std::string server;
+  std::string content;
+  std::string dataDir;
+  std::string window;  // "WxH"
+  bool headless = false;
+  std::string input;
+  std::string screenshotDir;
+  double maxSeconds = 0;  // 0: no limit
+  std::string logLevel = "info";
+  std::string language;  // Korean | English | Spanish | Russian
+
+  int windowWidth = 0;
+  int windowHeight = 0;
+};
+
+// Nullopt when the program should exit at once with `exitCode` (help, or a bad option).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);

@@ -1,0 +1,13 @@
+#include "framework/CommonLayers.h"
+
+#include "host/ComponentRegistry.h"
+
+namespace Farlane {
+
+HOST_COMPONENT(UIAssetDirection)
+HOST_COMPONENT(UIFavorDirection)
+HOST_COMPONENT(UIToast)
+HOST_COMPONENT(UIPopUp)
+HOST_COMPONENT(UICharPopUp)
+
+}  // namespace Farlane
