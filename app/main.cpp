@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
+    if (driver->headless()) canvas.SetDrawCondition([] { return host::Screenshots::HasRequests(); });
     BuildStartScene(world);
 
     host::FrameLoop loop(*driver, world);

@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

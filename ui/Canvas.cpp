@@ -23,7 +23,9 @@ Canvas::Canvas(host::World& world, SDL_Renderer* renderer, host::Vec2 designSize
     : m_World(world), m_Renderer(renderer), m_DesignSize(designSize), m_Half(designSize * 0.5f) {
   g_Main = this;
   m_World.SetStageHook(host::World::Stage::Input, [this](float) { HandlePointer(m_World.input()); });
-  m_World.SetStageHook(host::World::Stage::Draw, [this](float) { Draw(); });
+  m_World.SetStageHook(host::World::Stage::Draw, [this](float) {
+    if (!m_DrawWhen || m_DrawWhen()) Draw();
+  });
   m_Items.reserve(512);
   m_Order.reserve(512);
   m_Vertices.reserve(256);

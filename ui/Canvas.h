@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/Math.h"
@@ -37,6 +38,8 @@ class Canvas {
   host::Vec2 UiToPixel(host::Vec2 ui) const;
   host::Vec2 PixelToUi(host::Vec2 px) const;
   void SetClearColor(host::Color c) { m_Clear = c; }
+  // Headless runs draw only the frames someone looks at (`when` says so); others skip drawing.
+  void SetDrawCondition(std::function<bool()> when) { m_DrawWhen = std::move(when); }
 
   // Draws the frame: called from the world's draw stage.
   void Draw();
@@ -79,6 +82,7 @@ class Canvas {
   TouchArea* m_Pressed = nullptr;
   host::Vec2 m_PressAt{};
   bool m_Dragged = false;
+  std::function<bool()> m_DrawWhen;
 };
 
 }  // namespace ui

@@ -59,8 +59,8 @@ void Rect::Draw(Canvas& canvas) {
     return;
   }
   // Rounded corners: a polygon with a few segments per corner, built in local space.
-  constexpr int kSegments = 6;
   const float r = std::min({m_CornerRadius, m_Width * 0.5f, m_Height * 0.5f});
+  const int kSegments = std::clamp(static_cast<int>(r / 6.f), 4, 24);  // smooth at any size
   const float x0 = -m_Pivot.x * m_Width, y0 = -m_Pivot.y * m_Height;
   const float x1 = x0 + m_Width, y1 = y0 + m_Height;
   const host::Vec2 centres[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
