@@ -24,9 +24,14 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
     m_EffectSource = host::World::Main().FindWithTag(host::json::EnumName(tag));
   }
   void DisposeObject() override {
-    if (m_FocusToken) GameManager::OnApplicationFocusEvent.Remove(m_FocusToken);
-    m_FocusToken = 0;
+    LeaveFocusEvent();
     SingletonSceneObject<SoundManager>::DisposeObject();
+  }
+  // The focus event is static: destroyed any other way (with its world), the manager must not
+  // leave a handler on itself behind.
+  void OnDestroy() override {
+    LeaveFocusEvent();
+    SingletonSceneObject<SoundManager>::OnDestroy();
   }
 
   host::SceneObject* BGMSource() const { return m_BGMSource; }
@@ -37,6 +42,11 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   std::string m_EffectRootPath;
 
  private:
+  void LeaveFocusEvent() {
+    if (m_FocusToken) GameManager::OnApplicationFocusEvent.Remove(m_FocusToken);
+    m_FocusToken = 0;
+  }
+
   host::SceneObject* m_BGMSource = nullptr;
   host::SceneObject* m_EffectSource = nullptr;
   std::uint64_t m_FocusToken = 0;

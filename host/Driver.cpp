@@ -80,7 +80,6 @@ class WindowDriver final : public Driver {
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) return Fail(error);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-    SDL_DisableScreenSaver();  // the game asks for the screen never to sleep
     Device::SetScreen(w, h);
     m_LastFrame = m_Clock.Now();
     return true;
@@ -100,9 +99,9 @@ class WindowDriver final : public Driver {
   }
   void Present() override {
     SDL_RenderPresent(m_Renderer);
-    if (m_TargetFps > 0) {
+    if (const int fps = Device::TargetFrameRate(); fps > 0) {
       // Vsync usually paces us; this keeps a software renderer from spinning.
-      const double budget = 1.0 / m_TargetFps, spent = m_Clock.Now() - m_LastFrame;
+      const double budget = 1.0 / fps, spent = m_Clock.Now() - m_LastFrame;
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
   }
@@ -116,7 +115,6 @@ class WindowDriver final : public Driver {
     m_LastFrame = now;
     return static_cast<float>(dt);
   }
-  void SetTargetFrameRate(int fps) override { m_TargetFps = fps; }
 
  private:
   static void FitToDisplay(const DriverOptions& o, int& w, int& h) {
@@ -138,7 +136,6 @@ class WindowDriver final : public Driver {
   SDL_Renderer* m_Renderer = nullptr;
   SteadyClock m_Clock;
   double m_LastFrame = 0;
-  int m_TargetFps = 60;
 };
 
 class HeadlessDriver final : public Driver {
@@ -180,7 +177,6 @@ class HeadlessDriver final : public Driver {
     m_Clock.Advance(kStep);
     return static_cast<float>(kStep);
   }
-  void SetTargetFrameRate(int) override {}
 
  private:
   static constexpr double kStep = 1.0 / 60.0;

@@ -39,7 +39,6 @@ class Driver {
   virtual const Clock& clock() const = 0;
   // The frame time of the frame about to run.
   virtual float NextDeltaTime() = 0;
-  virtual void SetTargetFrameRate(int fps) = 0;
 };
 
 }  // namespace host

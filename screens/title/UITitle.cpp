@@ -1,9 +1,7 @@
 #include "screens/title/UITitle.h"
 
-#include "framework/TextManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
-#include "ui/Label.h"
 
 void UITitle::Initialization() { Farlane::SLayer::Initialization(); }
 
@@ -29,7 +27,6 @@ void UITitle::Notify(const Farlane::NotifyValue& value) {
 void UITitle::OnTouchStart() {
   ++m_TouchCount;
   host::log::Info("title: touched to start");
-  if (m_LabelState) m_LabelState->SetText(Farlane::TextManager::Instance().GetLocalText(70035));
 }
 
 void UITitle::DisposeObject() { Farlane::SLayer::DisposeObject(); }

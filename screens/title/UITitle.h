@@ -5,10 +5,6 @@
 
 #include "framework/SLayer.h"
 
-namespace ui {
-class Label;
-}
-
 class UITitle : public Farlane::SLayer {
  public:
   enum class kNOTIFY {
@@ -34,9 +30,7 @@ class UITitle : public Farlane::SLayer {
   int CheckValidClientCount() const { return m_CheckValidClientCount; }
   int TouchCount() const { return m_TouchCount; }
 
-  ui::Label* m_LabelState = nullptr;
-
-  BOOST_DESCRIBE_CLASS(UITitle, (), (OnTouchStart), (), (m_LabelState))
+  BOOST_DESCRIBE_CLASS(UITitle, (), (OnTouchStart), (), ())
 
  private:
   int m_CheckValidClientCount = 0;
