@@ -167,15 +167,10 @@ void GameManager::Clear(const std::function<void()>& callback) {
   const std::deque<SLayer*> popups = m_EscapePopupQueue;
   m_EscapePopupQueue.clear();
   for (SLayer* p : popups) p->DisposeObject();
-  // Dispose callbacks may pop layers or push new ones: each pass walks a snapshot, and layers
-  // pushed meanwhile go in the next pass, so none is left on screen unregistered.
-  for (auto layers = Layers(); !layers.empty(); layers = Layers()) {
-    for (auto& [type, layer] : layers) {
-      if (Find(type) != layer) continue;  // removed by an earlier layer's dispose
-      layer->DisposeObject();
-      layer->sceneObject().Destroy();
-    }
-    for (auto& [type, layer] : layers) Unregister(layer);
+  for (auto& [type, layer] : Layers()) {
+    if (Find(type) != layer) continue;  // removed by an earlier layer's dispose
+    layer->DisposeObject();
+    layer->sceneObject().Destroy();
   }
   m_Dic.clear();
   m_FreeSlots.clear();
