@@ -1,6 +1,7 @@
 #include "framework/GameManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/PoolManager.h"
 #include "host/Device.h"
@@ -94,6 +95,13 @@ SLayer* GameManager::Find(std::type_index type) const {
   return nullptr;
 }
 
+bool GameManager::RefusedWhileClearing(std::string_view layerClass) const {
+  // A layer pushed by a dispose callback while the stack empties would be dropped from the
+  // registry yet stay on screen, so it is not made at all.
+  if (m_Clearing) host::log::Warn("layer stack: {} pushed while the stack is being cleared; not shown", layerClass);
+  return m_Clearing;
+}
+
 void GameManager::Register(std::type_index type, SLayer* layer) {
   if (!m_FreeSlots.empty()) {
     const std::size_t slot = m_FreeSlots.back();
@@ -163,6 +171,7 @@ void GameManager::CheckTopLayer() {
 }
 
 void GameManager::Clear(const std::function<void()>& callback) {
+  const bool wasClearing = std::exchange(m_Clearing, true);
   // Open pop-ups close with the layers: they would otherwise stay on screen and keep the back key.
   const std::deque<SLayer*> popups = m_EscapePopupQueue;
   m_EscapePopupQueue.clear();
@@ -176,6 +185,7 @@ void GameManager::Clear(const std::function<void()>& callback) {
   m_FreeSlots.clear();
   m_EscapePopupQueue.clear();
   m_TopLayer = nullptr;
+  m_Clearing = wasClearing;
   if (callback) callback();
 }
 

@@ -50,7 +50,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
 
   template <class T>
   void Push(std::string_view path, std::function<void()> disposeCallback = {}, host::Transform* parent = nullptr) {
-    if (HasKey<T>()) return;
+    if (HasKey<T>() || RefusedWhileClearing(TypeName<T>())) return;
     T* layer = Instantiate<T>(path, parent);
     if (!layer) return;
     Register(typeid(T), layer);
@@ -60,7 +60,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
   }
   template <class T>
   void Push(std::function<void(T*)> callback, std::string_view path) {
-    if (HasKey<T>()) return;
+    if (HasKey<T>() || RefusedWhileClearing(TypeName<T>())) return;
     T* layer = Instantiate<T>(path, nullptr);
     if (!layer) return;
     Register(typeid(T), layer);
@@ -184,6 +184,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
   }
   host::SceneObject* InstantiateTemplate(std::string_view path, host::Transform* parent);
   SLayer* Find(std::type_index type) const;
+  bool RefusedWhileClearing(std::string_view layerClass) const;
   void Register(std::type_index type, SLayer* layer);
   void Unregister(SLayer* layer);
   void PopLayer(SLayer* layer);
@@ -194,6 +195,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
   std::vector<std::size_t> m_FreeSlots;  // last freed first
   SLayer* m_TopLayer = nullptr;
   std::deque<SLayer*> m_EscapePopupQueue;
+  bool m_Clearing = false;
   host::Transform* m_TransUIRoot = nullptr;
   double m_TickMark = 0;  // real time at the last ClearTick
   float m_PlayTime = 0;
