@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Log.h"
+#include "ui/GlyphAtlas.h"
 #include "ui/Panel.h"
 #include "ui/TouchArea.h"
 #include "ui/Widget.h"
@@ -32,6 +33,7 @@ Canvas::Canvas(host::World& world, SDL_Renderer* renderer, host::Vec2 designSize
 }
 
 Canvas::~Canvas() {
+  GlyphAtlas::ReleaseAll();  // its texture belongs to the renderer, which outlives the canvas
   m_World.SetStageHook(host::World::Stage::Input, {});
   m_World.SetStageHook(host::World::Stage::Draw, {});
   if (g_Main == this) g_Main = nullptr;

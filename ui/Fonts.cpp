@@ -43,6 +43,7 @@ TTF_Font* Fonts::Get(int pixelSize) {
     s.failed = true;
     return nullptr;
   }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);  // even strokes at small sizes
   s.open.emplace(pixelSize, font);
   return font;
 }

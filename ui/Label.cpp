@@ -1,64 +1,182 @@
 #include "ui/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Canvas.h"
-#include "ui/Fonts.h"
+#include "ui/GlyphAtlas.h"
+#include "ui/LineBreaker.h"
 
 namespace ui {
 
-Label::~Label() {
-  if (m_Texture) SDL_DestroyTexture(m_Texture);
-}
-
 void Label::SetText(std::string text) { m_Text = std::move(text); }
 
-void Label::Rebuild(SDL_Renderer* renderer) {
-  if (m_Texture) SDL_DestroyTexture(m_Texture);
-  m_Texture = nullptr;
-  m_TexW = m_TexH = 0;
-  m_BuiltText = m_Text;
-  m_BuiltSize = m_FontSize;
-  if (m_Text.empty() || !renderer) return;
-  const Canvas* canvas = Canvas::Main();
-  const float scale = canvas ? canvas->pixelScale().y : 1.f;
-  TTF_Font* font = Fonts::Get(std::max(1, static_cast<int>(std::lround(m_FontSize * scale))));
-  if (!font) return;
-  const SDL_Color white{255, 255, 255, 255};  // tinted by the widget colour when drawn
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, m_Text.c_str(), white);
-  if (!surface) return;
-  m_Texture = SDL_CreateTextureFromSurface(renderer, surface);
-  m_TexW = surface->w;
-  m_TexH = surface->h;
-  SDL_FreeSurface(surface);
+void Label::EnsureParsed() {
+  if (m_ParsedFor == m_Text && m_ParsedOnce) return;
+  m_Parsed = ParseMarkup(m_Text);
+  m_ParsedFor = m_Text;
+  m_ParsedOnce = true;
+}
+
+const std::string& Label::PlainText() {
+  EnsureParsed();
+  return m_Parsed.plain;
+}
+
+int Label::CharacterCount() {
+  EnsureParsed();
+  return static_cast<int>(m_Parsed.chars.size());
+}
+
+float Label::TextHeight() {
+  EnsureLayout();
+  return m_LaidHeight;
+}
+
+float Label::NaturalWidth() {
+  EnsureLayout();
+  return m_NaturalWidth;
 }
 
 host::Vec2 Label::TextSize() {
-  const Canvas* canvas = Canvas::Main();
-  if (canvas && (m_BuiltText != m_Text || m_BuiltSize != m_FontSize)) Rebuild(canvas->renderer());
-  const host::Vec2 k = canvas ? canvas->pixelScale() : host::Vec2{1, 1};
-  return {m_TexW / k.x, m_TexH / k.y};
+  EnsureLayout();
+  return {m_LaidWidth, m_LaidHeight};
+}
+
+int Label::LineCount() {
+  EnsureLayout();
+  return m_LineCount;
+}
+
+void Label::EnsureLayout() {
+  Canvas* canvas = Canvas::Main();
+  if (!canvas) return;
+  GlyphAtlas& atlas = GlyphAtlas::For(canvas->renderer());
+  const float scale = canvas->pixelScale().y;
+  if (m_LaidText == m_Text && m_LaidFontSize == m_FontSize && m_LaidBoxWidth == m_Width && m_LaidBoxHeight == m_Height &&
+      m_LaidOverflow == m_Overflow && m_LaidScale == scale && m_LaidGeneration == atlas.generation())
+    return;
+  m_LaidText = m_Text;
+  EnsureParsed();
+  m_LaidFontSize = m_FontSize;
+  m_LaidOverflow = m_Overflow;
+  m_LaidScale = scale;
+  const float wrapWidth = m_Overflow == kOVERFLOW::ResizeFreely ? 0.f : m_Width;
+  if (m_Overflow == kOVERFLOW::ShrinkContent) {
+    // The largest size, down from the label's own, at which the text fits the box.
+    int size = m_FontSize;
+    while (size > 4 && !LayoutAt(size, wrapWidth, false)) size = std::max(4, int(size * 0.9f));
+    LayoutAt(size, wrapWidth, true);
+  } else {
+    LayoutAt(m_FontSize, wrapWidth, true);
+  }
+  if (m_Overflow == kOVERFLOW::ResizeFreely) {
+    m_Width = m_LaidWidth;
+    m_Height = m_LaidHeight;
+  } else if (m_Overflow == kOVERFLOW::ResizeHeight) {
+    m_Height = m_LaidHeight;
+  }
+  m_LaidBoxWidth = m_Width;
+  m_LaidBoxHeight = m_Height;
+  m_LaidGeneration = atlas.generation();
+}
+
+// Lays the text out at a font size; false when it does not fit the box height (the layout is
+// kept only when `keep`, or when it fits).
+bool Label::LayoutAt(int fontSize, float maxWidth, bool keep) {
+  Canvas* canvas = Canvas::Main();
+  GlyphAtlas& atlas = GlyphAtlas::For(canvas->renderer());
+  const float scale = canvas->pixelScale().y;
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  const float toUnits = 1.f / scale;
+
+  const std::size_t n = m_Parsed.chars.size();
+  std::vector<char32_t> codes(n);
+  std::vector<float> advances(n);
+  std::vector<const Glyph*> glyphs(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const StyledChar& c = m_Parsed.chars[i];
+    codes[i] = c.code;
+    glyphs[i] = (c.code == '\n' || c.code == '\r') ? nullptr : atlas.Get(px, c.bold, c.italic, c.code);
+    advances[i] = glyphs[i] ? glyphs[i]->advance * toUnits : 0.f;
+  }
+  const std::vector<LineSpan> lines = WrapLines(codes, advances, LineBreakOpportunities(codes), maxWidth);
+  const float lineHeight = atlas.LineHeight(px) * toUnits + m_SpacingY;
+  const float height = lines.empty() ? 0 : lines.size() * lineHeight - m_SpacingY;
+  const bool clamp = m_Overflow == kOVERFLOW::ClampContent || m_Overflow == kOVERFLOW::ShrinkContent;
+  const bool fits = height <= m_Height + 0.5f || !clamp;
+  if (!keep && !fits) return false;
+
+  m_Quads.clear();
+  float widest = 0;
+  for (auto& l : lines) widest = std::max(widest, l.width);
+  m_NaturalWidth = widest;
+  const float boxWidth = m_Overflow == kOVERFLOW::ResizeFreely ? widest : m_Width;
+  const float boxHeight = m_Overflow == kOVERFLOW::ClampContent || m_Overflow == kOVERFLOW::ShrinkContent ? m_Height : height;
+  const float left = -m_Pivot.x * boxWidth, bottom = -m_Pivot.y * boxHeight;
+  // Lines are centred vertically in the box; clamped text keeps the lines that fit from the top.
+  float top = bottom + boxHeight - std::max(0.f, (boxHeight - height) * 0.5f);
+  const float ascent = atlas.Ascent(px) * toUnits;
+  const float invW = 1.f / GlyphAtlas::kSize;
+  int shownLines = 0;
+  for (const LineSpan& line : lines) {
+    if (clamp && top - lineHeight + m_SpacingY < bottom - 0.5f && shownLines > 0) break;
+    ++shownLines;
+    float x = left;
+    if (m_Alignment == 0) x = left + (boxWidth - line.width) * 0.5f;
+    if (m_Alignment > 0) x = left + boxWidth - line.width;
+    const float baseline = top - ascent;
+    for (int i = line.first; i < line.end; ++i) {
+      const Glyph* g = glyphs[i];
+      if (!g) continue;
+      if (g->rect.w > 0) {
+        const float gx = x + g->minX * toUnits, gyTop = baseline + g->maxY * toUnits;
+        const StyledChar& c = m_Parsed.chars[i];
+        m_Quads.push_back({gx, gyTop - g->rect.h * toUnits, gx + g->rect.w * toUnits, gyTop, g->rect.x * invW,
+                           (g->rect.y + g->rect.h) * invW, (g->rect.x + g->rect.w) * invW, g->rect.y * invW, c.color,
+                           c.hasColor, i});
+      }
+      x += advances[i];
+    }
+    top -= lineHeight;
+  }
+  m_LineCount = shownLines;
+  m_LaidHeight = height;
+  m_LaidWidth = widest;
+  m_Vertices.reserve(m_Quads.size() * 4);
+  m_Indices.reserve(m_Quads.size() * 6);
+  return fits;
 }
 
 void Label::Draw(Canvas& canvas) {
-  if (m_BuiltText != m_Text || m_BuiltSize != m_FontSize) Rebuild(canvas.renderer());
-  if (!m_Texture) return;
-  const host::Vec2 k = canvas.pixelScale();
-  const float w = m_TexW / k.x, h = m_TexH / k.y;
-  // Place the text inside the widget box: aligned horizontally, centred vertically.
-  const float boxX0 = -m_Pivot.x * m_Width, boxY0 = -m_Pivot.y * m_Height;
-  float x0 = boxX0 + (m_Width - w) * 0.5f;
-  if (m_Alignment < 0) x0 = boxX0;
-  if (m_Alignment > 0) x0 = boxX0 + m_Width - w;
-  const float y0 = boxY0 + (m_Height - h) * 0.5f;
+  EnsureLayout();
+  SDL_Texture* texture = GlyphAtlas::For(canvas.renderer()).texture();
+  if (m_Quads.empty() || !texture) return;
   const host::Affine2 m = transform().WorldMatrix();
-  const host::Vec2 q[4] = {m.Apply({x0, y0}), m.Apply({x0 + w, y0}), m.Apply({x0 + w, y0 + h}), m.Apply({x0, y0 + h})};
-  host::Color tint = m_Color;
-  tint.a = finalAlpha();
-  canvas.DrawTexture(m_Texture, q, tint);
+  const float alpha = finalAlpha();
+  auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  m_Vertices.clear();
+  m_Indices.clear();
+  for (const Quad& q : m_Quads) {
+    if (m_VisibleCount >= 0 && q.index >= m_VisibleCount) break;  // quads are in text order
+    const host::Color c = q.ownColor ? host::Color{q.color.r, q.color.g, q.color.b, q.color.a * alpha}
+                                     : host::Color{m_Color.r, m_Color.g, m_Color.b, alpha};
+    const SDL_Color sc{u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+    const host::Vec2 corners[4] = {{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}};
+    const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    const int base = static_cast<int>(m_Vertices.size());
+    // Glyphs are drawn pixel for pixel from the atlas: corners on whole pixels keep strokes even.
+    const host::Vec2 origin = canvas.UiToPixel(m.Apply(corners[3]));
+    const float dx = std::round(origin.x) - origin.x, dy = std::round(origin.y) - origin.y;
+    for (int k = 0; k < 4; ++k) {
+      const host::Vec2 p = canvas.UiToPixel(m.Apply(corners[k]));
+      m_Vertices.push_back({{p.x + dx, p.y + dy}, sc, uv[k]});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) m_Indices.push_back(base + k);
+  }
+  if (!m_Vertices.empty())
+    SDL_RenderGeometry(canvas.renderer(), texture, m_Vertices.data(), int(m_Vertices.size()), m_Indices.data(),
+                       int(m_Indices.size()));
 }
 
 }  // namespace ui

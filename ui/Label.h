@@ -1,36 +1,82 @@
 #pragma once
-// A line of text drawn with the UI font. The text is rendered to a texture only when the text,
-// size changes (the colour tints it when drawn), so an idle frame draws a cached texture.
+// Text in the UI font with inline markup ([ff0000]red[-], [b], [i]), wrapped to the widget's
+// width by the line breaker, with an overflow mode and a visible-character count for typing.
+// Layout is redone only when the text, size, width or overflow change (or the glyph atlas was
+// restarted): showing one more typed character re-lays out nothing.
+#include <boost/describe.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
+
+#include "ui/TextMarkup.h"
 #include "ui/Widget.h"
-
-struct SDL_Texture;
 
 namespace ui {
 
 class Label : public Widget {
  public:
-  ~Label() override;
+  enum class kOVERFLOW { ShrinkContent = 0, ClampContent = 1, ResizeFreely = 2, ResizeHeight = 3 };
+  BOOST_DESCRIBE_NESTED_ENUM(kOVERFLOW, ShrinkContent, ClampContent, ResizeFreely, ResizeHeight)
+
   const std::string& text() const { return m_Text; }
   void SetText(std::string text);
-  void Draw(Canvas& canvas) override;
-  // Size of the rendered text in design units (0 when there is no font).
+  // The visible text with the markup removed.
+  const std::string& PlainText();
+  // Characters of the visible text (markup excluded).
+  int CharacterCount();
+  // How many characters show; -1 shows them all.
+  void SetVisibleCount(int count) { m_VisibleCount = count; }
+  int VisibleCount() const { return m_VisibleCount; }
+
+  // Measured synchronously (design units), after wrapping.
+  float TextHeight();
+  float NaturalWidth();  // the widest line without wrapping
   host::Vec2 TextSize();
+  int LineCount();
+
+  void Draw(Canvas& canvas) override;
 
   std::string m_Text;
   int m_FontSize = 32;
-  // -1 left, 0 centre, 1 right.
-  int m_Alignment = 0;
+  int m_Alignment = 0;  // -1 left, 0 centre, 1 right
+  kOVERFLOW m_Overflow = kOVERFLOW::ClampContent;
+  float m_SpacingY = 0;  // extra space between lines, design units
+  int m_VisibleCount = -1;
 
-  BOOST_DESCRIBE_CLASS(Label, (Widget), (m_Text, m_FontSize, m_Alignment), (), ())
+  BOOST_DESCRIBE_CLASS(Label, (Widget), (m_Text, m_FontSize, m_Alignment, m_Overflow, m_SpacingY, m_VisibleCount), (), ())
 
  private:
-  void Rebuild(SDL_Renderer* renderer);
-  SDL_Texture* m_Texture = nullptr;
-  std::string m_BuiltText;
-  int m_BuiltSize = 0;
-  int m_TexW = 0, m_TexH = 0;
+  struct Quad {
+    float x0, y0, x1, y1;  // local design units, y up
+    float u0, v0, u1, v1;
+    host::Color color;
+    bool ownColor;
+    int index;  // character index in the visible text
+  };
+  void EnsureLayout();
+  bool LayoutAt(int fontSize, float maxWidth, bool keep);
+
+  void EnsureParsed();
+  ParsedText m_Parsed;
+  std::string m_ParsedFor;
+  bool m_ParsedOnce = false;
+  std::vector<Quad> m_Quads;
+  std::vector<SDL_Vertex> m_Vertices;
+  std::vector<int> m_Indices;
+  float m_LaidHeight = 0;
+  float m_LaidWidth = 0;
+  float m_NaturalWidth = 0;
+  int m_LineCount = 0;
+  // What the current layout was made for.
+  std::string m_LaidText;
+  int m_LaidFontSize = -1;
+  float m_LaidBoxWidth = -1;
+  float m_LaidBoxHeight = -1;
+  kOVERFLOW m_LaidOverflow = kOVERFLOW::ClampContent;
+  float m_LaidScale = 0;
+  std::uint32_t m_LaidGeneration = 0;
 };
 
 }  // namespace ui

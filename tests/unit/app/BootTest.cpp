@@ -84,7 +84,7 @@ TEST_P(BootWithCloudAnswer, ReachesTheTitleWithTheCommonPoolsWhateverTheCloudChe
 
   EXPECT_EQ(start->state(), Initialization::State::SecondStageDone) << when;
   ExpectCommonPoolsReady(when);
-  ExpectOneTitleToldOnce(when);
+  ASSERT_NO_FATAL_FAILURE(ExpectOneTitleToldOnce(when));
   RunFrames(5);
   EXPECT_EQ(GameManager::Instance().GetObject<UITitle>()->CheckValidClientCount(), 1) << when << ", later";
 }
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(CloudCheck, BootWithCloudAnswer,
 
 TEST_F(Boot, ARestartMakesOneFreshTitleFreshPoolsAndASoundManagerThatStillWorks) {
   Initialization* start = Start();
-  ExpectOneTitleToldOnce("before the restart");
+  ASSERT_NO_FATAL_FAILURE(ExpectCommonPoolsReady("before the restart"));
+  ASSERT_NO_FATAL_FAILURE(ExpectOneTitleToldOnce("before the restart"));
   const UITitle* oldTitle = GameManager::Instance().GetObject<UITitle>();
   const SoundManager* oldSound = &SoundManager::Instance();
   std::vector<const SObject*> oldIdle;
@@ -107,6 +108,7 @@ TEST_F(Boot, ARestartMakesOneFreshTitleFreshPoolsAndASoundManagerThatStillWorks)
 
   // Compared before any frame: the old objects' memory is still held, so no address repeats.
   EXPECT_EQ(start->state(), Initialization::State::Restarted);
+  ASSERT_NE(GameManager::Instance().GetObject<UITitle>(), nullptr);
   EXPECT_NE(GameManager::Instance().GetObject<UITitle>(), oldTitle);
   EXPECT_TRUE(oldTitle->destroyed());
   std::size_t i = 0;

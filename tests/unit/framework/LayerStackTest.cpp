@@ -161,6 +161,14 @@ TEST_F(LayerStack, PopDisposesOnceUnregistersAndDestroysTheLayer) {
   EXPECT_EQ(CountLive<LayerA>(), 0u);
 }
 
+TEST_F(LayerStack, TheDisposeCallbackRunsOnceHoweverOftenTheLayerIsDisposed) {
+  int disposed = 0;
+  Push<LayerA>(10, [&] { ++disposed; });
+  game.GetObject<LayerA>()->DisposeObject();
+  game.Pop<LayerA>();
+  EXPECT_EQ(disposed, 1);
+}
+
 TEST_F(LayerStack, CallsNamingAnUnregisteredClassDoNothing) {
   Push<LayerA>(10);
   SLayer* a = game.GetObject<LayerA>();
@@ -270,9 +278,11 @@ TEST_F(LayerStack, ClearLeavesNoLayerBehindWhenDisposeCallbacksPopOrPush) {
   Push<LayerB>(20, [&] { ++disposedB; });
   Push<LayerC>(30, [&] { game.Push<LayerD>(pathOfD); });
 
+  frametest::LogCapture log;
   game.Clear([] {});
   RunFrames(1);
 
+  EXPECT_TRUE(log.Has(spdlog::level::warn, {"LayerD"})) << log.Dump();
   EXPECT_EQ(disposedB, 1);
   EXPECT_TRUE(game.Layers().empty());
   EXPECT_EQ(CountLive<ProbeLayer>(), 0u) << "a layer pushed while clearing stays on screen unregistered";

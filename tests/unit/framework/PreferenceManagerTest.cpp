@@ -68,6 +68,7 @@ TEST_F(Preferences, ADamagedStoredRecordLoadsAsDefaultsAndIsReported) {
       {R"({"m_BgmVolume": 2, )", kTYPE::None},
       {R"([1, 2, 3])", kTYPE::None},
       {R"({"m_BgmVolume": "loud"})", kTYPE::None},
+      {R"({"m_BgmVolume": 2, "m_IsPush": "maybe"})", kTYPE::None},  // whole or nothing, never half
       {"%%% not base64 %%%", kTYPE::Base64},
       {EncryptManager::Instance().EncryptBase64(R"({"m_IsPush": )"), kTYPE::Base64},
   };

@@ -29,8 +29,11 @@ std::string Unescape(std::string_view escaped) {
   return out;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Hex digits of %XX escapes in lower case; the rest as it is.
+std::string LowerHex(std::string text) {
+  for (std::size_t i = 0; i + 2 < text.size(); ++i)
+    if (text[i] == '%')
+      for (std::size_t k = i + 1; k <= i + 2; ++k) text[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
   return text;
 }
 
@@ -86,7 +89,7 @@ TEST(UtilLinks, EscapingWritesSpacesAsPercentTwenty) {
       {"x&y=z?", "x%26y%3dz%3f"},
       {"한", "%ed%95%9c"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lower(UtilManager::EscapeURL(c.text)), c.escaped) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(LowerHex(UtilManager::EscapeURL(c.text)), c.escaped) << c.text;
 }
 
 class UtilOpenLinks : public frametest::FrameFixture {
