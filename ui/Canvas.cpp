@@ -5,6 +5,9 @@
 
 #include "host/Log.h"
 #include "ui/GlyphAtlas.h"
+#include "ui/DragTarget.h"
+#include "ui/Textures.h"
+#include "ui/Tween.h"
 #include "ui/Panel.h"
 #include "ui/TouchArea.h"
 #include "ui/Widget.h"
@@ -24,6 +27,7 @@ Canvas::Canvas(host::World& world, SDL_Renderer* renderer, host::Vec2 designSize
     : m_World(world), m_Renderer(renderer), m_DesignSize(designSize), m_Half(designSize * 0.5f) {
   g_Main = this;
   m_World.SetStageHook(host::World::Stage::Input, [this](float) { HandlePointer(m_World.input()); });
+  m_World.SetStageHook(host::World::Stage::Tweens, [](float dt) { Tween::StepAll(dt); });
   m_World.SetStageHook(host::World::Stage::Draw, [this](float) {
     if (!m_DrawWhen || m_DrawWhen()) Draw();
   });
@@ -33,8 +37,11 @@ Canvas::Canvas(host::World& world, SDL_Renderer* renderer, host::Vec2 designSize
 }
 
 Canvas::~Canvas() {
-  GlyphAtlas::ReleaseAll();  // its texture belongs to the renderer, which outlives the canvas
+  // Their textures belong to the renderer, which outlives the canvas.
+  GlyphAtlas::ReleaseAll();
+  Textures::ReleaseAll();
   m_World.SetStageHook(host::World::Stage::Input, {});
+  m_World.SetStageHook(host::World::Stage::Tweens, {});
   m_World.SetStageHook(host::World::Stage::Draw, {});
   if (g_Main == this) g_Main = nullptr;
 }
@@ -62,25 +69,51 @@ host::Vec2 Canvas::PixelToUi(host::Vec2 px) const {
   return {px.x / k.x - m_Half.x, m_Half.y - px.y / k.y};
 }
 
-void Canvas::Collect(host::SceneObject& object, int panelDepth, float panelAlpha) {
+void Canvas::Collect(host::SceneObject& object, int panelDepth, float panelAlpha, int clip) {
   if (object.destroyed() || !object.activeInHierarchy()) return;
   if (auto* panel = object.GetComponent<Panel>(); panel && panel->enabled()) {
     panelDepth = panel->depth();
     panelAlpha *= panel->alpha();
+    if (panel->m_Clipping) {
+      // Axis-aligned in UI space, intersected with the clip of the panels above.
+      const host::Affine2 m = object.transform().WorldMatrix();
+      const host::Vec2 c = m.Apply(panel->m_ClipOffset);
+      const float hw = panel->m_ClipSize.x * 0.5f * m.ScaleX(), hh = panel->m_ClipSize.y * 0.5f * m.ScaleY();
+      ClipRect r{c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+      if (clip >= 0) {
+        const ClipRect& o = m_Clips[clip];
+        r = {std::max(r.x0, o.x0), std::max(r.y0, o.y0), std::min(r.x1, o.x1), std::min(r.y1, o.y1)};
+      }
+      m_Clips.push_back(r);
+      clip = static_cast<int>(m_Clips.size()) - 1;
+    }
   }
   if (panelAlpha > 0.f) {
     for (auto& c : object.components()) {
       auto* w = dynamic_cast<Widget*>(c.get());
-      if (w && w->isActiveAndEnabled()) m_Items.push_back({w, panelDepth, w->depth(), m_NextOrder++});
+      if (w && w->isActiveAndEnabled()) m_Items.push_back({w, panelDepth, w->depth(), m_NextOrder++, clip});
     }
   }
-  for (auto& child : object.children()) Collect(*child, panelDepth, panelAlpha);
+  for (auto& child : object.children()) Collect(*child, panelDepth, panelAlpha, clip);
+}
+
+void Canvas::ApplyClip(int clip) {
+  if (clip < 0) {
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    return;
+  }
+  const ClipRect& r = m_Clips[clip];
+  const host::Vec2 a = UiToPixel({r.x0, r.y1}), b = UiToPixel({r.x1, r.y0});
+  const SDL_Rect px{int(std::floor(a.x)), int(std::floor(a.y)), std::max(0, int(std::ceil(b.x - a.x))),
+                    std::max(0, int(std::ceil(b.y - a.y)))};
+  SDL_RenderSetClipRect(m_Renderer, &px);
 }
 
 const std::vector<Widget*>& Canvas::DrawOrder() {
   m_Items.clear();
+  m_Clips.clear();
   m_NextOrder = 0;
-  for (auto& root : m_World.roots()) Collect(*root, 0, 1.f);
+  for (auto& root : m_World.roots()) Collect(*root, 0, 1.f, -1);
   std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
     if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
     if (a.depth != b.depth) return a.depth < b.depth;
@@ -96,18 +129,44 @@ void Canvas::Draw() {
   const SDL_Color c = ToSdl(m_Clear);
   SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(m_Renderer);
-  for (Widget* w : DrawOrder()) w->Draw(*this);
+  DrawOrder();
+  int clip = -1;
+  for (const Item& item : m_Items) {
+    if (item.clip != clip) ApplyClip(clip = item.clip);
+    item.widget->Draw(*this);
+  }
+  if (clip != -1) ApplyClip(-1);
 }
 
 TouchArea* Canvas::HitTest(host::Vec2 ui) {
-  const auto& order = DrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if (auto* area = dynamic_cast<TouchArea*>(*it); area && area->Contains(ui)) return area;
+  DrawOrder();
+  for (auto it = m_Items.rbegin(); it != m_Items.rend(); ++it) {
+    auto* area = dynamic_cast<TouchArea*>(it->widget);
+    if (!area || !area->Contains(ui)) continue;
+    if (it->clip >= 0 && !m_Clips[it->clip].Contains(ui)) continue;  // clipped away: not touchable
+    return area;
+  }
   return nullptr;
 }
 
 void Canvas::Forget(const TouchArea* area) {
-  if (m_Pressed == area) m_Pressed = nullptr;
+  if (m_Pressed != area) return;
+  m_Pressed = nullptr;
+  m_DragTarget = nullptr;
+}
+
+void Canvas::Forget(const DragTarget* target) {
+  if (m_DragTarget == target) m_DragTarget = nullptr;
+}
+
+void DragTarget::OnDestroy() {
+  if (Canvas* canvas = Canvas::Main()) canvas->Forget(this);
+}
+
+DragTarget* Canvas::FindDragTarget(const TouchArea& area) {
+  for (const host::SceneObject* o = &area.sceneObject(); o; o = o->parent())
+    if (auto* t = o->GetComponent<DragTarget>(); t && t->isActiveAndEnabled()) return t;
+  return nullptr;
 }
 
 void Canvas::HandlePointer(const host::Input& input) {
@@ -121,11 +180,23 @@ void Canvas::HandlePointer(const host::Input& input) {
   }
   if (m_Pressed && !m_Dragged) {
     const host::Vec2 d = at - m_PressAt;
-    if (std::hypot(d.x, d.y) > kDragCancelDistance) m_Dragged = true;
+    if (std::hypot(d.x, d.y) > kDragCancelDistance) {
+      m_Dragged = true;
+      m_DragTarget = FindDragTarget(*m_Pressed);
+      if (m_DragTarget) m_DragTarget->OnDragStart();
+      m_LastDrag = m_PressAt;
+    }
+  }
+  if (m_Dragged && m_DragTarget) {
+    const host::Vec2 d = at - m_LastDrag;
+    if (d.x != 0 || d.y != 0) m_DragTarget->OnDrag(d);
+    m_LastDrag = at;
   }
   if (input.pointerUp && m_Pressed) {
     TouchArea* area = m_Pressed;
     m_Pressed = nullptr;
+    if (m_DragTarget) m_DragTarget->OnDragEnd();
+    m_DragTarget = nullptr;
     if (area->onRelease) area->onRelease();
     host::log::Debug("pointer released at ui ({:.1f}, {:.1f}) on '{}'", at.x, at.y, area->sceneObject().name());
     if (!m_Dragged && !area->destroyed() && area->isActiveAndEnabled() && area->Contains(at)) area->Click();
@@ -165,13 +236,18 @@ void Canvas::FillPolygon(const std::vector<host::Vec2>& points, host::Color colo
 }
 
 void Canvas::DrawTexture(SDL_Texture* texture, const host::Vec2 corners[4], host::Color tint) {
+  DrawTextureRegion(texture, corners, {0, 1}, {1, 0}, tint);
+}
+
+void Canvas::DrawTextureRegion(SDL_Texture* texture, const host::Vec2 corners[4], host::Vec2 uv0, host::Vec2 uv1,
+                               host::Color tint) {
   if (!m_Renderer || !texture || tint.a <= 0) return;
   const SDL_Color c = ToSdl(tint);
-  static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const SDL_FPoint uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const host::Vec2 p = UiToPixel(corners[i]);
-    v[i] = {{p.x, p.y}, c, kUv[i]};
+    v[i] = {{p.x, p.y}, c, uv[i]};
   }
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(m_Renderer, texture, v, 4, kIndices, 6);

@@ -17,6 +17,7 @@ namespace ui {
 
 class Widget;
 class TouchArea;
+class DragTarget;
 
 class Canvas {
  public:
@@ -49,6 +50,7 @@ class Canvas {
   TouchArea* HitTest(host::Vec2 ui);
   // A touch area being destroyed stops being the pressed one.
   void Forget(const TouchArea* area);
+  void Forget(const DragTarget* target);
   // Collects visible widgets in drawing order (back to front).
   const std::vector<Widget*>& DrawOrder();
 
@@ -57,18 +59,28 @@ class Canvas {
   void FillQuad(const host::Vec2 corners[4], host::Color color);
   void FillPolygon(const std::vector<host::Vec2>& points, host::Color color);
   void DrawTexture(SDL_Texture* texture, const host::Vec2 corners[4], host::Color tint);
+  // Part of a texture: uv0 is the texture point at the first corner (bottom-left), uv1 at the
+  // third (top-right), in 0..1.
+  void DrawTextureRegion(SDL_Texture* texture, const host::Vec2 corners[4], host::Vec2 uv0, host::Vec2 uv1,
+                         host::Color tint);
 
   // How far, in UI units, the pointer may move before a press stops counting as a click.
   static constexpr float kDragCancelDistance = 10.f;
 
  private:
+  struct ClipRect {
+    float x0, y0, x1, y1;  // UI units
+    bool Contains(host::Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  };
   struct Item {
     Widget* widget;
     int panelDepth;
     int depth;
     std::uint32_t order;
+    int clip;  // index in m_Clips, -1 for none
   };
-  void Collect(host::SceneObject& object, int panelDepth, float panelAlpha);
+  void Collect(host::SceneObject& object, int panelDepth, float panelAlpha, int clip);
+  void ApplyClip(int clip);
 
   host::World& m_World;
   SDL_Renderer* m_Renderer;
@@ -77,9 +89,13 @@ class Canvas {
   host::Color m_Clear{0, 0, 0, 1};
   std::vector<Item> m_Items;
   std::vector<Widget*> m_Order;
+  std::vector<ClipRect> m_Clips;
   std::vector<SDL_Vertex> m_Vertices;
   std::uint32_t m_NextOrder = 0;
+  static DragTarget* FindDragTarget(const TouchArea& area);
   TouchArea* m_Pressed = nullptr;
+  DragTarget* m_DragTarget = nullptr;
+  host::Vec2 m_LastDrag{};
   host::Vec2 m_PressAt{};
   bool m_Dragged = false;
   std::function<bool()> m_DrawWhen;

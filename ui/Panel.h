@@ -4,6 +4,7 @@
 #include <boost/describe.hpp>
 
 #include "host/Component.h"
+#include "host/Math.h"
 
 namespace ui {
 
@@ -18,8 +19,13 @@ class Panel : public host::Component {
 
   int m_Depth = 0;
   float m_Alpha = 1;
+  // With clipping on, what lies below the panel shows (and takes touches) only inside a
+  // rectangle of m_ClipSize centred on the panel's position plus m_ClipOffset.
+  bool m_Clipping = false;
+  host::Vec2 m_ClipSize{0, 0};
+  host::Vec2 m_ClipOffset{0, 0};
 
-  BOOST_DESCRIBE_CLASS(Panel, (), (m_Depth, m_Alpha), (), ())
+  BOOST_DESCRIBE_CLASS(Panel, (), (m_Depth, m_Alpha, m_Clipping, m_ClipSize, m_ClipOffset), (), ())
 };
 
 }  // namespace ui
