@@ -11,6 +11,8 @@
 #include "host/Screenshots.h"
 #include "host/World.h"
 #include "ui/Canvas.h"
+#include "ui/Label.h"
+#include "ui/TextMarkup.h"
 #include "ui/TouchArea.h"
 #include "ui/Widget.h"
 
@@ -71,7 +73,7 @@ std::optional<Automation> Automation::Load(const std::filesystem::path& file, st
 }
 
 std::optional<Automation> Automation::Parse(std::string_view text, std::string* error) {
-  static const std::vector<std::string> kVerbs = {"wait", "tap", "key", "type", "until", "expect", "shot", "quit"};
+  static const std::vector<std::string> kVerbs = {"wait", "tap", "tap-text", "key", "type", "until", "expect", "expect-text", "advance-until", "shot", "quit"};
   Automation a;
   std::istringstream in{std::string(text)};
   std::string line;
@@ -148,6 +150,39 @@ bool Automation::Fail(const Command& c, std::string_view reason) {
   return false;
 }
 
+namespace {
+void CollectLabels(const host::SceneObject& o, std::vector<ui::Label*>& out) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  if (auto* l = o.GetComponent<ui::Label>(); l && l->isActiveAndEnabled()) out.push_back(l);
+  for (auto& c : o.children()) CollectLabels(*c, out);
+}
+
+ui::TouchArea* TouchTargetOf(const host::SceneObject& node) {
+  for (const host::SceneObject* o = &node; o; o = o->parent())
+    if (auto* a = o->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return a;
+  return nullptr;
+}
+}  // namespace
+
+ui::TouchArea* Automation::FindTouchTargetWithText(std::string_view text) {
+  std::vector<ui::Label*> labels;
+  for (auto& root : host::World::Main().roots()) CollectLabels(*root, labels);
+  for (ui::Label* l : labels)
+    if (l->PlainText() == text)
+      if (ui::TouchArea* a = TouchTargetOf(l->sceneObject())) return a;
+  return nullptr;
+}
+
+ui::TouchArea* Automation::FirstChoiceOption() {
+  host::SceneObject* select = Resolve("UISelect");
+  if (!select || !select->activeInHierarchy()) return nullptr;
+  std::vector<ui::TouchArea*> areas;
+  select->GetComponentsInChildren(areas);
+  for (ui::TouchArea* a : areas)
+    if (a->isActiveAndEnabled()) return a;  // the choice layer disables options the player cannot take
+  return nullptr;
+}
+
 void Automation::TapAt(host::Vec2 ui, host::Input& input) {
   const ui::Canvas* canvas = ui::Canvas::Main();
   const host::Vec2 px = canvas ? canvas->UiToPixel(ui) : ui;
@@ -171,6 +206,7 @@ void Automation::Step(host::Input& input, double now) {
     if (!Run(c, input, now)) return;  // waiting, or failed
     ++m_Next;
     m_CommandStart = -1;
+    m_LastAdvance = -1;
     if (m_PendingRelease || c.verb == "key" || c.verb == "type") return;  // input needs a frame
   }
 }
@@ -219,6 +255,43 @@ bool Automation::Run(const Command& c, host::Input& input, double now) {
     auto limit = Number(c.args[2]);
     if (!limit) return Fail(c, "bad SECONDS");
     if (now - m_CommandStart > *limit) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
+    return false;
+  }
+  if (c.verb == "expect-text") {
+    const auto space = c.rest.find(' ');
+    if (space == std::string::npos) return Fail(c, "expected: expect-text PATH TEXT");
+    const std::string path = c.rest.substr(0, space), want = c.rest.substr(space + 1);
+    std::string why;
+    host::SceneObject* node = Resolve(path, &why);
+    if (!node) return Fail(c, why);
+    ui::Label* label = node->GetComponent<ui::Label>();
+    if (!label) label = node->GetComponentInChildren<ui::Label>(true);
+    if (!label) return Fail(c, "no label at the node");
+    const std::string& shown = label->PlainText();
+    if (shown != want) return Fail(c, fmt::format("the label shows '{}'", shown));
+    return true;
+  }
+  if (c.verb == "tap-text") {
+    if (c.rest.empty()) return Fail(c, "expected: tap-text TEXT");
+    ui::TouchArea* target = FindTouchTargetWithText(c.rest);
+    if (!target) return Fail(c, fmt::format("no touch target shows '{}'", c.rest));
+    TapAt(CentreOf(target->sceneObject()), input);
+    return true;
+  }
+  if (c.verb == "advance-until") {
+    auto limit = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
+    if (!limit) return Fail(c, "expected: advance-until PATH SECONDS");
+    host::SceneObject* node = Resolve(c.args[0]);
+    if (node && node->activeInHierarchy()) return true;
+    if (now - m_CommandStart > *limit) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
+    if (now - m_LastAdvance >= 0.2) {
+      m_LastAdvance = now;
+      // An open choice takes its first option the player can take; otherwise the story is tapped.
+      if (ui::TouchArea* option = FirstChoiceOption())
+        TapAt(CentreOf(option->sceneObject()), input);
+      else
+        TapAt({0, 0}, input);
+    }
     return false;
   }
   if (c.verb == "shot") {

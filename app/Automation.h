@@ -1,7 +1,8 @@
 #pragma once
 // The automation script: one command a line, run frame by frame against the live game.
-//   wait S | tap X Y | tap PATH | key back|right | type TEXT | until PATH visible|hidden S
-//   expect PATH visible|hidden | shot NAME | quit
+//   wait S | tap X Y | tap PATH | tap-text TEXT | key back|right | type TEXT
+//   until PATH visible|hidden S | expect PATH visible|hidden | expect-text PATH TEXT
+//   advance-until PATH S (tap the story every 0.2 s, taking the first open choice) | shot NAME | quit
 // PATH is a layer class (or the class of an active pooled object), then node names found at any
 // depth below it, separated by "/"; "#N" after a segment picks its N-th match in tree order.
 // A segment matches a node's name or the handler of a touch target on it.
@@ -13,6 +14,10 @@
 #include "host/Input.h"
 #include "host/Math.h"
 #include "host/SceneObject.h"
+
+namespace ui {
+class TouchArea;
+}
 
 class Automation {
  public:
@@ -45,6 +50,9 @@ class Automation {
   bool Run(const Command& c, host::Input& input, double now);  // true when the command is done
   bool Fail(const Command& c, std::string_view reason);
   void TapAt(host::Vec2 ui, host::Input& input);
+  static ui::TouchArea* FindTouchTargetWithText(std::string_view text);
+  static ui::TouchArea* FirstChoiceOption();
+  double m_LastAdvance = -1;
 
   std::vector<Command> m_Commands;
   std::size_t m_Next = 0;

@@ -5,6 +5,8 @@
 #include "data/DataManager.h"
 #include "data/Enumerations.h"
 #include "framework/CommonLayers.h"
+#include "framework/UIPopUp.h"
+#include "framework/UIToast.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"

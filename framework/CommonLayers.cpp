@@ -6,8 +6,6 @@ namespace Farlane {
 
 HOST_COMPONENT(UIAssetDirection)
 HOST_COMPONENT(UIFavorDirection)
-HOST_COMPONENT(UIToast)
-HOST_COMPONENT(UIPopUp)
 HOST_COMPONENT(UICharPopUp)
 
 }  // namespace Farlane

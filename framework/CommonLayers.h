@@ -1,10 +1,12 @@
 #pragma once
-// The common pooled layers the boot makes ready: the item badge, the favor animation, the toast
-// and the two pop-ups. Here they only know how to go back to their pool and, for pop-ups, how to
-// queue for the back key while shown; their content comes with the toolkit's common widgets.
+// Pooled layers the boot makes ready whose content comes with the screens that use them: the
+// item badge, the favor animation and the character pop-up. Here they only know how to go back
+// to their pool and, for the pop-up, how to queue for the back key while shown.
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SLayer.h"
+#include "framework/UIPopUp.h"
+#include "framework/UIToast.h"
 
 namespace Farlane {
 
@@ -34,8 +36,6 @@ class PooledPopUp : public PooledLayer<Self> {
 
 class UIAssetDirection : public PooledLayer<UIAssetDirection> {};
 class UIFavorDirection : public PooledLayer<UIFavorDirection> {};
-class UIToast : public PooledLayer<UIToast> {};
-class UIPopUp : public PooledPopUp<UIPopUp> {};
 class UICharPopUp : public PooledPopUp<UICharPopUp> {};
 
 }  // namespace Farlane

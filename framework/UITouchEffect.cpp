@@ -2,12 +2,19 @@
 
 #include "framework/PoolManager.h"
 #include "host/ComponentRegistry.h"
+#include "framework/TemplateComponents.h"
+#include "ui/ParticleEmitter.h"
 #include "ui/Widget.h"
 
 namespace Farlane {
 
+void UITouchEffect::Awake() {
+  if (auto* end = sceneObject().GetComponent<EndParticle>()) end->m_Callback = [this] { DisposeObject(); };
+}
+
 void UITouchEffect::Show() {
   SObject::Show();
+  if (m_Particles) m_Particles->Play();
   StartRoutine(Play());
 }
 
@@ -15,6 +22,7 @@ host::Routine UITouchEffect::Play() {
   // A ring that grows and fades; the widgets below carry its look.
   std::vector<ui::Widget*> widgets;
   sceneObject().GetComponentsInChildren(widgets);
+  std::erase_if(widgets, [](ui::Widget* w) { return dynamic_cast<ui::ParticleEmitter*>(w) != nullptr; });
   float t = 0;
   while (t < m_Duration) {
     const float k = t / m_Duration;
@@ -23,7 +31,8 @@ host::Routine UITouchEffect::Play() {
     co_await host::NextFrame{};
     t += host::World::Main().time().deltaTime;
   }
-  DisposeObject();
+  for (ui::Widget* w : widgets) w->SetAlpha(0);
+  if (!m_Particles) DisposeObject();  // without sparks the ring alone decides
 }
 
 void UITouchEffect::DisposeObject() { PoolManager::Instance().Push<UITouchEffect>(this); }

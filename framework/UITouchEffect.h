@@ -5,16 +5,23 @@
 
 #include "framework/SObject.h"
 
+namespace ui {
+class ParticleEmitter;
+}
+
 namespace Farlane {
 
+// The sparks' end watcher (EndParticle) sends it back to its pool when they have faded.
 class UITouchEffect : public SObject {
  public:
+  void Awake() override;
   void Show() override;
   void DisposeObject() override;
 
-  float m_Duration = 0.35f;
+  float m_Duration = 0.35f;  // the ring's growth
+  ui::ParticleEmitter* m_Particles = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UITouchEffect, (), (m_Duration), (), ())
+  BOOST_DESCRIBE_CLASS(UITouchEffect, (), (), (), (m_Duration, m_Particles))
 
  private:
   host::Routine Play();
