@@ -95,6 +95,7 @@ void Animation::OnUpdate(float dt) {
       if (m_Playing == clip) Sample(m_Time);
       return;
     }
+    m_Time = before;  // Finish fires the events between the last frame and the end
     Finish();
     return;
   }

@@ -10,6 +10,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TouchArea.h"
 #include "ui/Tween.h"
+#include "ui/Animation.h"
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST_F(CanvasFixture, AScrollViewStaysInsideItsRangeAndSpringsBack) {
   for (int i = 0; i < 240; ++i) Frame();
   EXPECT_NEAR(content->transform().localPosition().y, 600, 0.5);
   EXPECT_NEAR(scroll->ScrollAmount(), 1, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+struct EventCounter : host::Component, ui::AnimationListener {
+  std::vector<std::string> events;
+  void OnAnimationEvent(std::string_view name) override { events.emplace_back(name); }
+};
+
+// Events fire once each, in time order, including one at the very end of the clip (the end
+// event is how toasts and effects return to their pools).
+TEST_F(CanvasFixture, AnimationClipsMoveTheirTracksAndFireEveryEventOnce) {
+  host::SceneObject* o = world->CreateObject("o");
+  world->CreateObject("Box", o);
+  auto* counter = o->AddComponent<EventCounter>();
+  auto* anim = o->AddComponent<ui::Animation>();
+  ui::AnimationClip clip;
+  clip.name = "show";
+  clip.length = 1;
+  clip.tracks.push_back({"Box", "x", {{0, 0}, {1, 100}}});
+  clip.events = {{0, "start"}, {0.5f, "middle"}, {1, "__END_ANIMATION__"}};
+  anim->m_Clips.push_back(clip);
+  ASSERT_TRUE(anim->Play("show"));
+  EXPECT_FALSE(anim->Play("missing"));
+  ASSERT_TRUE(anim->Play("show"));
+  counter->events.clear();
+  anim->Play("show");
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_NEAR(o->Find("Box")->transform().localPosition().x, 50, 0.5);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_FLOAT_EQ(o->Find("Box")->transform().localPosition().x, 100);
+  EXPECT_EQ(counter->events, (std::vector<std::string>{"start", "middle", "__END_ANIMATION__"}));
 }
 
 }  // namespace
