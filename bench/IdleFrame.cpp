@@ -80,6 +80,7 @@ struct Scene {
   std::unique_ptr<ui::Canvas> canvas;
 
   explicit Scene(int objects) {
+    // objects / 50 layers of 49 widgets each; 0 leaves the scene empty for a subclass.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -137,6 +138,48 @@ void Measure(benchmark::State& state, bool draw) {
   state.counters["allocations_per_frame"] = double(g_Allocations.load() - before) / double(frames);
   state.counters["objects"] = double(state.range(0));
 }
+// A text-heavy screen: 200 widgets, 100 of them labels holding 2,000 glyphs in all.
+struct TextScene : Scene {
+  std::vector<ui::Label*> labels;
+  TextScene() : Scene(0) {
+    host::SceneObject* root = world->CreateObject("UIRoot");
+    root->AddComponent<ui::Panel>();
+    for (int i = 0; i < 100; ++i) {
+      host::SceneObject* o = world->CreateObject("Item", root);
+      o->transform().SetLocalPosition({float(i % 4) * 170 - 255, float(i / 4) * 48 - 600, 0});
+      o->AddComponent<ui::Rect>()->SetSize(160, 44);
+      auto* label = world->CreateObject("Label", o)->AddComponent<ui::Label>();
+      label->SetSize(160, 44);
+      label->m_FontSize = 14;
+      label->SetText(i % 2 ? "오늘은 바다에 가고 싶어요" : "[ff8090]See[-] you by the sea");  // 13 and 20 glyphs
+      labels.push_back(label);
+    }
+  }
+};
+
+void BM_TextScreen(benchmark::State& state) {
+  TextScene scene;
+  const bool draw = state.range(0) != 0;
+  if (!draw) scene.canvas->SetDrawCondition([] { return false; });
+  double t = 0;
+  scene.canvas->Draw();  // lays every label out once
+  for (int i = 0; i < 10; ++i) scene.Frame(t);
+  const long long before = g_Allocations.load(), layouts = ui::Label::LayoutCount();
+  long long frames = 0;
+  for (auto _ : state) {
+    scene.Frame(t);
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] = double(g_Allocations.load() - before) / double(frames);
+  // Typing: one more visible character on every label, then a frame; no label lays out again.
+  for (ui::Label* l : scene.labels) l->SetVisibleCount(5);
+  scene.canvas->Draw();
+  for (ui::Label* l : scene.labels) l->SetVisibleCount(6);
+  scene.canvas->Draw();
+  state.counters["layouts_while_idle_or_typing"] = double(ui::Label::LayoutCount() - layouts);
+}
+BENCHMARK(BM_TextScreen)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The whole frame, drawn by the software renderer.
 void BM_IdleFrame(benchmark::State& state) { Measure(state, true); }
 // The frame without drawing, as headless runs do when nobody looks: the frame loop's own cost.

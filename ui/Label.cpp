@@ -56,6 +56,7 @@ void Label::EnsureLayout() {
   if (m_LaidText == m_Text && m_LaidFontSize == m_FontSize && m_LaidBoxWidth == m_Width && m_LaidBoxHeight == m_Height &&
       m_LaidOverflow == m_Overflow && m_LaidScale == scale && m_LaidGeneration == atlas.generation())
     return;
+  ++s_Layouts;
   m_LaidText = m_Text;
   EnsureParsed();
   m_LaidFontSize = m_FontSize;

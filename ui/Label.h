@@ -37,6 +37,8 @@ class Label : public Widget {
   int LineCount();
 
   void Draw(Canvas& canvas) override;
+  // How many layouts all labels have made (benchmarks and tests check that typing makes none).
+  static long long LayoutCount() { return s_Layouts; }
 
   std::string m_Text;
   int m_FontSize = 32;
@@ -58,6 +60,7 @@ class Label : public Widget {
   void EnsureLayout();
   bool LayoutAt(int fontSize, float maxWidth, bool keep);
 
+  static inline long long s_Layouts = 0;
   void EnsureParsed();
   ParsedText m_Parsed;
   std::string m_ParsedFor;

@@ -214,3 +214,25 @@ TEST_F(CanvasFixture, AnimationClipsMoveTheirTracksAndFireEveryEventOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasFixture, TypingShowsMoreCharactersWithoutLayingOutAgain) {
+  auto* label = world->CreateObject("l")->AddComponent<ui::Label>();
+  label->SetSize(300, 200);
+  label->SetText("[ff0000]Hello[-] there, [b]friend[/b]");
+  canvas->Draw();
+  EXPECT_EQ(label->CharacterCount(), 19);
+  EXPECT_EQ(label->PlainText(), "Hello there, friend");
+  const long long layouts = ui::Label::LayoutCount();
+  for (int n = 0; n <= label->CharacterCount(); ++n) {
+    label->SetVisibleCount(n);
+    canvas->Draw();
+  }
+  EXPECT_EQ(ui::Label::LayoutCount(), layouts);
+  label->SetText("Changed");
+  canvas->Draw();
+  EXPECT_EQ(ui::Label::LayoutCount(), layouts + 1);
+}
+
+}  // namespace
