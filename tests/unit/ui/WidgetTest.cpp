@@ -5,6 +5,7 @@
 
 #include "host/World.h"
 #include "ui/Canvas.h"
+#include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Rect.h"
 #include "ui/ScrollView.h"
