@@ -7,6 +7,8 @@
 #include "framework/CommonLayers.h"
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
+#include "screens/common/UIAssetDirection.h"
+#include "screens/common/UIFavorDirection.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"

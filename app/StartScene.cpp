@@ -2,6 +2,7 @@
 
 #include "app/Initialization.h"
 #include "data/Enumerations.h"
+#include "framework/AudioPlayer.h"
 #include "host/Device.h"
 #include "host/Log.h"
 #include "host/json/Json.h"
@@ -19,8 +20,8 @@ Initialization* BuildStartScene(host::World& world) {
   };
   tagged(kTAG::UIRoot, "UIRoot");
   tagged(kTAG::MainCamera, "MainCamera");
-  tagged(kTAG::AudioSourceForBGM, "AudioSourceForBGM");
-  tagged(kTAG::AudioSourceForEffect, "AudioSourceForEffect");
+  tagged(kTAG::AudioSourceForBGM, "AudioSourceForBGM")->AddComponent<Farlane::AudioPlayer>();
+  tagged(kTAG::AudioSourceForEffect, "AudioSourceForEffect")->AddComponent<Farlane::AudioPlayer>();
   host::SceneObject* start = world.CreateObject("Initialization");
   return start->AddComponent<Initialization>();
 }

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   host::Settings::Main().Open(data / "settings.json");
   if (!options->language.empty()) host::Device::SetSystemLanguage(options->language);
   host::Resources::Main().Mount(share / "resources");
+  host::Resources::Main().Mount(share / "generated");
   ui::Fonts::SetFontFile(share / "Fonts" / "NotoSansCJK-Regular.ttc");
 
   std::optional<Automation> automation;

@@ -4,8 +4,6 @@
 
 namespace Farlane {
 
-HOST_COMPONENT(UIAssetDirection)
-HOST_COMPONENT(UIFavorDirection)
 HOST_COMPONENT(UICharPopUp)
 
 }  // namespace Farlane

@@ -1,7 +1,7 @@
 #pragma once
-// Pooled layers the boot makes ready whose content comes with the screens that use them: the
-// item badge, the favor animation and the character pop-up. Here they only know how to go back
-// to their pool and, for the pop-up, how to queue for the back key while shown.
+// The pooled layers of the frame: the common pop-up and toast, and the character pop-up, whose
+// content comes with the character screens: here it only knows how to go back to its pool and
+// how to queue for the back key while shown.
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SLayer.h"
@@ -34,8 +34,6 @@ class PooledPopUp : public PooledLayer<Self> {
   void OnEscapeEvent() override { DisposeObject(); }
 };
 
-class UIAssetDirection : public PooledLayer<UIAssetDirection> {};
-class UIFavorDirection : public PooledLayer<UIFavorDirection> {};
 class UICharPopUp : public PooledPopUp<UICharPopUp> {};
 
 }  // namespace Farlane

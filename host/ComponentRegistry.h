@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "host/Component.h"
 #include "host/SceneObject.h"
@@ -50,10 +51,29 @@ class ComponentRegistry {
 
 namespace detail {
 
+template <class T>
+struct IsPointerVector : std::false_type {};
+template <class T>
+struct IsPointerVector<std::vector<T*>> : std::true_type {};
+
 template <class F>
 bool SetReferenceOrValue(F& field, const boost::json::value& value, const FieldContext& context,
                          std::string& error) {
-  if constexpr (std::is_pointer_v<F>) {
+  if constexpr (IsPointerVector<F>::value) {
+    // A list of references: ["@A", "@B"].
+    if (!value.is_array()) {
+      error = "expected a list of node references";
+      return false;
+    }
+    F out;
+    for (const boost::json::value& item : value.as_array()) {
+      typename F::value_type p = nullptr;
+      if (!SetReferenceOrValue(p, item, context, error)) return false;
+      out.push_back(p);
+    }
+    field = std::move(out);
+    return true;
+  } else if constexpr (std::is_pointer_v<F>) {
     using Target = std::remove_cv_t<std::remove_pointer_t<F>>;
     static_assert(std::is_base_of_v<Component, Target> || std::is_same_v<Target, SceneObject>,
                   "pointer fields must point at a component or a scene object");

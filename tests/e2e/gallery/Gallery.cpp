@@ -1,6 +1,7 @@
 // Puts each common widget on the headless screen in a known state and saves a screenshot of it,
 // so a person can look at them and CI keeps making them: pop-ups with one and two buttons, the
-// ruby-price button, a toast, the loading indicator, labels wrapping Korean and Japanese.
+// ruby-price button, a toast, the loading indicator, the favor animation mid-way, an item
+// pop-up with slots and an item badge, labels wrapping Korean and Japanese.
 // Usage: e2e_gallery OUT_DIR. Exits non-zero when a state cannot be reached or a shot is blank.
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 #include "framework/CommonLayers.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
+#include "framework/TextManager.h"
 #include "framework/UILoading.h"
 #include "host/Device.h"
 #include "host/Driver.h"
@@ -27,7 +29,12 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Grid.h"
 #include "ui/Rect.h"
+#include "screens/common/UIAssetDirection.h"
+#include "screens/common/UIFavorDirection.h"
+#include "screens/common/UIItemPopUp.h"
+#include "screens/common/UIItemSlot.h"
 
 namespace {
 
@@ -131,6 +138,46 @@ void Loading(Gallery& g) {
   g.Frames(1);
 }
 
+void Favor(Gallery& g) {
+  PoolManager& pools = PoolManager::Instance();
+  auto* favor = pools.Pop<UIFavorDirection>();
+  g.Expect(favor != nullptr, "a favor animation from the pool");
+  if (!favor) return;
+  bool ended = false;
+  favor->UpdateUI(2, 3, [&] { ended = true; });
+  g.Frames(84);  // mid-way: the faces are up and the hearts fly
+  g.Shot("favor_midway");
+  g.Frames(90);
+  g.Expect(ended, "the favor animation ends and calls back");
+}
+
+void ItemPopUp(Gallery& g) {
+  PoolManager& pools = PoolManager::Instance();
+  pools.Create<UIItemPopUp>(UIItemPopUp::kPREFAB_PATH, 1);
+  pools.Create<UIItemSlot>(UIItemSlot::kPREFAB_PATH, 1);
+  auto* popup = pools.Pop<UIItemPopUp>();
+  g.Expect(popup != nullptr, "an item pop-up from the pool");
+  if (!popup) return;
+  popup->UpdateUI(304, {});
+  host::SceneObject* slots = popup->sceneObject().Find("Window/Slots");
+  const int rewards[][2] = {{304, 30}, {303, 2}, {305, 500}};
+  for (auto& r : rewards) {
+    auto* slot = pools.Pop<UIItemSlot>(slots ? &slots->transform() : nullptr);
+    if (slot) slot->UpdateUI(r[0], r[1]);
+  }
+  if (slots) slots->GetComponent<ui::Grid>()->Reposition();
+  popup->Show();
+  auto* badge = pools.Pop<UIAssetDirection>();
+  if (badge) {
+    badge->CacheTransform().SetLocalPosition({200, 560, 0});
+    badge->UpdateUI(304, 30);
+  }
+  g.Frames(12);
+  g.Shot("item_popup_with_slots");
+  popup->OnClickConfirm();
+  g.Expect(!GameManager::Instance().HasPopUp(), "the item pop-up left the back-key queue");
+}
+
 void Wrapping(Gallery& g) {
   host::SceneObject* page = g.world.CreateObject("WrapPage", &GameManager::Instance().GetUIRoot()->sceneObject());
   page->AddComponent<ui::Panel>()->SetDepth(500);
@@ -196,12 +243,17 @@ int main(int argc, char** argv) {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
     BuildStartScene(world);
+    // The server texts (item names) as the title loads them from the built-in copy.
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     Gallery g{*driver, world, out};
     g.Frames(3);
     g.Shot("title");
     PopUps(g);
     Toast(g);
     Loading(g);
+    Favor(g);
+    ItemPopUp(g);
     Wrapping(g);
     failures = g.failures;
   }

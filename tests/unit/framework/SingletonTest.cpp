@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "unit/framework/FrameFixture.h"
@@ -11,6 +15,15 @@ namespace {
 using Farlane::SingletonSceneObject;
 
 class ProbeManager : public SingletonSceneObject<ProbeManager> {};
+
+// Runs `action` in its first frame tick: game code disposes managers from within frames.
+class InFrame : public host::Component {
+ public:
+  std::function<void()> action;
+  void OnUpdate(float) override {
+    if (auto run = std::move(action)) run();
+  }
+};
 
 class SingletonSceneObjects : public frametest::FrameFixture {
  protected:
@@ -45,16 +58,21 @@ TEST_F(SingletonSceneObjects, AComponentAlreadyInTheSceneIsAdopted) {
 TEST_F(SingletonSceneObjects, AfterDisposeTheOldObjectIsGoneAtOnceAndTheNextReadMakesANewManager) {
   ProbeManager& old = ProbeManager::Instance();
   host::SceneObject* oldObject = &old.sceneObject();
+  ProbeManager* fresh = nullptr;
+  world.CreateObject("Caller")->AddComponent<InFrame>()->action = [&] {
+    old.DisposeObject();
+    EXPECT_TRUE(oldObject->destroyed()) << "destroyed at once, not at the end of the frame";
+    EXPECT_FALSE(ProbeManager::HasInstance());
+    EXPECT_TRUE(RootsNamed("ProbeManager").empty());
+    fresh = &ProbeManager::Instance();
+    EXPECT_NE(fresh, &old);
+  };
+  RunFrames(1);
 
-  old.DisposeObject();
-  EXPECT_TRUE(oldObject->destroyed()) << "destroyed at once, not at the end of a frame";
-  EXPECT_FALSE(ProbeManager::HasInstance());
-
-  ProbeManager& fresh = ProbeManager::Instance();
-  EXPECT_NE(&fresh, &old);
-  EXPECT_NE(&fresh.sceneObject(), oldObject);
-  EXPECT_EQ(RootsNamed("ProbeManager").size(), 1u);
-  EXPECT_EQ(world.FindComponent<ProbeManager>(), &fresh);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(RootsNamed("ProbeManager").size(), 1u);
+  EXPECT_EQ(RootsNamed("ProbeManager").front(), &fresh->sceneObject());
+  EXPECT_EQ(world.FindComponent<ProbeManager>(), fresh);
 }
 
 TEST_F(SingletonSceneObjects, AManagerDestroyedWithoutDisposeIsForgotten) {

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Kills the server with SIGKILL while the load tool drives updates, starts it again on the same
+# database, and checks that every acknowledged update is stored and none is half applied: each
+# player's stored count and item ledger agree. Ends with a graceful stop (SIGTERM).
+set -euo pipefail
+server=${GLIMMERHAVEN_SERVER:?}
+load=${GLIMMERHAVEN_LOAD:?}
+command -v sqlite3 >/dev/null || { echo "skip: the sqlite3 program is not installed"; exit 77; }
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  if [[ -n $server_pid ]] && kill -0 "$server_pid" 2>/dev/null; then kill -9 "$server_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [[ -f $work/log ]] && tail -20 "$work/log" >&2; exit 1; }
+
+start_server() {
+  : >"$work/out"
+  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" >"$work/out" 2>>"$work/log" &
+  server_pid=$!
+  for _ in $(seq 200); do
+    [[ -s $work/out ]] && break
+    sleep 0.1
+  done
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/out")
+  [[ -n $port ]] || fail "the server did not say where it listens"
+}
+
+start_server
+"$load" --server "http://127.0.0.1:$port" --connections 8 --seconds 4 \
+  --acknowledged "$work/acknowledged" >"$work/load.json" &
+load_pid=$!
+sleep 2
+kill -9 "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=
+wait "$load_pid" || fail "the load tool failed"
+[[ -s $work/acknowledged ]] || fail "no player was acknowledged before the kill"
+
+db=$work/data/glimmerhaven.sqlite
+# check_players FILE SLACK: every player of FILE has its acknowledged updates stored, at most
+# SLACK more, and a ledger that agrees with the stored count.
+check_players() {
+  local total=0 uid acknowledged stored rows last
+  while read -r uid acknowledged; do
+    [[ $uid =~ ^[0-9a-f]{32}$ ]] || fail "odd user id $uid"
+    stored=$(sqlite3 "$db" "SELECT coalesce(json_extract(doc, '\$.ITEM_DATA.\"304\"'), 0) FROM users WHERE uid = '$uid'")
+    read -r rows last < <(sqlite3 -separator ' ' "$db" \
+      "SELECT count(*), coalesce(max(qty_after), 0) FROM item_ledger WHERE uid = '$uid'")
+    ((stored >= acknowledged && stored <= acknowledged + $2)) ||
+      fail "$uid: $acknowledged acknowledged but $stored stored"
+    ((rows == stored && last == stored)) || fail "$uid: count $stored but ledger $rows rows up to $last"
+    total=$((total + acknowledged))
+  done <"$1"
+  ((total > 0)) || fail "no update was acknowledged"
+  echo "$total"
+}
+
+start_server
+# One update may have been stored but not yet answered when the server died.
+killed_total=$(check_players "$work/acknowledged" 1)
+
+# A graceful stop under load answers every call it took: nothing stored goes unacknowledged.
+"$load" --server "http://127.0.0.1:$port" --connections 8 --seconds 3 \
+  --acknowledged "$work/acknowledged-stop" >"$work/load-stop.json" &
+load_pid=$!
+sleep 1.5
+kill -TERM "$server_pid"
+wait "$server_pid" || fail "the server did not stop cleanly on SIGTERM"
+server_pid=
+wait "$load_pid" || fail "the load tool failed"
+grep -q "stopped" "$work/log" || fail "the server did not report its stop"
+stopped_total=$(check_players "$work/acknowledged-stop" 0)
+echo "server crash: ok ($killed_total updates acknowledged before SIGKILL, $stopped_total before SIGTERM, all stored)"

@@ -1,0 +1,141 @@
+#include "tools/artgen/Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "host/Files.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// A sine tone with a few soft overtones, shaped by attack and exponential decay.
+struct Note {
+  double start;      // seconds
+  double frequency;  // Hz
+  double length;     // seconds
+  double gain = 0.5;
+  double attack = 0.005;
+  double decay = 8;         // per second, after the attack
+  double brightness = 0.3;  // weight of the overtones
+  double vibrato = 0;       // Hz of a slight wobble
+};
+
+double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+std::vector<double> Render(const std::vector<Note>& notes, double seconds) {
+  std::vector<double> samples(static_cast<std::size_t>(seconds * kRate), 0.0);
+  for (const Note& n : notes) {
+    const auto first = static_cast<std::size_t>(n.start * kRate);
+    const auto count = static_cast<std::size_t>(n.length * kRate);
+    for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double envelope = (t < n.attack ? t / n.attack : std::exp(-(t - n.attack) * n.decay)) *
+                              std::min(1.0, (n.length - t) * 200);  // no click at the end
+      const double wobble = n.vibrato > 0 ? 0.004 * std::sin(2 * std::numbers::pi * n.vibrato * t) : 0;
+      const double phase = 2 * std::numbers::pi * n.frequency * t * (1 + wobble);
+      const double tone = std::sin(phase) + n.brightness * (0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
+      samples[first + i] += n.gain * envelope * tone / (1 + 0.75 * n.brightness);
+    }
+  }
+  return samples;
+}
+
+std::string Wav(const std::vector<double>& samples) {
+  std::string bytes;
+  auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  };
+  const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  bytes += "RIFF";
+  put(36 + dataSize, 4);
+  bytes += "WAVE";
+  bytes += "fmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(kRate, 4);
+  put(kRate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(dataSize, 4);
+  for (double s : samples) {
+    const auto value = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767));
+    put(static_cast<std::uint16_t>(value), 2);
+  }
+  return bytes;
+}
+
+struct Effect {
+  const char* key;
+  double seconds;
+  std::vector<Note> notes;
+};
+
+std::vector<Effect> Effects() {
+  return {
+      {"CHOICE_a", 0.15, {{0, Midi(81), 0.15, 0.45, 0.003, 30}}},
+      {"CHOICE_b", 0.2, {{0, Midi(76), 0.08, 0.4, 0.003, 25}, {0.07, Midi(83), 0.13, 0.4, 0.003, 22}}},
+      {"CHOICE_c", 0.1, {{0, Midi(88), 0.1, 0.35, 0.002, 45, 0.1}}},
+      {"CANCEL", 0.3, {{0, Midi(72), 0.12, 0.45, 0.004, 16, 0.4}, {0.11, Midi(67), 0.19, 0.45, 0.004, 14, 0.4}}},
+      {"CONFIRM_a", 0.3, {{0, Midi(72), 0.12, 0.45, 0.004, 16}, {0.1, Midi(79), 0.2, 0.45, 0.004, 12}}},
+      {"CONFIRM_b", 0.45,
+       {{0, Midi(72), 0.2, 0.35, 0.004, 10}, {0.08, Midi(76), 0.2, 0.35, 0.004, 10}, {0.16, Midi(79), 0.29, 0.4, 0.004, 8}}},
+      {"TOASTSTRING_a", 0.6, {{0, Midi(88), 0.6, 0.35, 0.002, 6, 0.6}}},
+      {"TOASTSTRING_c", 0.7, {{0, Midi(83), 0.4, 0.3, 0.002, 7, 0.6}, {0.12, Midi(88), 0.58, 0.3, 0.002, 6, 0.6}}},
+      {"REWARD_b", 1.0,
+       {{0, Midi(72), 0.4, 0.3, 0.004, 6},
+        {0.1, Midi(76), 0.4, 0.3, 0.004, 6},
+        {0.2, Midi(79), 0.4, 0.3, 0.004, 6},
+        {0.3, Midi(84), 0.7, 0.35, 0.004, 4, 0.5},
+        {0.45, Midi(96), 0.5, 0.12, 0.002, 8, 0.2}}},
+      {"LOVE", 0.8,
+       {{0, Midi(69), 0.35, 0.4, 0.02, 5, 0.2, 6}, {0.25, Midi(76), 0.55, 0.4, 0.02, 4, 0.2, 6}}},
+      {"PURCHASE_b", 0.5, {{0, Midi(83), 0.09, 0.4, 0.002, 10, 0.5}, {0.08, Midi(88), 0.42, 0.4, 0.002, 7, 0.5}}},
+  };
+}
+
+// Four soft chords of two seconds, each voiced as a slow pad; the loop ends where it starts.
+std::vector<double> TitleMusic() {
+  const std::vector<std::vector<int>> chords = {
+      {48, 64, 67, 71}, {45, 64, 67, 72}, {41, 65, 69, 72}, {43, 62, 67, 71}};
+  const double chordLength = 2.0;
+  std::vector<Note> notes;
+  for (std::size_t c = 0; c < chords.size(); ++c) {
+    const double start = c * chordLength;
+    for (int note : chords[c]) notes.push_back({start, Midi(note), chordLength, note < 55 ? 0.16 : 0.1, 0.35, 0.6, 0.15});
+    // A gentle melody note on each chord's second beat.
+    notes.push_back({start + 1.0, Midi(chords[c][3] + 12), 0.95, 0.07, 0.05, 2.5, 0.4});
+  }
+  return Render(notes, chords.size() * chordLength);
+}
+
+bool Save(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error = file.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  using std::filesystem::perms;
+  return host::Files::WriteFileAtomic(file, bytes, &error,
+                                      perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+}
+
+}  // namespace
+
+bool WriteSounds(const std::string& outDir, std::string& error) {
+  const std::filesystem::path out(outDir);
+  for (const Effect& e : Effects())
+    if (!Save(out / "Sound" / "SFX" / (std::string(e.key) + ".wav"), Wav(Render(e.notes, e.seconds)), error)) return false;
+  return Save(out / "Sound" / "BGM" / "Title.wav", Wav(TitleMusic()), error);
+}
+
+}  // namespace artgen

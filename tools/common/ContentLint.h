@@ -1,0 +1,23 @@
+#pragma once
+// The checks content must pass before it ships: every table and text file is well-formed JSON
+// of the expected shape with no key written twice, INDEX values are unique within a table,
+// every item code a row names exists in the ITEM table, and every text number has every
+// language its file has (Korean and English at least).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct LintIssue {
+  std::string file;   // relative to the checked folder
+  std::string entry;  // "[3].REWARD[0].ITEM_CODE", "text 10001"; empty for the whole file
+  std::string reason;
+};
+
+std::string ToString(const LintIssue& issue);
+
+// Checks every .json file under `folder`; the issues in file order.
+std::vector<LintIssue> LintContent(const std::filesystem::path& folder);
+
+}  // namespace tools
