@@ -1,0 +1,46 @@
+#pragma once
+
+// The callable functions of the game: "onGetAll", "onGetServerData", "onUpdateUserData",
+// "dropAccount" and "onUpdateActiveDT". Each takes its argument map and answers the JSON object
+// the client reads; game-level failures are answers with a non-zero "ERROR".
+
+#include "server/Metrics.h"
+#include "server/ServerDataFile.h"
+#include "server/Store.h"
+
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+using Clock = std::function<std::int64_t()>;  // epoch milliseconds
+
+class GameFunctions {
+ public:
+  GameFunctions(Store& store, ServerDataFile& server_data, Metrics& metrics, Clock now_ms);
+
+  static bool Exists(std::string_view name);
+  static bool NeedsSignIn(std::string_view name);
+
+  // uid is the verified caller (empty only for functions that need no sign-in).
+  boost::json::object Call(std::string_view name, const std::string& uid,
+                           const boost::json::object& args);
+
+ private:
+  boost::json::object GetAll(const std::string& uid, const boost::json::object& args);
+  boost::json::object GetServerData();
+  boost::json::object UpdateUserData(const std::string& uid, const boost::json::object& args);
+  boost::json::object DropAccount(const std::string& uid);
+  boost::json::object UpdateActiveDT(const std::string& uid, const boost::json::object& args);
+
+  Store& store_;
+  ServerDataFile& server_data_;
+  Metrics& metrics_;
+  Clock now_ms_;
+};
+
+}  // namespace server

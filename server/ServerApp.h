@@ -1,0 +1,61 @@
+#pragma once
+
+// The whole server put together from its settings: store, sign-in, functions, content, HTTP.
+
+#include "server/Auth.h"
+#include "server/ContentFiles.h"
+#include "server/GameFunctions.h"
+#include "server/HttpServer.h"
+#include "server/Metrics.h"
+#include "server/ProviderTokens.h"
+#include "server/ServerDataFile.h"
+#include "server/Service.h"
+#include "server/Store.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace server {
+
+struct ServerSettings {
+  std::string host = "127.0.0.1";
+  unsigned short port = 0;
+  std::string database;                 // empty: SQLite in the data folder
+  std::filesystem::path data_dir;       // keys and the default database live here
+  std::filesystem::path content_dir;    // empty: no content served
+  std::filesystem::path server_data;    // empty: the built-in server data
+  std::filesystem::path signing_key_file;  // empty: <data_dir>/signing.key, made at first start
+  std::filesystem::path provider_keys;  // identity-provider keys; empty: none
+  bool test_identity_provider = false;
+  std::string audience = "glimmerhaven";
+  std::size_t workers = 64;
+  bool stop_on_signals = false;
+};
+
+class ServerApp {
+ public:
+  // Throws std::runtime_error (or StoreError) with a message naming the setting that is wrong.
+  explicit ServerApp(const ServerSettings& settings);
+
+  boost::asio::ip::tcp::endpoint Endpoint() const { return http_->Endpoint(); }
+  Store& store() { return *store_; }
+  Auth& auth() { return *auth_; }
+  void Run() { http_->Run(); }
+  void Stop() { http_->Stop(); }
+
+ private:
+  Metrics metrics_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<ServerDataFile> server_data_;
+  ProviderTokens providers_;
+  std::unique_ptr<TestIdentityProvider> test_idp_;
+  std::unique_ptr<Auth> auth_;
+  std::unique_ptr<GameFunctions> functions_;
+  std::optional<ContentFiles> content_;
+  std::unique_ptr<Service> service_;
+  std::unique_ptr<HttpServer> http_;
+};
+
+}  // namespace server

@@ -1,0 +1,40 @@
+#pragma once
+
+// Answers one HTTP request: sign-in endpoints, callable functions, content files, health and
+// metrics. Knows nothing of sockets, so tests can call it directly.
+
+#include "server/Auth.h"
+#include "server/ContentFiles.h"
+#include "server/GameFunctions.h"
+#include "server/Http.h"
+#include "server/Metrics.h"
+#include "server/ProviderTokens.h"
+
+namespace server {
+
+class Service {
+ public:
+  static constexpr std::size_t kLargestBody = 128 * 1024;
+  static constexpr std::string_view kContentPrefix = "/silverorchid/cdn/";
+
+  // content and test_idp may be null: no content folder, no test identity provider.
+  Service(Auth& auth, GameFunctions& functions, const ContentFiles* content, Metrics& metrics,
+          const TestIdentityProvider* test_idp);
+
+  Response Handle(const Request& request, bool from_loopback);
+
+ private:
+  Response Route(const Request& request, bool from_loopback);
+  Response Function(const Request& request, std::string_view name);
+  Response AuthEndpoint(const Request& request, std::string_view action);
+  Response TestToken(const Request& request, bool from_loopback);
+  std::optional<std::string> BearerUser(const Request& request) const;
+
+  Auth& auth_;
+  GameFunctions& functions_;
+  const ContentFiles* content_;
+  Metrics& metrics_;
+  const TestIdentityProvider* test_idp_;
+};
+
+}  // namespace server

@@ -1,0 +1,436 @@
+#include "server/SqliteStore.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+
+namespace server {
+namespace {
+
+constexpr std::size_t kLargestBatch = 512;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw StoreError(fmt::format("sqlite: {}: {}", sql, reason));
+  }
+}
+
+// One prepared statement with its parameters bound by position.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) {
+      throw StoreError(fmt::format("sqlite: cannot prepare {}: {}", sql, sqlite3_errmsg(db)));
+    }
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, const std::string& text) {
+    Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT));
+    return *this;
+  }
+  Statement& Bind(int index, std::int64_t value) {
+    Check(sqlite3_bind_int64(statement_, index, value));
+    return *this;
+  }
+  // True while a row is ready.
+  bool Step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) {
+      return true;
+    }
+    if (result == SQLITE_DONE) {
+      return false;
+    }
+    throw StoreError(fmt::format("sqlite: {}", sqlite3_errmsg(db_)));
+  }
+  void Run() {
+    while (Step()) {
+    }
+  }
+  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+               : std::string();
+  }
+  std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+  int Changes() const { return sqlite3_changes(db_); }
+
+ private:
+  void Check(int result) {
+    if (result != SQLITE_OK) {
+      throw StoreError(fmt::format("sqlite: cannot bind: {}", sqlite3_errmsg(db_)));
+    }
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users(
+  uid TEXT PRIMARY KEY,
+  generation INTEGER NOT NULL DEFAULT 0,
+  doc TEXT,
+  tz_offset_ms INTEGER NOT NULL DEFAULT 0,
+  banned INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS provider_links(
+  provider TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  uid TEXT NOT NULL,
+  PRIMARY KEY(provider, subject));
+CREATE INDEX IF NOT EXISTS provider_links_uid ON provider_links(uid);
+CREATE TABLE IF NOT EXISTS refresh_tokens(
+  token_hash TEXT PRIMARY KEY,
+  uid TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens(uid);
+CREATE TABLE IF NOT EXISTS item_ledger(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  item_code INTEGER NOT NULL,
+  qty INTEGER NOT NULL,
+  qty_before INTEGER NOT NULL,
+  qty_after INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS item_ledger_uid ON item_ledger(uid);
+)sql";
+
+}  // namespace
+
+struct SqliteStore::Job {
+  Work work;
+  std::promise<void> done;
+};
+
+class SqliteStore::Reader {
+ public:
+  explicit Reader(SqliteStore& store) : store_(store), db_(store.TakeReader()) {}
+  ~Reader() { store_.ReturnReader(db_); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  sqlite3* db() const { return db_; }
+
+ private:
+  SqliteStore& store_;
+  sqlite3* db_;
+};
+
+SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
+    : path_(std::move(path)), synchronous_(std::move(synchronous)) {
+  if (synchronous_ != "FULL" && synchronous_ != "NORMAL" && synchronous_ != "OFF") {
+    throw StoreError(fmt::format("sqlite: synchronous must be FULL, NORMAL or OFF, not {:?}",
+                                 synchronous_));
+  }
+  if (path_.has_parent_path()) {
+    std::filesystem::create_directories(path_.parent_path());
+  }
+  writer_db_ = Open(true);
+  try {
+    Exec(writer_db_, kSchema);
+  } catch (...) {
+    sqlite3_close(writer_db_);
+    throw;
+  }
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(queue_mutex_);
+    stopping_ = true;
+  }
+  queue_ready_.notify_all();
+  writer_.join();
+  sqlite3_close(writer_db_);
+  for (sqlite3* db : idle_readers_) {
+    sqlite3_close(db);
+  }
+}
+
+sqlite3* SqliteStore::Open(bool writer) const {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw StoreError(fmt::format("sqlite: cannot open {}: {}", path_.string(), reason));
+  }
+  sqlite3_busy_timeout(db, 10000);
+  try {
+    if (writer) {
+      Exec(db, "PRAGMA journal_mode=WAL");
+      Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
+    } else {
+      Exec(db, "PRAGMA query_only=1");
+    }
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  return db;
+}
+
+sqlite3* SqliteStore::TakeReader() {
+  {
+    std::lock_guard lock(readers_mutex_);
+    if (!idle_readers_.empty()) {
+      sqlite3* db = idle_readers_.back();
+      idle_readers_.pop_back();
+      return db;
+    }
+  }
+  return Open(false);
+}
+
+void SqliteStore::ReturnReader(sqlite3* db) {
+  std::lock_guard lock(readers_mutex_);
+  idle_readers_.push_back(db);
+}
+
+void SqliteStore::Write(Work work) {
+  std::future<void> done;
+  {
+    std::lock_guard lock(queue_mutex_);
+    if (stopping_) {
+      throw StoreError("sqlite: the store is closing");
+    }
+    queue_.push_back(Job{std::move(work), {}});
+    done = queue_.back().done.get_future();
+  }
+  queue_ready_.notify_one();
+  done.get();
+}
+
+void SqliteStore::WriterLoop() {
+  for (;;) {
+    std::deque<Job> batch;
+    {
+      std::unique_lock lock(queue_mutex_);
+      queue_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) {
+        return;
+      }
+      while (!queue_.empty() && batch.size() < kLargestBatch) {
+        batch.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+    }
+    RunBatch(batch);
+  }
+}
+
+void SqliteStore::RunBatch(std::deque<Job>& batch) {
+  std::vector<std::exception_ptr> failures(batch.size());
+  try {
+    Exec(writer_db_, "BEGIN IMMEDIATE");
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      Exec(writer_db_, "SAVEPOINT call");
+      try {
+        batch[i].work(writer_db_);
+        Exec(writer_db_, "RELEASE call");
+      } catch (...) {
+        failures[i] = std::current_exception();
+        Exec(writer_db_, "ROLLBACK TO call");
+        Exec(writer_db_, "RELEASE call");
+      }
+    }
+    Exec(writer_db_, "COMMIT");
+  } catch (...) {
+    // The whole transaction is lost, so no call of the batch may be acknowledged.
+    sqlite3_exec(writer_db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto& failure : failures) {
+      failure = std::current_exception();
+    }
+  }
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (failures[i]) {
+      batch[i].done.set_exception(failures[i]);
+    } else {
+      batch[i].done.set_value();
+    }
+  }
+}
+
+bool SqliteStore::CreateUser(const std::string& uid) {
+  bool created = false;
+  Write([&](sqlite3* db) {
+    Statement insert(db,
+                     "INSERT OR IGNORE INTO users(uid, created_at, updated_at) VALUES(?, ?, ?)");
+    const std::int64_t now = NowMs();
+    insert.Bind(1, uid).Bind(2, now).Bind(3, now).Run();
+    created = insert.Changes() == 1;
+  });
+  return created;
+}
+
+std::optional<std::int64_t> SqliteStore::TokenGeneration(const std::string& uid) {
+  Reader reader(*this);
+  Statement select(reader.db(), "SELECT generation FROM users WHERE uid = ?");
+  select.Bind(1, uid);
+  if (!select.Step()) {
+    return std::nullopt;
+  }
+  return select.Int(0);
+}
+
+void SqliteStore::RevokeSessions(const std::string& uid) {
+  Write([&](sqlite3* db) {
+    Statement(db, "UPDATE users SET generation = generation + 1 WHERE uid = ?").Bind(1, uid).Run();
+    Statement(db, "DELETE FROM refresh_tokens WHERE uid = ?").Bind(1, uid).Run();
+  });
+}
+
+void SqliteStore::SaveRefreshToken(const std::string& token_hash, const std::string& uid) {
+  Write([&](sqlite3* db) {
+    Statement(db, "INSERT INTO refresh_tokens(token_hash, uid) VALUES(?, ?)")
+        .Bind(1, token_hash)
+        .Bind(2, uid)
+        .Run();
+  });
+}
+
+std::optional<std::string> SqliteStore::RefreshTokenOwner(const std::string& token_hash) {
+  Reader reader(*this);
+  Statement select(reader.db(), "SELECT uid FROM refresh_tokens WHERE token_hash = ?");
+  select.Bind(1, token_hash);
+  if (!select.Step()) {
+    return std::nullopt;
+  }
+  return select.Text(0);
+}
+
+std::optional<std::string> SqliteStore::LinkedUser(const std::string& provider,
+                                                   const std::string& subject) {
+  Reader reader(*this);
+  Statement select(reader.db(),
+                   "SELECT uid FROM provider_links WHERE provider = ? AND subject = ?");
+  select.Bind(1, provider).Bind(2, subject);
+  if (!select.Step()) {
+    return std::nullopt;
+  }
+  return select.Text(0);
+}
+
+bool SqliteStore::LinkProvider(const std::string& provider, const std::string& subject,
+                               const std::string& uid) {
+  bool linked = false;
+  Write([&](sqlite3* db) {
+    Statement(db, "INSERT OR IGNORE INTO provider_links(provider, subject, uid) VALUES(?, ?, ?)")
+        .Bind(1, provider)
+        .Bind(2, subject)
+        .Bind(3, uid)
+        .Run();
+    Statement select(db, "SELECT uid FROM provider_links WHERE provider = ? AND subject = ?");
+    select.Bind(1, provider).Bind(2, subject);
+    linked = select.Step() && select.Text(0) == uid;
+  });
+  return linked;
+}
+
+void SqliteStore::DeleteUser(const std::string& uid) {
+  Write([&](sqlite3* db) {
+    for (const char* sql : {"DELETE FROM provider_links WHERE uid = ?",
+                            "DELETE FROM refresh_tokens WHERE uid = ?",
+                            "DELETE FROM item_ledger WHERE uid = ?",
+                            "DELETE FROM users WHERE uid = ?"}) {
+      Statement(db, sql).Bind(1, uid).Run();
+    }
+  });
+}
+
+void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
+  Write([&](sqlite3* db) {
+    Statement select(db, "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = ?");
+    select.Bind(1, uid);
+    if (!select.Step()) {
+      throw StoreError("no such user");
+    }
+    UserRecord record;
+    if (!select.IsNull(0)) {
+      record.document = boost::json::parse(select.Text(0)).as_object();
+    }
+    record.tz_offset_ms = select.Int(1);
+    record.banned = select.Int(2) != 0;
+    const UserChange change = edit(record);
+    if (!change.store) {
+      return;
+    }
+    const std::int64_t now = NowMs();
+    Statement update(db,
+                     "UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?");
+    update.Bind(1, record.document ? boost::json::serialize(*record.document) : std::string("{}"))
+        .Bind(2, record.tz_offset_ms)
+        .Bind(3, now)
+        .Bind(4, uid)
+        .Run();
+    for (const LedgerEntry& entry : change.ledger) {
+      Statement(db,
+                "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
+                "VALUES(?, ?, ?, ?, ?, ?, ?)")
+          .Bind(1, uid)
+          .Bind(2, entry.at_ms)
+          .Bind(3, entry.reason)
+          .Bind(4, entry.item_code)
+          .Bind(5, entry.qty)
+          .Bind(6, entry.qty_before)
+          .Bind(7, entry.qty_after)
+          .Run();
+    }
+  });
+}
+
+std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& uid) {
+  Reader reader(*this);
+  Statement select(reader.db(), "SELECT doc FROM users WHERE uid = ?");
+  select.Bind(1, uid);
+  if (!select.Step() || select.IsNull(0)) {
+    return std::nullopt;
+  }
+  return boost::json::parse(select.Text(0)).as_object();
+}
+
+std::vector<LedgerEntry> SqliteStore::Ledger(const std::string& uid) {
+  Reader reader(*this);
+  Statement select(reader.db(),
+                   "SELECT at, reason, item_code, qty, qty_before, qty_after FROM item_ledger "
+                   "WHERE uid = ? ORDER BY id");
+  select.Bind(1, uid);
+  std::vector<LedgerEntry> entries;
+  while (select.Step()) {
+    entries.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3), select.Int(4),
+                       select.Int(5)});
+  }
+  return entries;
+}
+
+void SqliteStore::SetBanned(const std::string& uid, bool banned) {
+  Write([&](sqlite3* db) {
+    Statement(db, "UPDATE users SET banned = ? WHERE uid = ?")
+        .Bind(1, std::int64_t{banned ? 1 : 0})
+        .Bind(2, uid)
+        .Run();
+  });
+}
+
+}  // namespace server

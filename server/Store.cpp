@@ -1,0 +1,37 @@
+#include "server/Store.h"
+
+#include "server/PostgresStore.h"
+#include "server/SqliteStore.h"
+
+#include <fmt/format.h>
+
+namespace server {
+
+std::unique_ptr<Store> OpenStore(const std::string& address) {
+  constexpr std::string_view kSqlite = "sqlite:";
+  if (address.rfind(kSqlite, 0) == 0) {
+    std::string path = address.substr(kSqlite.size());
+    std::string synchronous = "FULL";
+    const std::size_t query = path.find('?');
+    if (query != std::string::npos) {
+      constexpr std::string_view kSynchronous = "synchronous=";
+      const std::string option = path.substr(query + 1);
+      if (option.rfind(kSynchronous, 0) != 0) {
+        throw StoreError(fmt::format("--db {}: the only option is synchronous=FULL|NORMAL|OFF",
+                                     address));
+      }
+      synchronous = option.substr(kSynchronous.size());
+      path.resize(query);
+    }
+    if (path.empty()) {
+      throw StoreError("--db sqlite: needs a file path");
+    }
+    return std::make_unique<SqliteStore>(path, synchronous);
+  }
+  if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
+    return std::make_unique<PostgresStore>(address);
+  }
+  throw StoreError(fmt::format("--db {}: not sqlite:PATH or postgresql://...", address));
+}
+
+}  // namespace server

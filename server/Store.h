@@ -1,0 +1,81 @@
+#pragma once
+
+// Where accounts, player documents and the item ledger live. One interface, two databases
+// (SQLite and PostgreSQL). Every call is one transaction; EditUser holds the user's row locked
+// while the edit runs, so one user's calls are applied one after the other.
+
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct LedgerEntry {
+  std::int64_t at_ms = 0;
+  std::string reason;
+  std::int64_t item_code = 0;
+  std::int64_t qty = 0;
+  std::int64_t qty_before = 0;
+  std::int64_t qty_after = 0;
+};
+
+// A user's row as an edit sees it. document is empty before the first sign-in data exists.
+struct UserRecord {
+  std::optional<boost::json::object> document;
+  std::int64_t tz_offset_ms = 0;
+  bool banned = false;
+};
+
+// What an edit asks the store to do once it returns.
+struct UserChange {
+  bool store = false;
+  std::vector<LedgerEntry> ledger;
+};
+
+// Runs inside the user's transaction; returning store=false leaves everything as it was.
+using UserEdit = std::function<UserChange(UserRecord& record)>;
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Creates a user with no document; false when the id is taken.
+  virtual bool CreateUser(const std::string& uid) = 0;
+  // The user's token generation, or nothing when there is no such user.
+  virtual std::optional<std::int64_t> TokenGeneration(const std::string& uid) = 0;
+  // Ends every session: the generation moves on and the refresh tokens are dropped.
+  virtual void RevokeSessions(const std::string& uid) = 0;
+  virtual void SaveRefreshToken(const std::string& token_hash, const std::string& uid) = 0;
+  virtual std::optional<std::string> RefreshTokenOwner(const std::string& token_hash) = 0;
+  virtual std::optional<std::string> LinkedUser(const std::string& provider,
+                                                const std::string& subject) = 0;
+  // Links a provider account to uid; false when it is already linked to another user.
+  virtual bool LinkProvider(const std::string& provider, const std::string& subject,
+                            const std::string& uid) = 0;
+  // Removes the user, its document, links, refresh tokens and ledger. A missing user is fine.
+  virtual void DeleteUser(const std::string& uid) = 0;
+
+  // Runs edit with the user's row locked; throws StoreError when there is no such user.
+  // Returns only after a stored change is durable.
+  virtual void EditUser(const std::string& uid, const UserEdit& edit) = 0;
+  virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
+  virtual std::vector<LedgerEntry> Ledger(const std::string& uid) = 0;
+  virtual void SetBanned(const std::string& uid, bool banned) = 0;
+};
+
+// "sqlite:PATH[?synchronous=OFF]" or "postgresql://...". Throws StoreError on a bad address or
+// a database that cannot be opened.
+std::unique_ptr<Store> OpenStore(const std::string& address);
+
+}  // namespace server

@@ -1,0 +1,169 @@
+// glimmerhaven-load: signs up players and drives "onUpdateUserData" calls against a server,
+// then prints one JSON line with the rate and latency of the acknowledged updates.
+
+#include "server/HttpClient.h"
+
+#include <CLI/CLI.hpp>
+#include <boost/json.hpp>
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace json = boost::json;
+using Clock = std::chrono::steady_clock;
+
+struct Player {
+  std::string uid;
+  std::string token;
+  std::string session;
+  std::int64_t rubies = 0;
+  std::int64_t acknowledged = 0;
+};
+
+std::optional<json::object> ResultOf(const server::HttpClient::Reply& reply) {
+  if (reply.status != 200) {
+    return std::nullopt;
+  }
+  boost::system::error_code error;
+  const json::value body = json::parse(reply.body, error);
+  const auto* result = !error && body.is_object() ? body.as_object().if_contains("result") : nullptr;
+  if (result == nullptr || !result->is_string()) {
+    return std::nullopt;
+  }
+  json::value answer = json::parse(result->as_string(), error);
+  if (error || !answer.is_object()) {
+    return std::nullopt;
+  }
+  return std::move(answer.as_object());
+}
+
+bool SignIn(server::HttpClient& client, Player& player) {
+  const auto reply = client.Post("/auth/signUp", "{}");
+  if (reply.status != 200) {
+    return false;
+  }
+  const json::object session = json::parse(reply.body).as_object();
+  player.uid = std::string(session.at("localId").as_string());
+  player.token = std::string(session.at("idToken").as_string());
+  const auto answer = ResultOf(client.Post(
+      "/functions/onGetAll",
+      json::serialize(json::object{{"data", {{"UUID", player.uid}, {"LOCAL_DT", "0"}}}}),
+      player.token));
+  if (!answer) {
+    return false;
+  }
+  player.session = std::to_string(answer->at("DT").as_int64());
+  return true;
+}
+
+// One ruby more, as a free-charge reward: the smallest packet that touches items and the ledger.
+std::string UpdateBody(const Player& player) {
+  const json::object packet{
+      {"ITEM_DATA", {{"304", player.rubies + 1}}},
+      {"LOG", {{"USED", "FREE_CHARGE"},
+               {"304", {{"QTY", 1}, {"QTY_BEFORE", player.rubies}, {"QTY_AFTER", player.rubies + 1}}}}}};
+  return json::serialize(json::object{
+      {"data",
+       {{"UUID", player.uid}, {"DT", player.session}, {"PACKET", json::serialize(packet)}}}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"glimmerhaven-load: update load against a glimmerhaven-server"};
+  std::string url;
+  int connections = 1;
+  double seconds = 5;
+  std::string acknowledged_file;
+  app.add_option("--server", url, "http://HOST:PORT")->required();
+  app.add_option("--connections", connections, "parallel players, one connection each")
+      ->check(CLI::Range(1, 4096));
+  app.add_option("--seconds", seconds, "how long to drive updates")->check(CLI::Range(0.1, 3600.0));
+  app.add_option("--acknowledged", acknowledged_file,
+                 "write \"uid count\" lines: the updates each player had acknowledged");
+  CLI11_PARSE(app, argc, argv);
+  const std::optional<server::ServerAddress> address = server::ParseServerUrl(url);
+  if (!address) {
+    fmt::print(stderr, "--server {}: expected http://HOST:PORT\n", url);
+    return 2;
+  }
+
+  std::atomic<std::uint64_t> errors{0};
+  std::mutex latencies_mutex;
+  std::vector<double> latencies;
+  std::vector<Player> players(static_cast<std::size_t>(connections));
+  const auto start = Clock::now();
+  const auto end = start + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(seconds));
+  std::vector<std::thread> threads;
+  for (Player& player : players) {
+    threads.emplace_back([&] {
+      server::HttpClient client(*address);
+      std::vector<double> mine;
+      bool signed_in = false;
+      while (Clock::now() < end) {
+        try {
+          if (!signed_in) {
+            signed_in = SignIn(client, player);
+            if (!signed_in) {
+              errors++;
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            continue;
+          }
+          const auto sent = Clock::now();
+          const auto answer = ResultOf(client.Post("/functions/onUpdateUserData",
+                                                   UpdateBody(player), player.token));
+          const auto* error = answer ? answer->if_contains("ERROR") : nullptr;
+          if (error == nullptr || !error->is_int64() || error->as_int64() != 0) {
+            errors++;
+            continue;
+          }
+          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+          player.rubies = answer->at("ITEM_DATA").at("304").as_int64();
+          player.acknowledged++;
+        } catch (const std::exception&) {
+          errors++;
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      }
+      std::lock_guard lock(latencies_mutex);
+      latencies.insert(latencies.end(), mine.begin(), mine.end());
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::sort(latencies.begin(), latencies.end());
+  const auto percentile = [&](double p) {
+    if (latencies.empty()) {
+      return 0.0;
+    }
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1));
+    return latencies[index];
+  };
+  if (!acknowledged_file.empty()) {
+    std::ofstream out(acknowledged_file);
+    for (const Player& player : players) {
+      if (!player.uid.empty()) {
+        fmt::print(out, "{} {}\n", player.uid, player.acknowledged);
+      }
+    }
+  }
+  fmt::print(
+      "{{\"updates_per_s\":{:.1f},\"p50_ms\":{:.3f},\"p99_ms\":{:.3f},\"errors\":{},"
+      "\"updates\":{},\"connections\":{},\"seconds\":{:.2f}}}\n",
+      static_cast<double>(latencies.size()) / elapsed, percentile(0.5), percentile(0.99),
+      errors.load(), latencies.size(), connections, elapsed);
+  return 0;
+}

@@ -1,0 +1,195 @@
+// The same store tests on SQLite and on PostgreSQL (a throwaway cluster when installed).
+
+#include "TestCluster.h"
+#include "server/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace server {
+namespace {
+
+namespace json = boost::json;
+
+enum class Database { kSqlite, kPostgres };
+
+testing::TestCluster* SharedCluster() {
+  static const std::optional<std::filesystem::path> programs = testing::TestCluster::FindServerPrograms();
+  if (!programs) {
+    return nullptr;
+  }
+  static testing::TestCluster cluster(*programs);
+  return &cluster;
+}
+
+class StoreTest : public ::testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Database::kSqlite) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(name.begin(), name.end(), '/', '-');
+      folder_ = std::filesystem::temp_directory_path() /
+                ("glimmer-store-" + std::to_string(::getpid()) + "-" + name);
+      std::filesystem::remove_all(folder_);
+      store_ = OpenStore("sqlite:" + (folder_ / "store.sqlite").string());
+      return;
+    }
+    testing::TestCluster* cluster = SharedCluster();
+    if (cluster == nullptr) {
+      GTEST_SKIP() << "the PostgreSQL server is not installed";
+    }
+    ASSERT_TRUE(cluster->ok()) << cluster->failure();
+    store_ = OpenStore(cluster->NewDatabase());
+  }
+  void TearDown() override {
+    store_.reset();
+    if (!folder_.empty()) {
+      std::filesystem::remove_all(folder_);
+    }
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST_P(StoreTest, UsersAndTokenGenerations) {
+  EXPECT_TRUE(store_->CreateUser("u1"));
+  EXPECT_FALSE(store_->CreateUser("u1"));
+  EXPECT_EQ(store_->TokenGeneration("u1"), 0);
+  EXPECT_EQ(store_->TokenGeneration("nobody"), std::nullopt);
+
+  store_->SaveRefreshToken("hash-a", "u1");
+  EXPECT_EQ(store_->RefreshTokenOwner("hash-a"), "u1");
+  store_->RevokeSessions("u1");
+  EXPECT_EQ(store_->TokenGeneration("u1"), 1);
+  EXPECT_EQ(store_->RefreshTokenOwner("hash-a"), std::nullopt);
+}
+
+TEST_P(StoreTest, ProviderLinksBelongToOneUser) {
+  store_->CreateUser("u1");
+  store_->CreateUser("u2");
+  EXPECT_TRUE(store_->LinkProvider("google.com", "alice", "u1"));
+  EXPECT_TRUE(store_->LinkProvider("google.com", "alice", "u1"));
+  EXPECT_FALSE(store_->LinkProvider("google.com", "alice", "u2"));
+  EXPECT_EQ(store_->LinkedUser("google.com", "alice"), "u1");
+  EXPECT_EQ(store_->LinkedUser("facebook.com", "alice"), std::nullopt);
+}
+
+TEST_P(StoreTest, EditStoresOnlyWhenAsked) {
+  store_->CreateUser("u1");
+  EXPECT_EQ(store_->ReadDocument("u1"), std::nullopt);
+  store_->EditUser("u1", [](UserRecord& record) {
+    EXPECT_FALSE(record.document.has_value());
+    record.document = json::object{{"HINT_COUNT", 1}};
+    record.tz_offset_ms = 3600000;
+    return UserChange{true, {{5, "HINT", 302, -1, 3, 2}}};
+  });
+  store_->EditUser("u1", [](UserRecord& record) {
+    (*record.document)["HINT_COUNT"] = 99;
+    return UserChange{false, {{6, "HINT", 302, -1, 2, 1}}};
+  });
+  store_->EditUser("u1", [](UserRecord& record) {
+    EXPECT_EQ(record.tz_offset_ms, 3600000);
+    return UserChange{};
+  });
+  EXPECT_EQ(store_->ReadDocument("u1"), (json::object{{"HINT_COUNT", 1}}));
+  const std::vector<LedgerEntry> ledger = store_->Ledger("u1");
+  ASSERT_EQ(ledger.size(), 1u);
+  EXPECT_EQ(ledger[0].reason, "HINT");
+  EXPECT_EQ(ledger[0].item_code, 302);
+  EXPECT_EQ(ledger[0].qty_after, 2);
+}
+
+TEST_P(StoreTest, FailingEditChangesNothingAndOthersGoOn) {
+  store_->CreateUser("u1");
+  EXPECT_THROW(store_->EditUser("nobody", [](UserRecord&) { return UserChange{true, {}}; }),
+               StoreError);
+  EXPECT_THROW(store_->EditUser("u1",
+                                [](UserRecord& record) -> UserChange {
+                                  record.document = json::object{{"A", 1}};
+                                  throw std::runtime_error("edit failed");
+                                }),
+               std::runtime_error);
+  EXPECT_EQ(store_->ReadDocument("u1"), std::nullopt);
+}
+
+TEST_P(StoreTest, ConcurrentEditsOfOneUserAreSerialised) {
+  store_->CreateUser("u1");
+  constexpr int kThreads = 8;
+  constexpr int kEach = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        store_->EditUser("u1", [](UserRecord& record) {
+          if (!record.document) {
+            record.document = json::object{{"N", 0}};
+          }
+          (*record.document)["N"] = (*record.document)["N"].as_int64() + 1;
+          return UserChange{true, {}};
+        });
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(store_->ReadDocument("u1")->at("N").as_int64(), kThreads * kEach);
+}
+
+TEST_P(StoreTest, DeleteRemovesEverythingOfTheUser) {
+  store_->CreateUser("u1");
+  store_->CreateUser("u2");
+  store_->SaveRefreshToken("hash-a", "u1");
+  store_->LinkProvider("google.com", "alice", "u1");
+  for (const char* uid : {"u1", "u2"}) {
+    store_->EditUser(uid, [](UserRecord& record) {
+      record.document = json::object{{"X", 1}};
+      return UserChange{true, {{1, "SHOP", 304, 5, 0, 5}}};
+    });
+  }
+  store_->SetBanned("u2", true);
+  store_->DeleteUser("u1");
+  store_->DeleteUser("never-there");
+  EXPECT_EQ(store_->TokenGeneration("u1"), std::nullopt);
+  EXPECT_EQ(store_->ReadDocument("u1"), std::nullopt);
+  EXPECT_EQ(store_->RefreshTokenOwner("hash-a"), std::nullopt);
+  EXPECT_EQ(store_->LinkedUser("google.com", "alice"), std::nullopt);
+  EXPECT_TRUE(store_->Ledger("u1").empty());
+  EXPECT_EQ(store_->Ledger("u2").size(), 1u);
+  store_->EditUser("u2", [](UserRecord& record) {
+    EXPECT_TRUE(record.banned);
+    return UserChange{};
+  });
+}
+
+TEST_P(StoreTest, TextTravelsAsDataNotAsSql) {
+  const std::string hostile = "x'); DROP TABLE users; --";
+  EXPECT_TRUE(store_->CreateUser(hostile));
+  store_->SaveRefreshToken(hostile, hostile);
+  EXPECT_EQ(store_->RefreshTokenOwner(hostile), hostile);
+  EXPECT_TRUE(store_->CreateUser("after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,
+                         ::testing::Values(Database::kSqlite, Database::kPostgres),
+                         [](const auto& param_info) {
+                           return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres";
+                         });
+
+TEST(OpenStoreTest, RefusesAddressesItDoesNotKnow) {
+  for (const char* address : {"", "mysql://x", "sqlite:", "sqlite:/tmp/x.db?journal=OFF",
+                              "sqlite:/tmp/x.db?synchronous=SOMETIMES"}) {
+    EXPECT_THROW(OpenStore(address), StoreError) << address;
+  }
+}
+
+}  // namespace
+}  // namespace server
