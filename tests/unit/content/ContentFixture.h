@@ -2,6 +2,7 @@
 // A device and a content server on the disk for bundle tests: a read-only and a persistent
 // folder for the host, a server folder reached by file URLs, bundles made on the spot, and a
 // frame pump. Every test starts from an empty cache and a fresh world.
+#include "support/TempFolder.h"
 #include <stdlib.h>
 #include <zip.h>
 
@@ -32,24 +33,7 @@ namespace fs = std::filesystem;
 inline const std::vector<std::string> kBundleNames = {"atlas",  "object",   "scripts", "character",    "textures",      "illust",
                                                       "cutscene", "sound", "bg",      "screeneffect", "characterface", "shareillust"};
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "content-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-    m_Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
+using TempDir = testsupport::TempFolder;
 
 inline void WriteFile(const fs::path& file, std::string_view bytes) {
   fs::create_directories(file.parent_path());

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh frame for every test: a new world, an empty in-memory settings store, a temp resources
 // folder mounted alone, a UI root tagged "UIRoot", a frame pump, and a catcher for log lines.
+#include "support/TempFolder.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,25 +32,7 @@ namespace frametest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "frame-test-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (!made) throw std::runtime_error("cannot make a temp folder from " + pattern);
-    m_Path = made;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Collects the host log's lines (level and message) while it lives.
 class LogCapture {

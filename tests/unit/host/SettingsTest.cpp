@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "host/Settings.h"
 
 #include <sys/wait.h>
@@ -23,23 +24,7 @@ namespace fs = std::filesystem;
 using host::Files;
 using host::Settings;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (!made) throw std::runtime_error("cannot make a temp folder from " + pattern);
-    m_Path = made;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& path() const { return m_Path; }
-
- private:
-  fs::path m_Path;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Collects what is logged while it lives.
 class LogCapture {
