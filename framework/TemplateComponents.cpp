@@ -10,14 +10,6 @@
 
 namespace Farlane {
 
-bool CallUpwards(host::SceneObject& from, std::string_view method) {
-  if (method.empty()) return false;
-  for (host::SceneObject* o = &from; o; o = o->parent())
-    for (auto& c : o->components())
-      if (!c->destroyed() && c->CallMethod(method)) return true;
-  return false;
-}
-
 // ---- FixedPosition ------------------------------------------------------------------------
 
 void FixedPosition::Awake() {
@@ -118,7 +110,7 @@ void RenderQueueController::OnUpdate(float) {
 void EndAnimation::OnAnimationEvent(std::string_view name) {
   if (name == "__END_ANIMATION__") {
     if (m_Callback) m_Callback();
-    CallUpwards(sceneObject(), m_CallMethod);
+    sceneObject().CallUpwards(m_CallMethod);
   } else if (name == "__END_ANIMATION_INACTIVE_") {
     sceneObject().SetActive(false);
   }
@@ -128,7 +120,7 @@ void EndParticle::OnUpdate(float) {
   if (!m_Armed || !m_ParticleSystem || m_ParticleSystem->IsPlaying()) return;
   m_Armed = false;
   if (m_Callback) m_Callback();
-  CallUpwards(sceneObject(), m_CallMethod);
+  sceneObject().CallUpwards(m_CallMethod);
 }
 
 HOST_COMPONENT(FixedPosition)

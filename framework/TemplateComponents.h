@@ -120,7 +120,4 @@ class EndParticle : public SObject {
   bool m_Armed = false;
 };
 
-// Calls a method by name on the first component of `from` or an object above it that has it.
-bool CallUpwards(host::SceneObject& from, std::string_view method);
-
 }  // namespace Farlane

@@ -103,6 +103,14 @@ SceneObject* SceneObject::FindDeep(std::string_view name) const {
   return nullptr;
 }
 
+bool SceneObject::CallUpwards(std::string_view method) {
+  if (method.empty()) return false;
+  for (SceneObject* o = this; o; o = o->m_Parent)
+    for (std::size_t i = 0; i < o->m_Components.size(); ++i)
+      if (!o->m_Components[i]->destroyed() && o->m_Components[i]->CallMethod(method)) return true;
+  return false;
+}
+
 void SceneObject::Destroy() {
   if (m_Destroyed || m_DestroyQueued) return;
   if (!m_World.inFrame()) {

@@ -85,6 +85,9 @@ class SceneObject {
   SceneObject* Find(std::string_view path) const;
   // The first object named `name` at any depth below this one, in tree order.
   SceneObject* FindDeep(std::string_view name) const;
+  // Calls the method named `method` on the first component of this object or an object above
+  // it that has one (touch targets and template events name their handlers this way).
+  bool CallUpwards(std::string_view method);
 
   bool surviveSceneChange() const { return m_SurviveSceneChange; }
   void SetSurviveSceneChange(bool v) { m_SurviveSceneChange = v; }

@@ -82,11 +82,8 @@ bool TouchArea::Click() {
     onClick();
     ran = true;
   }
-  if (m_Handler.empty() || destroyed()) return ran;
-  for (host::SceneObject* o = &sceneObject(); o; o = o->parent())
-    for (auto& c : o->components())
-      if (!c->destroyed() && c->CallMethod(m_Handler)) return true;
-  return ran;
+  if (destroyed()) return ran;
+  return sceneObject().CallUpwards(m_Handler) || ran;
 }
 
 void TouchArea::OnDestroy() {
