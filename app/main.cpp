@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::Settings::Main().Open(data / "settings.json");
+  if (!options->server.empty()) host::Settings::Main().SetString("net.server_url", options->server);
   if (!options->language.empty()) host::Device::SetSystemLanguage(options->language);
   host::Resources::Main().Mount(share / "resources");
   host::Resources::Main().Mount(share / "generated");
