@@ -8,6 +8,7 @@
 
 #include "tools/artgen/Sounds.h"
 #include "tools/artgen/Sprites.h"
+#include "tools/artgen/Stage.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes the placeholder atlases and sounds"};
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  const bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteSounds(out, error);
+  const bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteStage(out, font, error) &&
+                  artgen::WriteSounds(out, error);
   TTF_Quit();
   if (!ok) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());

@@ -13,6 +13,7 @@
 #include "host/Files.h"
 #include "host/json/Json.h"
 #include "tools/common/JsonKeys.h"
+#include "vn/script/ScriptRecords.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,8 @@ std::string Upper(std::string_view text) {
 
 bool IsTextTable(const fs::path& file) { return Upper(file.stem().string()).starts_with("STRING_"); }
 bool IsItemTable(const fs::path& file) { return Upper(file.stem().string()) == "ITEM"; }
+bool IsSelectTable(const fs::path& file) { return Upper(file.stem().string()) == "SELECT"; }
+bool IsServerTextTable(const fs::path& file) { return Upper(file.stem().string()) == "STRING_SERVER"; }
 
 // Tables and scripts live under a "Scripts" folder; other JSON is only checked for syntax.
 bool IsUnderScripts(const fs::path& relative) {
@@ -61,6 +64,21 @@ bool IsUnderScripts(const fs::path& relative) {
     if (Upper(part.string()) == "SCRIPTS") return true;
   return false;
 }
+
+// Episode scripts live in "Scripts/Episode".
+bool IsEpisodeScript(const fs::path& relative) {
+  bool underScripts = false;
+  for (const fs::path& part : relative.parent_path()) {
+    if (underScripts && Upper(part.string()) == "EPISODE") return true;
+    underScripts = Upper(part.string()) == "SCRIPTS";
+  }
+  return false;
+}
+
+struct EpisodeScript {
+  std::string file;
+  std::vector<VN_EPISODE_DATA> lines;  // in file order
+};
 
 class Linter {
  public:
@@ -70,11 +88,15 @@ class Linter {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(m_Folder, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+      if (it->is_regular_file()) {
+        m_AllFiles.insert(Upper(it->path().lexically_relative(m_Folder).generic_string()));
+        if (it->path().extension() == ".json") files.push_back(it->path());
+      }
     if (ec) Add(m_Folder.string(), "", fmt::format("cannot be read: {}", ec.message()));
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) ReadFile(file);
     CheckItemCodes();
+    for (const EpisodeScript& script : m_Episodes) CheckEpisode(script);
     return std::move(m_Issues);
   }
 
@@ -98,12 +120,20 @@ class Linter {
     if (!CheckRows(relative, *json)) return;
     CheckUniqueIndex(relative, json->as_array());
     if (IsTextTable(file)) CheckTexts(relative, json->as_array());
+    if (IsServerTextTable(file)) {
+      for (const boost::json::value& row : json->as_array())
+        if (const boost::json::value* index = row.as_object().if_contains("INDEX"))
+          if (const std::optional<std::int64_t> number = AsInteger(*index)) m_ServerTexts.insert(*number);
+      m_HasServerTexts = true;
+    }
+    if (IsEpisodeScript(relativePath)) ReadEpisode(relative, *json);
+    if (IsSelectTable(file)) ReadSelectTable(relative, *json);
     if (IsItemTable(file)) {
       m_HasItemTable = true;
       for (const boost::json::value& row : json->as_array())
         if (const boost::json::value* index = row.as_object().if_contains("INDEX"))
           if (const std::optional<std::int64_t> code = AsInteger(*index)) m_ItemCodes.insert(*code);
-    } else if (!IsTextTable(file)) {
+    } else if (!IsTextTable(file) && !IsEpisodeScript(relativePath)) {  // script lines name no items
       m_Tables.push_back({relative, std::move(*json)});
     }
   }
@@ -201,8 +231,104 @@ class Linter {
     }
   }
 
+  // Reports every field that does not fit its record; a line that does not fit is still kept.
+  template <class Row>
+  std::vector<Row> ReadRecords(const std::string& file, const boost::json::value& json) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < json.as_array().size(); ++i) {
+      Row row;
+      host::json::Errors errors;
+      host::json::Read(json.as_array()[i], row, &errors);
+      for (const host::json::Error& e : errors)
+        Add(file, e.path.empty() ? fmt::format("[{}]", i) : fmt::format("[{}].{}", i, e.path), e.reason);
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  void ReadEpisode(const std::string& file, const boost::json::value& json) {
+    m_Episodes.push_back({file, ReadRecords<VN_EPISODE_DATA>(file, json)});
+  }
+  void ReadSelectTable(const std::string& file, const boost::json::value& json) {
+    m_SelectFile = file;
+    m_Options = ReadRecords<VN_SELECT_DATA>(file, json);
+  }
+
+  // Play runs from line 1 up by one to the first missing number; every line must be reached.
+  // Each choice opens a group with options whose button lines follow it, each with its own mark.
+  // Each speaker's name is a server text.
+  void CheckEpisode(const EpisodeScript& script) {
+    std::map<int, std::size_t> rowOf;
+    for (std::size_t i = 0; i < script.lines.size(); ++i) rowOf.emplace(script.lines[i].INDEX, i);
+    int reached = 0;
+    while (rowOf.contains(reached + 1)) ++reached;
+    if (const auto beyond = rowOf.upper_bound(reached); beyond != rowOf.end())
+      Add(script.file, fmt::format("[{}].INDEX", beyond->second),
+          fmt::format("line {} is never played: line {} is missing", beyond->first, reached + 1));
+    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+      const VN_EPISODE_DATA& line = script.lines[i];
+      if (line.SELECT.GROUP_CODE != 0) CheckChoice(script, rowOf, i);
+      CheckPicture(script.file, fmt::format("[{}].BG.IMAGE_NAME", i), "bg", "BG", line.BG.IMAGE_NAME);
+      CheckPicture(script.file, fmt::format("[{}].SCREEN_EFFECT.IMAGE_NAME", i), "screeneffect", "ScreenEffect",
+                   line.SCREEN_EFFECT.IMAGE_NAME);
+      if (line.SCRIPT.NAME_CODE != 0 && m_HasServerTexts && !m_ServerTexts.contains(line.SCRIPT.NAME_CODE))
+        Add(script.file, fmt::format("[{}].SCRIPT.NAME_CODE", i),
+            fmt::format("speaker name {} is not a server text", line.SCRIPT.NAME_CODE));
+    }
+  }
+
+  // Pictures are checked against a bundle's sources when the folder holds them; without them
+  // the game shows the built-in placeholder of the same path.
+  void CheckPicture(const std::string& file, const std::string& entry, std::string_view bundle, std::string_view folder,
+                    const std::string& name) {
+    if (name.empty() || !HasBundleSources(bundle)) return;
+    const std::string path = fmt::format("{}/{}/{}.png", bundle, folder, name);
+    if (!m_AllFiles.contains(Upper(path))) Add(file, entry, fmt::format("picture {} is not in the bundle sources", path));
+  }
+  bool HasBundleSources(std::string_view bundle) const {
+    const std::string prefix = Upper(bundle) + "/";
+    const auto it = m_AllFiles.lower_bound(prefix);
+    return it != m_AllFiles.end() && it->starts_with(prefix);
+  }
+
+  void CheckChoice(const EpisodeScript& script, const std::map<int, std::size_t>& rowOf, std::size_t row) {
+    const VN_EPISODE_DATA& choice = script.lines[row];
+    const std::string entry = fmt::format("[{}].SELECT.GROUP_CODE", row);
+    std::map<int, int> optionOfMark;
+    bool any = false;
+    for (const VN_SELECT_DATA& option : m_Options) {
+      if (option.GROUP_CODE != choice.SELECT.GROUP_CODE) continue;
+      any = true;
+      const auto button = rowOf.find(option.BUTTON_INDEX);
+      if (button == rowOf.end()) {
+        Add(script.file, entry, fmt::format("option {} of group {}: button line {} is missing", option.SELECT_INDEX,
+                                            option.GROUP_CODE, option.BUTTON_INDEX));
+        continue;
+      }
+      const int mark = script.lines[button->second].SCRIPT.SELECT_TYPE;
+      if (option.BUTTON_INDEX <= choice.INDEX || mark == 0) {
+        Add(script.file, entry, fmt::format("option {} of group {}: button line {} must follow line {} and carry a branch mark",
+                                            option.SELECT_INDEX, option.GROUP_CODE, option.BUTTON_INDEX, choice.INDEX));
+        continue;
+      }
+      if (const auto [it, fresh] = optionOfMark.emplace(mark, option.SELECT_INDEX); !fresh)
+        Add(script.file, entry, fmt::format("options {} and {} of group {} share the branch mark {}", it->second,
+                                            option.SELECT_INDEX, option.GROUP_CODE, mark));
+    }
+    if (!any)
+      Add(script.file, entry,
+          fmt::format("choice group {} has no options{}", choice.SELECT.GROUP_CODE,
+                      m_SelectFile.empty() ? " (no SELECT table)" : " in " + m_SelectFile));
+  }
+
   fs::path m_Folder;
   std::vector<LintIssue> m_Issues;
+  std::vector<EpisodeScript> m_Episodes;
+  std::vector<VN_SELECT_DATA> m_Options;
+  std::string m_SelectFile;
+  std::set<std::int64_t> m_ServerTexts;
+  std::set<std::string> m_AllFiles;  // every file's relative path in capitals
+  bool m_HasServerTexts = false;
   std::vector<Table> m_Tables;
   std::set<std::int64_t> m_ItemCodes;
   bool m_HasItemTable = false;

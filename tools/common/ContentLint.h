@@ -2,7 +2,10 @@
 // The checks content must pass before it ships: every table and text file is well-formed JSON
 // of the expected shape with no key written twice, INDEX values are unique within a table,
 // every item code a row names exists in the ITEM table, and every text number has every
-// language its file has (Korean and English at least).
+// language its file has (Korean and English at least). Episode scripts ("Scripts/Episode/")
+// have lines of the right shape numbered from 1 with no gap, every choice group they open has
+// options in the SELECT table whose button lines follow the choice with a mark of their own, and
+// every speaker's name is a server text.
 #include <filesystem>
 #include <string>
 #include <vector>

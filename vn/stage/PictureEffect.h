@@ -1,0 +1,65 @@
+#pragma once
+// The timed effects that the background and the screen-effect layers play on their full-screen
+// picture: fades, two-phase fades through black, flicker, camera shake and the slide down.
+// The effect owns no picture; it drives the widget and the camera it is given.
+#include <boost/describe.hpp>
+#include <functional>
+
+#include "host/Routine.h"
+
+namespace host {
+class Component;
+class SceneObject;
+}
+namespace ui {
+class Widget;
+}
+
+namespace Farlane {
+
+enum class kPICTURE_EFFECT { None = 0, FadeOut = 1, FadeIn = 2, FadeInOut = 3, FadeOutIn = 4, Flicker = 5, Shaking = 6, Down = 7 };
+BOOST_DESCRIBE_ENUM(kPICTURE_EFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Flicker, Shaking, Down)
+
+class PictureEffect {
+ public:
+  // Shaking moves the camera up to this far from its rest position on each axis.
+  static constexpr float kSHAKE_RANGE = 5;
+
+  ui::Widget* m_Picture = nullptr;
+  host::SceneObject* m_Camera = nullptr;
+  float m_DownBasicHeight = 0;  // start height of the slide down
+
+  // Whether `type` is played by a routine (otherwise it ends at once). The screen effect has
+  // no slide down.
+  static bool HasRoutine(int type, bool allowDown);
+  // White at alpha 1 (alpha 0 for the fades that start hidden), picture visible.
+  void Prepare(kPICTURE_EFFECT type);
+  // The picture as it stands at progress p (0..1) of the whole effect.
+  void Step(kPICTURE_EFFECT type, float p);
+  // The end state of a routine that ran to its end.
+  void Final(kPICTURE_EFFECT type);
+  // The end state of an effect completed early; numbers outside the table change nothing.
+  void Complete(int type);
+
+  // Runs `type` for `duration` seconds of frame time as a routine of `owner`, then calls
+  // `onEnd`. The step at p = 1 is always applied, and the end comes one tick after it; a zero
+  // length applies no step and ends inside this call.
+  void Start(host::Component& owner, kPICTURE_EFFECT type, float duration, std::function<void()> onEnd);
+  // Stops the running routine without an end state; false when none runs.
+  bool Stop(host::Component& owner);
+  bool IsRunning() const { return m_Running; }
+
+ private:
+  host::Routine Run(kPICTURE_EFFECT type, float duration, unsigned generation, std::function<void()> onEnd);
+  void SetGrey(float level);
+  void SetVisible(bool visible);
+  void SetPicturePosition(float x, float y);
+  void SetCameraPosition(float x, float y);
+
+  // Tells a routine that ended apart from one started later by its own end callback.
+  unsigned m_Generation = 0;
+  bool m_Running = false;
+  host::RoutineId m_Routine = 0;
+};
+
+}  // namespace Farlane

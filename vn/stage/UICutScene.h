@@ -1,0 +1,87 @@
+#pragma once
+// The picture above the characters: a collectible illustration shown whole in a frame that
+// closes on touch, or a cut scene seen through a mask. Either is animated with the effects of
+// the background; a new illustration the player does not own yet is reported to the episode
+// play, which grants it when the episode completes.
+#include <boost/describe.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vn/StageInterfaces.h"
+#include "vn/stage/PictureEffect.h"
+
+namespace ui {
+class Label;
+class Panel;
+class Texture;
+class TouchArea;
+}  // namespace ui
+
+namespace Farlane {
+
+// An illustration name: its characters 2-3 name the character and 4-5 the index within it.
+struct IllustName {
+  std::string name;
+  int charCode = 0;
+  int index = 0;
+
+  // Nullopt when the name is too short or those characters are not digits.
+  static std::optional<IllustName> Parse(std::string_view name);
+};
+
+class UICutScene : public UIBaseCutScene {
+ public:
+  static constexpr int kILLUST = 0;
+  static constexpr int kCUTSCENE = 1;
+  static constexpr int kFRAME_TEXT_VALUE = 4208;
+  using kEffect = kPICTURE_EFFECT;
+
+  void Initialization() override;
+  void UpdateUI(const VN_ILLUST_DATA& data) override;
+  void FinishDirection() override;
+  void DisposeObject() override;
+  void OnClickShare();
+  void OnClickTouch();
+
+  // The episode play keeps the newly seen illustration (one slot) to grant it at completion.
+  void SetOnNewIllust(std::function<void(const IllustName&)> onNewIllust) { m_OnNewIllust = std::move(onNewIllust); }
+  // Sharing a numbered illustration: its picture name and number.
+  void SetOnShare(std::function<void(const std::string& name, int number)> onShare) { m_OnShare = std::move(onShare); }
+  const VN_ILLUST_DATA& Data() const { return m_Data; }
+
+  float kFADE_OUT_DELAY = 1.5f;
+  float kFADE_IN_DELAY = 1.5f;
+  float kFLICKER_DELAY = 0.5f;
+  float kDANGER_DELAY = 1.0f;
+  float kSHAKING_DELAY = 1.0f;
+  float kDOWN_DELAY = 1.0f;
+  float kDOWN_BASIC_HEIGHT = 400;
+  ui::Texture* m_Texture = nullptr;
+  ui::TouchArea* m_ColliderIllust = nullptr;
+  host::SceneObject* m_ObjectIllust = nullptr;
+  ui::Label* m_LabelRuby = nullptr;
+  ui::Panel* m_AlphaPanel = nullptr;
+  int m_CutSceneDepth = 6;
+  int m_IllustDepth = 20;
+
+  BOOST_DESCRIBE_CLASS(UICutScene, (), (OnClickShare, OnClickTouch), (),
+                       (kFADE_OUT_DELAY, kFADE_IN_DELAY, kFLICKER_DELAY, kDANGER_DELAY, kSHAKING_DELAY, kDOWN_DELAY,
+                        kDOWN_BASIC_HEIGHT, m_Texture, m_ColliderIllust, m_ObjectIllust, m_LabelRuby, m_AlphaPanel,
+                        m_CutSceneDepth, m_IllustDepth))
+
+ private:
+  float DefaultDuration(kEffect effect) const;
+  void ShowIllustration();
+  void ShowCutScene();
+  void RecordIllustration();
+
+  int m_Effect = 0;
+  VN_ILLUST_DATA m_Data;
+  PictureEffect m_Routine;
+  std::function<void(const IllustName&)> m_OnNewIllust;
+  std::function<void(const std::string&, int)> m_OnShare;
+};
+
+}  // namespace Farlane
