@@ -12,6 +12,7 @@
 
 #include "app/Initialization.h"
 #include "app/StartScene.h"
+#include "tests/e2e/HeadlessSetup.h"
 #include "framework/CommonLayers.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
@@ -216,28 +217,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: e2e_gallery OUT_DIR\n");
     return 2;
   }
-  host::log::Init("warn");
-  const std::filesystem::path share = std::getenv("GLIMMERHAVEN_SHARE") ? std::getenv("GLIMMERHAVEN_SHARE") : GLIMMERHAVEN_TEST_SHARE;
+  auto driver = e2e::SetUpHeadless(argv[1]);
+  if (!driver) return 1;
   const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  const std::filesystem::path data = out / "data";
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
-  if (!host::Files::Configure(share, data)) return 1;
-  host::Settings::Main().Open(data / "settings.json");
-  host::Device::SetSystemLanguage("English");
-  host::Resources::Main().Mount(share / "resources");
-  host::Resources::Main().Mount(share / "generated");
-  ui::Fonts::SetFontFile(share / "Fonts" / "NotoSansCJK-Regular.ttc");
-
-  std::string error;
-  host::DriverOptions options;
-  options.headless = true;
-  auto driver = host::Driver::Create(options, &error);
-  if (!driver) {
-    std::fprintf(stderr, "no screen: %s\n", error.c_str());
-    return 1;
-  }
   int failures = 0;
   {
     host::World world;
