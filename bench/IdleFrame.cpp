@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,47 +19,6 @@
 #include "ui/Rect.h"
 #include "ui/TouchArea.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-// The replacements below pair new with free on purpose: they stand in for the library's own.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#if defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t n) {
-  ++g_Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-#else
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t n) {
-  ++g_Allocations;
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  ++g_Allocations;
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  ++g_Allocations;
-  return __libc_realloc(p, n);
-}
-}
-void* operator new(std::size_t n) {
-  if (void* p = malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-#endif
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -129,13 +90,13 @@ void Measure(benchmark::State& state, bool draw) {
   if (!draw) scene.canvas->SetDrawCondition([] { return false; });
   double t = 0;
   for (int i = 0; i < 10; ++i) scene.Frame(t);  // warm up: storage reaches its size
-  const long long before = g_Allocations.load();
+  const long long before = bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     scene.Frame(t);
     ++frames;
   }
-  state.counters["allocations_per_frame"] = double(g_Allocations.load() - before) / double(frames);
+  state.counters["allocations_per_frame"] = double(bench::AllocationCount() - before) / double(frames);
   state.counters["objects"] = double(state.range(0));
 }
 // A text-heavy screen: 200 widgets, 100 of them labels holding 2,000 glyphs in all.
@@ -164,13 +125,13 @@ void BM_TextScreen(benchmark::State& state) {
   double t = 0;
   scene.canvas->Draw();  // lays every label out once
   for (int i = 0; i < 10; ++i) scene.Frame(t);
-  const long long before = g_Allocations.load(), layouts = ui::Label::LayoutCount();
+  const long long before = bench::AllocationCount(), layouts = ui::Label::LayoutCount();
   long long frames = 0;
   for (auto _ : state) {
     scene.Frame(t);
     ++frames;
   }
-  state.counters["allocations_per_frame"] = double(g_Allocations.load() - before) / double(frames);
+  state.counters["allocations_per_frame"] = double(bench::AllocationCount() - before) / double(frames);
   // Typing: one more visible character on every label, then a frame; no label lays out again.
   for (ui::Label* l : scene.labels) l->SetVisibleCount(5);
   scene.canvas->Draw();
