@@ -23,6 +23,26 @@ float RandomShake() {
 
 }  // namespace
 
+float PictureEffectSettings::DefaultDuration(kPICTURE_EFFECT type) const {
+  switch (type) {
+    case kPICTURE_EFFECT::FadeOut:
+    case kPICTURE_EFFECT::FadeInOut:
+      return kFADE_OUT_DELAY;
+    case kPICTURE_EFFECT::FadeIn:
+    case kPICTURE_EFFECT::FadeOutIn:
+      return kFADE_IN_DELAY;
+    case kPICTURE_EFFECT::Flicker:
+      return kFLICKER_DELAY;
+    case kPICTURE_EFFECT::Shaking:
+      return kSHAKING_DELAY;
+    case kPICTURE_EFFECT::Down:
+      return kDOWN_DELAY;
+    case kPICTURE_EFFECT::None:
+      break;
+  }
+  return 0;
+}
+
 bool PictureEffect::HasRoutine(int type, bool allowDown) {
   switch (type) {
     case static_cast<int>(kPICTURE_EFFECT::FadeOut):

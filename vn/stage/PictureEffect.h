@@ -20,6 +20,24 @@ namespace Farlane {
 enum class kPICTURE_EFFECT { None = 0, FadeOut = 1, FadeIn = 2, FadeInOut = 3, FadeOutIn = 4, Flicker = 5, Shaking = 6, Down = 7 };
 BOOST_DESCRIBE_ENUM(kPICTURE_EFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Flicker, Shaking, Down)
 
+// The lengths of the picture effects (seconds) and the slide-down distance, settings that the
+// layers running picture effects carry and their templates may change.
+struct PictureEffectSettings {
+  float kFADE_OUT_DELAY = 1.5f;
+  float kFADE_IN_DELAY = 1.5f;
+  float kFLICKER_DELAY = 0.5f;
+  float kDANGER_DELAY = 1.0f;
+  float kSHAKING_DELAY = 1.0f;
+  float kDOWN_DELAY = 1.0f;
+  float kDOWN_BASIC_HEIGHT = 400;
+
+  // How long `type` runs when the script gives no duration; 0 for none.
+  float DefaultDuration(kPICTURE_EFFECT type) const;
+};
+BOOST_DESCRIBE_STRUCT(PictureEffectSettings, (),
+                      (kFADE_OUT_DELAY, kFADE_IN_DELAY, kFLICKER_DELAY, kDANGER_DELAY, kSHAKING_DELAY, kDOWN_DELAY,
+                       kDOWN_BASIC_HEIGHT))
+
 class PictureEffect {
  public:
   // Shaking moves the camera up to this far from its rest position on each axis.

@@ -17,26 +17,6 @@ void UIBackground::Initialization() {
   m_Effect.m_DownBasicHeight = kDOWN_BASIC_HEIGHT;
 }
 
-float UIBackground::DefaultDuration(kTYPE type) const {
-  switch (type) {
-    case kTYPE::FadeOut:
-    case kTYPE::FadeInOut:
-      return kFADE_OUT_DELAY;
-    case kTYPE::FadeIn:
-    case kTYPE::FadeOutIn:
-      return kFADE_IN_DELAY;
-    case kTYPE::Flicker:
-      return kFLICKER_DELAY;
-    case kTYPE::Shaking:
-      return kSHAKING_DELAY;
-    case kTYPE::Down:
-      return kDOWN_DELAY;
-    case kTYPE::None:
-      break;
-  }
-  return 0;
-}
-
 void UIBackground::UpdateUI(const VN_BG_DATA& data, VNAction endCallback) {
   Show();
   m_EndCallback = std::move(endCallback);

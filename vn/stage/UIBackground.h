@@ -13,7 +13,7 @@ class Texture;
 
 namespace Farlane {
 
-class UIBackground : public UIBaseBackground {
+class UIBackground : public UIBaseBackground, public PictureEffectSettings {
  public:
   using kTYPE = kPICTURE_EFFECT;
 
@@ -31,22 +31,13 @@ class UIBackground : public UIBaseBackground {
   const VN_BG_DATA& Data() const { return m_Data; }
   bool IsRunning() const { return m_Effect.IsRunning(); }
 
-  float kFADE_OUT_DELAY = 1.5f;
-  float kFADE_IN_DELAY = 1.5f;
-  float kFLICKER_DELAY = 0.5f;
-  float kDANGER_DELAY = 1.0f;
-  float kSHAKING_DELAY = 1.0f;
-  float kDOWN_DELAY = 1.0f;
-  float kDOWN_BASIC_HEIGHT = 400;
   ui::Texture* m_TextureBG = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIBackground, (), (EndCallback, DisableEffect),
-                       (kFADE_OUT_DELAY, kFADE_IN_DELAY, kFLICKER_DELAY, kDANGER_DELAY, kSHAKING_DELAY, kDOWN_DELAY,
-                        kDOWN_BASIC_HEIGHT, m_TextureBG),
+  BOOST_DESCRIBE_CLASS(UIBackground, (PictureEffectSettings), (EndCallback, DisableEffect),
+                       (m_TextureBG),
                        ())
 
  private:
-  float DefaultDuration(kTYPE type) const;
 
   int m_Type = 0;
   VN_BG_DATA m_Data;

@@ -60,26 +60,6 @@ void UICutScene::Initialization() {
   if (!local && m_LabelRuby) m_LabelRuby->SetText(std::to_string(DataManager::Instance().GetValueData(kFRAME_TEXT_VALUE)));
 }
 
-float UICutScene::DefaultDuration(kEffect effect) const {
-  switch (effect) {
-    case kEffect::FadeOut:
-    case kEffect::FadeInOut:
-      return kFADE_OUT_DELAY;
-    case kEffect::FadeIn:
-    case kEffect::FadeOutIn:
-      return kFADE_IN_DELAY;
-    case kEffect::Flicker:
-      return kFLICKER_DELAY;
-    case kEffect::Shaking:
-      return kSHAKING_DELAY;
-    case kEffect::Down:
-      return kDOWN_DELAY;
-    case kEffect::None:
-      break;
-  }
-  return 0;
-}
-
 void UICutScene::UpdateUI(const VN_ILLUST_DATA& data) {
   // Without a picture, or of an unknown kind, nothing changes; the direction the player set
   // stays until a tap completes it.

@@ -31,7 +31,7 @@ struct IllustName {
   static std::optional<IllustName> Parse(std::string_view name);
 };
 
-class UICutScene : public UIBaseCutScene {
+class UICutScene : public UIBaseCutScene, public PictureEffectSettings {
  public:
   static constexpr int kILLUST = 0;
   static constexpr int kCUTSCENE = 1;
@@ -51,13 +51,6 @@ class UICutScene : public UIBaseCutScene {
   void SetOnShare(std::function<void(const std::string& name, int number)> onShare) { m_OnShare = std::move(onShare); }
   const VN_ILLUST_DATA& Data() const { return m_Data; }
 
-  float kFADE_OUT_DELAY = 1.5f;
-  float kFADE_IN_DELAY = 1.5f;
-  float kFLICKER_DELAY = 0.5f;
-  float kDANGER_DELAY = 1.0f;
-  float kSHAKING_DELAY = 1.0f;
-  float kDOWN_DELAY = 1.0f;
-  float kDOWN_BASIC_HEIGHT = 400;
   ui::Texture* m_Texture = nullptr;
   ui::TouchArea* m_ColliderIllust = nullptr;
   host::SceneObject* m_ObjectIllust = nullptr;
@@ -66,13 +59,11 @@ class UICutScene : public UIBaseCutScene {
   int m_CutSceneDepth = 6;
   int m_IllustDepth = 20;
 
-  BOOST_DESCRIBE_CLASS(UICutScene, (), (OnClickShare, OnClickTouch), (),
-                       (kFADE_OUT_DELAY, kFADE_IN_DELAY, kFLICKER_DELAY, kDANGER_DELAY, kSHAKING_DELAY, kDOWN_DELAY,
-                        kDOWN_BASIC_HEIGHT, m_Texture, m_ColliderIllust, m_ObjectIllust, m_LabelRuby, m_AlphaPanel,
+  BOOST_DESCRIBE_CLASS(UICutScene, (PictureEffectSettings), (OnClickShare, OnClickTouch), (),
+                       (m_Texture, m_ColliderIllust, m_ObjectIllust, m_LabelRuby, m_AlphaPanel,
                         m_CutSceneDepth, m_IllustDepth))
 
  private:
-  float DefaultDuration(kEffect effect) const;
   void ShowIllustration();
   void ShowCutScene();
   void RecordIllustration();
