@@ -27,13 +27,7 @@ host::Routine BundleDownloadPacket::Execute(std::function<void()> callback) {
     bytes = cache.Read(m_BundleName, m_Hash, &error);
   } else if (const std::optional<fs::path> partial = cache.PartialFile(m_BundleName, m_Hash)) {
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(m_Path, *partial);
-    co_await host::NextFrame{};
-    while (true) {
-      request->Poll();
-      InvokeProgress(request->Progress());
-      if (request->IsDone()) break;
-      co_await host::NextFrame{};
-    }
+    co_await Transfer(*request);
     std::error_code ec;
     if (!request->Error().empty()) {
       error = request->Error();

@@ -7,6 +7,8 @@
 
 #include "host/Routine.h"
 
+class HttpRequest;
+
 class DownloadBasedPacket {
  public:
   using OnProgressHandler = std::function<void(float)>;
@@ -26,6 +28,9 @@ class DownloadBasedPacket {
   }
 
  protected:
+  // Polls `request` once a frame, reporting its progress, until it is done.
+  host::Routine Transfer(HttpRequest& request);
+
   OnProgressHandler m_OnProgress;
   std::string m_Path;
 };

@@ -4,13 +4,7 @@
 
 host::Routine DownloadFilePacket::Execute(std::function<void()> callback) {
   std::unique_ptr<HttpRequest> request = HttpRequest::Get(m_Path);
-  co_await host::NextFrame{};
-  while (true) {
-    request->Poll();
-    InvokeProgress(request->Progress());
-    if (request->IsDone()) break;
-    co_await host::NextFrame{};
-  }
+  co_await Transfer(*request);
   if (m_Result) {
     if (request->Error().empty())
       m_Result(std::string(), std::move(request->Body()));

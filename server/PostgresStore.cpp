@@ -1,5 +1,7 @@
 #include "server/PostgresStore.h"
 
+#include "server/Clock.h"
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -11,12 +13,6 @@
 
 namespace server {
 namespace {
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // One query's result; the parameters always travel apart from the SQL text.
 class Result {

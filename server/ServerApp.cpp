@@ -1,5 +1,7 @@
 #include "server/ServerApp.h"
 
+#include "server/Clock.h"
+
 #include "server/Crypto.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -8,16 +10,6 @@
 #include <chrono>
 
 namespace server {
-namespace {
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
 ServerApp::ServerApp(const ServerSettings& settings) {
   if (settings.data_dir.empty()) {
     throw std::runtime_error("the data folder is not set");

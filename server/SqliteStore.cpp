@@ -1,5 +1,7 @@
 #include "server/SqliteStore.h"
 
+#include "server/Clock.h"
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -12,12 +14,6 @@ namespace server {
 namespace {
 
 constexpr std::size_t kLargestBatch = 512;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 void Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
