@@ -1,5 +1,7 @@
 #include "platform/FirebaseManager.h"
 
+#include "platform/standin/MainThreadQueue.h"
+
 #include "framework/LocalizationSettings.h"
 #include "host/Log.h"
 #include "host/Settings.h"
@@ -31,6 +33,9 @@ void FirebaseManager::Later(std::function<void()> task) { m_Queue.push_back(std:
 
 void FirebaseManager::OnUpdate(float) {
   standin::CloudSdk::Main().Poll();
+  // The other platform stand-ins answer through the shared queue; this manager lives from the
+  // boot to the end, so it is the one that empties the queue each frame.
+  standin::MainThreadQueue::Main().Pump();
   std::vector<std::function<void()>> due = std::move(m_Queue);
   m_Queue.clear();
   for (auto& task : due) task();

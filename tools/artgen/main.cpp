@@ -6,9 +6,15 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/artgen/Registry.h"
 #include "tools/artgen/Sounds.h"
 #include "tools/artgen/Sprites.h"
 #include "tools/artgen/Stage.h"
+
+std::map<std::string, artgen::Writer>& artgen::RegisteredWriters() {
+  static std::map<std::string, Writer> writers;
+  return writers;
+}
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes the placeholder atlases and sounds"};
@@ -23,8 +29,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  const bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteStage(out, font, error) &&
-                  artgen::WriteSounds(out, error);
+  bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteStage(out, font, error) &&
+            artgen::WriteSounds(out, error);
+  for (const auto& [name, writer] : artgen::RegisteredWriters()) {
+    if (!ok) break;
+    ok = writer(out, font, error);
+    if (!ok) error = name + ": " + error;
+  }
   TTF_Quit();
   if (!ok) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());

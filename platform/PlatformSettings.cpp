@@ -1,0 +1,47 @@
+#include "platform/PlatformSettings.h"
+
+#include <optional>
+
+#include "host/Files.h"
+#include "host/Resources.h"
+
+namespace {
+
+std::optional<boost::json::object>& TestOverride() {
+  static std::optional<boost::json::object> sections;
+  return sections;
+}
+
+boost::json::object ReadObject(const std::optional<std::string>& text, const std::string& where) {
+  if (!text) return {};
+  host::json::Errors errors;
+  const std::optional<boost::json::value> value = host::json::Parse(*text, &errors);
+  if (!value || !value->is_object()) {
+    host::log::Warn("{}: not a JSON object ({}); its settings are ignored", where, errors.ToString());
+    return {};
+  }
+  return value->as_object();
+}
+
+boost::json::object OverrideSections() {
+  if (TestOverride()) return *TestOverride();
+  const std::filesystem::path path = host::Files::PersistentDir() / "platform_settings.json";
+  std::error_code ec;
+  if (host::Files::PersistentDir().empty() || !std::filesystem::exists(path, ec)) return {};
+  std::string error;
+  return ReadObject(host::Files::ReadFile(path, &error), path.string());
+}
+
+}  // namespace
+
+boost::json::object PlatformSettings::Raw(std::string_view section) {
+  const boost::json::object overrides = OverrideSections();
+  if (const boost::json::value* v = overrides.if_contains(section); v && v->is_object()) return v->as_object();
+  const boost::json::object builtIn =
+      ReadObject(host::Resources::Main().ReadText("PlatformSettings"), "resource PlatformSettings");
+  if (const boost::json::value* v = builtIn.if_contains(section); v && v->is_object()) return v->as_object();
+  return {};
+}
+
+void PlatformSettings::OverrideForTests(boost::json::object sections) { TestOverride() = std::move(sections); }
+void PlatformSettings::ClearOverrideForTests() { TestOverride().reset(); }
