@@ -108,7 +108,6 @@ json::object GameFunctions::GetAll(const std::string& uid, const json::object& a
     answer = *record.document;
     return UserChange{true, {}};
   });
-  metrics_.commits++;
   spdlog::info("onGetAll by {}: session {}", uid, answer["DT"].as_int64());
   return answer;
 }
@@ -166,14 +165,12 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, const json::o
   });
   if (answer["ERROR"].as_int64() == 0) {
     metrics_.updates++;
-    metrics_.commits++;
-  }
+    }
   return answer;
 }
 
 json::object GameFunctions::DropAccount(const std::string& uid) {
   store_.DeleteUser(uid);
-  metrics_.commits++;
   spdlog::info("dropAccount by {}", uid);
   return Error(0);
 }
@@ -194,7 +191,6 @@ json::object GameFunctions::UpdateActiveDT(const std::string& uid, const json::o
     (*record.document)["ACTIVE_DT"] = std::clamp(*active, std::min(stored, latest), latest);
     return UserChange{true, {}};
   });
-  metrics_.commits++;
   return answer;
 }
 

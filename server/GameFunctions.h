@@ -29,6 +29,7 @@ class GameFunctions {
   // uid is the verified caller (empty only for functions that need no sign-in).
   boost::json::object Call(std::string_view name, const std::string& uid,
                            const boost::json::object& args);
+  std::uint64_t DatabaseCommits() const { return store_.Commits(); }
 
  private:
   boost::json::object GetAll(const std::string& uid, const boost::json::object& args);

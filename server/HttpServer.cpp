@@ -123,6 +123,10 @@ HttpServer::HttpServer(Service& service, const Options& options)
       acceptor_(io_),
       signals_(io_),
       workers_(options.workers) {
+  for (std::size_t i = 1; i < options.io_threads; ++i) {
+    session_io_.push_back(std::make_unique<asio::io_context>(1));
+    session_guards_.push_back(asio::make_work_guard(*session_io_.back()));
+  }
   try {
     const tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
     acceptor_.open(endpoint.protocol());
@@ -150,7 +154,9 @@ HttpServer::~HttpServer() { workers_.join(); }
 tcp::endpoint HttpServer::Endpoint() const { return acceptor_.local_endpoint(); }
 
 void HttpServer::Accept() {
-  acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error,
+  asio::io_context& session_io =
+      session_io_.empty() ? io_ : *session_io_[next_session_io_++ % session_io_.size()];
+  acceptor_.async_accept(asio::make_strand(session_io), [this](beast::error_code error,
                                                         tcp::socket socket) {
     if (error) {
       if (!stopping_) {
@@ -173,8 +179,8 @@ void HttpServer::Accept() {
 void HttpServer::Run() {
   Accept();
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < options_.io_threads; ++i) {
-    threads.emplace_back([this] { io_.run(); });
+  for (auto& session_io : session_io_) {
+    threads.emplace_back([&session_io] { session_io->run(); });
   }
   io_.run();
   for (auto& thread : threads) {
@@ -197,6 +203,8 @@ void HttpServer::Stop() {
         session->CloseIfIdle();
       }
     }
+    // The loops end once their connections have closed.
+    session_guards_.clear();
   });
 }
 

@@ -24,7 +24,10 @@ class HttpServer {
   struct Options {
     std::string host = "127.0.0.1";
     unsigned short port = 0;
-    std::size_t io_threads = 2;
+    // Connections are spread over this many threads, each with its own I/O loop: sending an
+    // answer costs more than handling it, and one shared loop funnels the sends through one
+    // thread.
+    std::size_t io_threads = 4;
     // Calls wait on the database, so there are enough workers for every connection of a busy
     // moment: their commits then share one transaction.
     std::size_t workers = 64;
@@ -48,7 +51,12 @@ class HttpServer {
 
   Service& service_;
   Options options_;
-  boost::asio::io_context io_;
+  boost::asio::io_context io_;  // the listening socket and the signals
+  // The I/O loops of the connections (io_ too when there is only one thread), kept running by
+  // their guards until Stop.
+  std::vector<std::unique_ptr<boost::asio::io_context>> session_io_;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> session_guards_;
+  std::size_t next_session_io_ = 0;  // only the accepting handler touches it
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::signal_set signals_;
   boost::asio::thread_pool workers_;

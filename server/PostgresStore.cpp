@@ -164,6 +164,7 @@ void PostgresStore::Transaction(Work&& work) {
   try {
     work(lease.get());
     ExecScript(lease.get(), "COMMIT");
+    CountCommit();
   } catch (...) {
     PGresult* result = PQexec(lease.get(), "ROLLBACK");
     PQclear(result);

@@ -93,7 +93,7 @@ Response Service::Route(const Request& request, bool from_loopback) {
     return Text(request, http::status::ok, "ok\n");
   }
   if (path == "/metrics") {
-    return Text(request, http::status::ok, metrics_.Text());
+    return Text(request, http::status::ok, metrics_.Text(functions_.DatabaseCommits()));
   }
   if (request.method() != http::verb::post) {
     return Failure(request, 404, "NOT_FOUND", "no such endpoint");

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <future>
 
+#include <pthread.h>
+
 namespace server {
 namespace {
 
@@ -24,15 +26,28 @@ void Exec(sqlite3* db, const char* sql) {
   }
 }
 
-// One prepared statement with its parameters bound by position.
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, flags, &statement, nullptr) != SQLITE_OK) {
+    throw StoreError(fmt::format("sqlite: cannot prepare {}: {}", sql, sqlite3_errmsg(db)));
+  }
+  return statement;
+}
+
+// One prepared statement with its parameters bound by position: its own, or one of the
+// writer's kept statements, which is only reset when done.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) {
-      throw StoreError(fmt::format("sqlite: cannot prepare {}: {}", sql, sqlite3_errmsg(db)));
+  Statement(sqlite3* db, const char* sql) : db_(db), statement_(Prepare(db, sql)), owned_(true) {}
+  Statement(sqlite3* db, sqlite3_stmt* kept) : db_(db), statement_(kept), owned_(false) {}
+  ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(statement_);
+    } else {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
     }
   }
-  ~Statement() { sqlite3_finalize(statement_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -43,6 +58,13 @@ class Statement {
   }
   Statement& Bind(int index, std::int64_t value) {
     Check(sqlite3_bind_int64(statement_, index, value));
+    return *this;
+  }
+  Statement& Bind(int index, const std::optional<std::string>& text) {
+    return text ? Bind(index, *text) : BindNull(index);
+  }
+  Statement& BindNull(int index) {
+    Check(sqlite3_bind_null(statement_, index));
     return *this;
   }
   // True while a row is ready.
@@ -79,6 +101,7 @@ class Statement {
 
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
+  bool owned_;
 };
 
 constexpr const char* kSchema = R"sql(
@@ -119,6 +142,11 @@ struct SqliteStore::Job {
   std::promise<void> done;
 };
 
+struct SqliteStore::Answer {
+  std::promise<void> done;
+  std::exception_ptr failure;
+};
+
 class SqliteStore::Reader {
  public:
   explicit Reader(SqliteStore& store) : store_(store), db_(store.TakeReader()) {}
@@ -141,6 +169,11 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
   if (path_.has_parent_path()) {
     std::filesystem::create_directories(path_.parent_path());
   }
+  // SQLite's allocation statistics take one process-wide lock on every allocation, which the
+  // calls of many threads then queue for. It can only be turned off before SQLite starts; when
+  // it has started already (another store in this process) the call is refused and harmless.
+  static const int statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)statistics_off;
   writer_db_ = Open(true);
   try {
     Exec(writer_db_, kSchema);
@@ -148,7 +181,11 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
     sqlite3_close(writer_db_);
     throw;
   }
+  answerer_ = std::thread([this] { AnswerLoop(); });
   writer_ = std::thread([this] { WriterLoop(); });
+  // Named so that an operator's thread view shows which one is the database's.
+  pthread_setname_np(answerer_.native_handle(), "sqlite-answers");
+  pthread_setname_np(writer_.native_handle(), "sqlite-writer");
 }
 
 SqliteStore::~SqliteStore() {
@@ -158,6 +195,15 @@ SqliteStore::~SqliteStore() {
   }
   queue_ready_.notify_all();
   writer_.join();
+  {
+    std::lock_guard lock(answers_mutex_);
+    answers_closing_ = true;
+  }
+  answers_ready_.notify_all();
+  answerer_.join();
+  for (auto& [sql, statement] : kept_) {
+    sqlite3_finalize(statement);
+  }
   sqlite3_close(writer_db_);
   for (sqlite3* db : idle_readers_) {
     sqlite3_close(db);
@@ -186,6 +232,16 @@ sqlite3* SqliteStore::Open(bool writer) const {
   }
   return db;
 }
+
+sqlite3_stmt* SqliteStore::Kept(const char* sql) {
+  auto found = kept_.find(std::string_view(sql));
+  if (found == kept_.end()) {
+    found = kept_.emplace(sql, Prepare(writer_db_, sql, SQLITE_PREPARE_PERSISTENT)).first;
+  }
+  return found->second;
+}
+
+void SqliteStore::RunKept(const char* sql) { Statement(writer_db_, Kept(sql)).Run(); }
 
 sqlite3* SqliteStore::TakeReader() {
   {
@@ -239,19 +295,20 @@ void SqliteStore::WriterLoop() {
 void SqliteStore::RunBatch(std::deque<Job>& batch) {
   std::vector<std::exception_ptr> failures(batch.size());
   try {
-    Exec(writer_db_, "BEGIN IMMEDIATE");
+    RunKept("BEGIN IMMEDIATE");
     for (std::size_t i = 0; i < batch.size(); ++i) {
-      Exec(writer_db_, "SAVEPOINT call");
+      RunKept("SAVEPOINT call");
       try {
         batch[i].work(writer_db_);
-        Exec(writer_db_, "RELEASE call");
+        RunKept("RELEASE call");
       } catch (...) {
         failures[i] = std::current_exception();
-        Exec(writer_db_, "ROLLBACK TO call");
-        Exec(writer_db_, "RELEASE call");
+        RunKept("ROLLBACK TO call");
+        RunKept("RELEASE call");
       }
     }
-    Exec(writer_db_, "COMMIT");
+    RunKept("COMMIT");
+    CountCommit();
   } catch (...) {
     // The whole transaction is lost, so no call of the batch may be acknowledged.
     sqlite3_exec(writer_db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -259,11 +316,36 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
       failure = std::current_exception();
     }
   }
+  std::vector<Answer> answers;
+  answers.reserve(batch.size());
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    if (failures[i]) {
-      batch[i].done.set_exception(failures[i]);
-    } else {
-      batch[i].done.set_value();
+    answers.push_back(Answer{std::move(batch[i].done), failures[i]});
+  }
+  {
+    std::lock_guard lock(answers_mutex_);
+    answers_.push_back(std::move(answers));
+  }
+  answers_ready_.notify_one();
+}
+
+void SqliteStore::AnswerLoop() {
+  for (;;) {
+    std::vector<Answer> answers;
+    {
+      std::unique_lock lock(answers_mutex_);
+      answers_ready_.wait(lock, [this] { return answers_closing_ || !answers_.empty(); });
+      if (answers_.empty()) {
+        return;
+      }
+      answers = std::move(answers_.front());
+      answers_.pop_front();
+    }
+    for (Answer& answer : answers) {
+      if (answer.failure) {
+        answer.done.set_exception(answer.failure);
+      } else {
+        answer.done.set_value();
+      }
     }
   }
 }
@@ -355,45 +437,113 @@ void SqliteStore::DeleteUser(const std::string& uid) {
   });
 }
 
+namespace {
+
+constexpr const char* kSelectUser = "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = ?";
+constexpr const char* kInsertLedger =
+    "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
+    "VALUES(?, ?, ?, ?, ?, ?, ?)";
+
+// The user's row as it was read, so that a later write can tell whether it changed meanwhile.
+struct RowSeen {
+  std::optional<std::string> doc;
+  std::int64_t tz_offset_ms = 0;
+  bool banned = false;
+};
+
+RowSeen ReadRow(Statement& select, const std::string& uid) {
+  select.Bind(1, uid);
+  if (!select.Step()) {
+    throw StoreError("no such user");
+  }
+  RowSeen row;
+  if (!select.IsNull(0)) {
+    row.doc = select.Text(0);
+  }
+  row.tz_offset_ms = select.Int(1);
+  row.banned = select.Int(2) != 0;
+  return row;
+}
+
+UserRecord RecordOf(const RowSeen& row) {
+  UserRecord record;
+  if (row.doc) {
+    record.document = boost::json::parse(*row.doc).as_object();
+  }
+  record.tz_offset_ms = row.tz_offset_ms;
+  record.banned = row.banned;
+  return record;
+}
+
+std::string DocumentText(const UserRecord& record) {
+  return record.document ? boost::json::serialize(*record.document) : std::string("{}");
+}
+
+}  // namespace
+
 void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
+  // The document is read, edited and written out here, on the caller's thread, from a reader's
+  // snapshot; the writer only stores the finished row, and only if the row is still exactly as
+  // it was read. A decision to store nothing stands as of that snapshot.
+  RowSeen seen;
+  {
+    Reader reader(*this);
+    Statement select(reader.db(), kSelectUser);
+    seen = ReadRow(select, uid);
+  }
+  UserRecord record = RecordOf(seen);
+  UserChange change = edit(record);
+  if (!change.store) {
+    return;
+  }
+  const std::string text = DocumentText(record);
+  bool stored = false;
   Write([&](sqlite3* db) {
-    Statement select(db, "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = ?");
-    select.Bind(1, uid);
-    if (!select.Step()) {
-      throw StoreError("no such user");
-    }
-    UserRecord record;
-    if (!select.IsNull(0)) {
-      record.document = boost::json::parse(select.Text(0)).as_object();
-    }
-    record.tz_offset_ms = select.Int(1);
-    record.banned = select.Int(2) != 0;
-    const UserChange change = edit(record);
-    if (!change.store) {
+    Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
+                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ?"));
+    update.Bind(1, text)
+        .Bind(2, record.tz_offset_ms)
+        .Bind(3, NowMs())
+        .Bind(4, uid)
+        .Bind(5, seen.doc)
+        .Bind(6, seen.tz_offset_ms)
+        .Bind(7, std::int64_t{seen.banned ? 1 : 0})
+        .Run();
+    if (update.Changes() == 1) {
+      AppendLedger(db, uid, change.ledger);
+      stored = true;
       return;
     }
-    const std::int64_t now = NowMs();
-    Statement update(db,
-                     "UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?");
-    update.Bind(1, record.document ? boost::json::serialize(*record.document) : std::string("{}"))
-        .Bind(2, record.tz_offset_ms)
-        .Bind(3, now)
+    // Another call changed the row since it was read: edit it again, here, where nothing else
+    // can change it.
+    Statement select(db, Kept(kSelectUser));
+    UserRecord fresh = RecordOf(ReadRow(select, uid));
+    const UserChange again = edit(fresh);
+    if (!again.store) {
+      return;
+    }
+    Statement(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?"))
+        .Bind(1, DocumentText(fresh))
+        .Bind(2, fresh.tz_offset_ms)
+        .Bind(3, NowMs())
         .Bind(4, uid)
         .Run();
-    for (const LedgerEntry& entry : change.ledger) {
-      Statement(db,
-                "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?)")
-          .Bind(1, uid)
-          .Bind(2, entry.at_ms)
-          .Bind(3, entry.reason)
-          .Bind(4, entry.item_code)
-          .Bind(5, entry.qty)
-          .Bind(6, entry.qty_before)
-          .Bind(7, entry.qty_after)
-          .Run();
-    }
+    AppendLedger(db, uid, again.ledger);
   });
+}
+
+void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid, const std::vector<LedgerEntry>& entries) {
+  for (const LedgerEntry& entry : entries) {
+    Statement(db, Kept(kInsertLedger))
+        .Bind(1, uid)
+        .Bind(2, entry.at_ms)
+        .Bind(3, entry.reason)
+        .Bind(4, entry.item_code)
+        .Bind(5, entry.qty)
+        .Bind(6, entry.qty_before)
+        .Bind(7, entry.qty_after)
+        .Run();
+  }
 }
 
 std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& uid) {

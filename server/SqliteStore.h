@@ -3,6 +3,11 @@
 // The store on one SQLite file: WAL journal, one writer thread that groups the calls waiting
 // for it into one transaction (one fsync for all of them, each call in its own savepoint so one
 // failing call does not undo the others), and readers on their own connections in parallel.
+// The writer does nothing but database work: an edit reads and rewrites the player's document
+// on the caller's thread and hands the writer a finished row (applied only if the row is still
+// as the edit saw it, else the edit runs again inside the transaction), and the callers of a
+// committed batch are woken by a thread of their own, since waking sixty-four threads costs
+// more than the transaction.
 
 #include "server/Store.h"
 
@@ -11,10 +16,12 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -46,9 +53,14 @@ class SqliteStore final : public Store {
   using Work = std::function<void(sqlite3*)>;
 
   sqlite3* Open(bool writer) const;
+  // A statement of the writer's connection, prepared once; only the writer thread calls it.
+  sqlite3_stmt* Kept(const char* sql);
+  void RunKept(const char* sql);
+  void AppendLedger(sqlite3* db, const std::string& uid, const std::vector<LedgerEntry>& entries);
   void Write(Work work);
   void WriterLoop();
   void RunBatch(std::deque<Job>& batch);
+  void AnswerLoop();
 
   // A reader connection borrowed for one call.
   class Reader;
@@ -58,12 +70,21 @@ class SqliteStore final : public Store {
   std::filesystem::path path_;
   std::string synchronous_;
   sqlite3* writer_db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> kept_;
 
   std::mutex queue_mutex_;
   std::condition_variable queue_ready_;
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::thread writer_;
+
+  // Batches whose outcome is known, waiting for their callers to be woken.
+  struct Answer;
+  std::mutex answers_mutex_;
+  std::condition_variable answers_ready_;
+  std::deque<std::vector<Answer>> answers_;
+  bool answers_closing_ = false;
+  std::thread answerer_;
 
   std::mutex readers_mutex_;
   std::vector<sqlite3*> idle_readers_;

@@ -4,6 +4,7 @@
 // (SQLite and PostgreSQL). Every call is one transaction; EditUser holds the user's row locked
 // while the edit runs, so one user's calls are applied one after the other.
 
+#include <atomic>
 #include <boost/json/object.hpp>
 
 #include <cstdint>
@@ -72,6 +73,16 @@ class Store {
   virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
   virtual std::vector<LedgerEntry> Ledger(const std::string& uid) = 0;
   virtual void SetBanned(const std::string& uid, bool banned) = 0;
+
+  // Database transactions committed since the store opened; with commits grouped, several
+  // calls share one.
+  std::uint64_t Commits() const { return commits_.load(); }
+
+ protected:
+  void CountCommit() { commits_++; }
+
+ private:
+  std::atomic<std::uint64_t> commits_{0};
 };
 
 // "sqlite:PATH[?synchronous=OFF]" or "postgresql://...". Throws StoreError on a bad address or

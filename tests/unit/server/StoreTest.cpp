@@ -132,8 +132,9 @@ TEST_P(StoreTest, ConcurrentEditsOfOneUserAreSerialised) {
           if (!record.document) {
             record.document = json::object{{"N", 0}};
           }
-          (*record.document)["N"] = (*record.document)["N"].as_int64() + 1;
-          return UserChange{true, {}};
+          const std::int64_t n = (*record.document)["N"].as_int64();
+          (*record.document)["N"] = n + 1;
+          return UserChange{true, {{n, "FREE_CHARGE", 304, 1, n, n + 1}}};
         });
       }
     });
@@ -142,6 +143,12 @@ TEST_P(StoreTest, ConcurrentEditsOfOneUserAreSerialised) {
     thread.join();
   }
   EXPECT_EQ(store_->ReadDocument("u1")->at("N").as_int64(), kThreads * kEach);
+  // An edit that had to run again leaves only the ledger rows of the run that was stored.
+  const std::vector<LedgerEntry> ledger = store_->Ledger("u1");
+  ASSERT_EQ(ledger.size(), static_cast<std::size_t>(kThreads * kEach));
+  for (std::size_t i = 0; i < ledger.size(); ++i) {
+    EXPECT_EQ(ledger[i].qty_before, static_cast<std::int64_t>(i)) << "row " << i;
+  }
 }
 
 TEST_P(StoreTest, DeleteRemovesEverythingOfTheUser) {
@@ -183,6 +190,38 @@ INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,
                          [](const auto& param_info) {
                            return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres";
                          });
+
+// SQLite edits the document outside the writer and stores it only if the row is unchanged; a
+// ban that lands in between must make the edit run again and see it.
+TEST(SqliteStoreTest, EditRunsAgainWhenTheRowChangedMeanwhile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-rerun");
+  std::filesystem::remove_all(folder);
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + (folder / "store.sqlite").string());
+    store->CreateUser("u1");
+    store->EditUser("u1", [](UserRecord& record) {
+      record.document = json::object{{"N", 0}};
+      return UserChange{true, {}};
+    });
+    std::vector<bool> bannedSeen;
+    store->EditUser("u1", [&](UserRecord& record) {
+      bannedSeen.push_back(record.banned);
+      if (bannedSeen.size() == 1) {
+        store->SetBanned("u1", true);  // another call, while this one is editing
+      }
+      if (record.banned) {
+        return UserChange{};
+      }
+      (*record.document)["N"] = 1;
+      return UserChange{true, {{1, "FREE_CHARGE", 304, 1, 0, 1}}};
+    });
+    EXPECT_EQ(bannedSeen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(store->ReadDocument("u1")->at("N").as_int64(), 0);
+    EXPECT_TRUE(store->Ledger("u1").empty());
+  }
+  std::filesystem::remove_all(folder);
+}
 
 TEST(OpenStoreTest, RefusesAddressesItDoesNotKnow) {
   for (const char* address : {"", "mysql://x", "sqlite:", "sqlite:/tmp/x.db?journal=OFF",
