@@ -5,6 +5,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -174,7 +175,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
   // it has started already (another store in this process) the call is refused and harmless.
   static const int statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   (void)statistics_off;
-  writer_db_ = Open(true);
+  writer_db_ = Open(Role::kWriter);
   try {
     Exec(writer_db_, kSchema);
   } catch (...) {
@@ -182,10 +183,12 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
     throw;
   }
   answerer_ = std::thread([this] { AnswerLoop(); });
+  checkpointer_ = std::thread([this] { CheckpointLoop(); });
   writer_ = std::thread([this] { WriterLoop(); });
   // Named so that an operator's thread view shows which one is the database's.
   pthread_setname_np(answerer_.native_handle(), "sqlite-answers");
   pthread_setname_np(writer_.native_handle(), "sqlite-writer");
+  pthread_setname_np(checkpointer_.native_handle(), "sqlite-checkpoint");
 }
 
 SqliteStore::~SqliteStore() {
@@ -201,6 +204,12 @@ SqliteStore::~SqliteStore() {
   }
   answers_ready_.notify_all();
   answerer_.join();
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    checkpoint_closing_ = true;
+  }
+  checkpoint_wanted_.notify_all();
+  checkpointer_.join();
   for (auto& [sql, statement] : kept_) {
     sqlite3_finalize(statement);
   }
@@ -210,9 +219,10 @@ SqliteStore::~SqliteStore() {
   }
 }
 
-sqlite3* SqliteStore::Open(bool writer) const {
+sqlite3* SqliteStore::Open(Role role) const {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (role == Role::kWriter ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
@@ -220,11 +230,20 @@ sqlite3* SqliteStore::Open(bool writer) const {
   }
   sqlite3_busy_timeout(db, 10000);
   try {
-    if (writer) {
-      Exec(db, "PRAGMA journal_mode=WAL");
-      Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
-    } else {
-      Exec(db, "PRAGMA query_only=1");
+    switch (role) {
+      case Role::kWriter:
+        Exec(db, "PRAGMA journal_mode=WAL");
+        Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
+        // The checkpoint thread copies the journal back instead, when the hook says it grew.
+        Exec(db, "PRAGMA wal_autocheckpoint=0");
+        sqlite3_wal_hook(db, &SqliteStore::OnJournalGrown, const_cast<SqliteStore*>(this));
+        break;
+      case Role::kReader:
+        Exec(db, "PRAGMA query_only=1");
+        break;
+      case Role::kCheckpointer:
+        Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
+        break;
     }
   } catch (...) {
     sqlite3_close(db);
@@ -252,7 +271,7 @@ sqlite3* SqliteStore::TakeReader() {
       return db;
     }
   }
-  return Open(false);
+  return Open(Role::kReader);
 }
 
 void SqliteStore::ReturnReader(sqlite3* db) {
@@ -326,6 +345,45 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
     answers_.push_back(std::move(answers));
   }
   answers_ready_.notify_one();
+}
+
+int SqliteStore::OnJournalGrown(void* store, sqlite3*, const char*, int pages) {
+  // As often as SQLite's own automatic checkpoint would run.
+  constexpr int kCheckpointPages = 1000;
+  if (pages >= kCheckpointPages) {
+    auto* self = static_cast<SqliteStore*>(store);
+    {
+      std::lock_guard lock(self->checkpoint_mutex_);
+      self->checkpoint_due_ = true;
+    }
+    self->checkpoint_wanted_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void SqliteStore::CheckpointLoop() {
+  sqlite3* db = nullptr;
+  try {
+    db = Open(Role::kCheckpointer);
+  } catch (const StoreError& error) {
+    spdlog::error("{}; the journal is copied back when the store closes", error.what());
+    return;
+  }
+  for (;;) {
+    {
+      std::unique_lock lock(checkpoint_mutex_);
+      checkpoint_wanted_.wait(lock, [this] { return checkpoint_closing_ || checkpoint_due_; });
+      if (checkpoint_closing_) {
+        break;
+      }
+      checkpoint_due_ = false;
+    }
+    // Passive: copies what no reader still needs and never holds up the writer.
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+      spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(db));
+    }
+  }
+  sqlite3_close(db);
 }
 
 void SqliteStore::AnswerLoop() {

@@ -7,7 +7,8 @@
 // on the caller's thread and hands the writer a finished row (applied only if the row is still
 // as the edit saw it, else the edit runs again inside the transaction), and the callers of a
 // committed batch are woken by a thread of their own, since waking sixty-four threads costs
-// more than the transaction.
+// more than the transaction. Checkpoints (copying the journal into the database file, with its
+// own fsync) run on a thread of their own too, beside the writer, instead of inside a commit.
 
 #include "server/Store.h"
 
@@ -52,7 +53,8 @@ class SqliteStore final : public Store {
   struct Job;
   using Work = std::function<void(sqlite3*)>;
 
-  sqlite3* Open(bool writer) const;
+  enum class Role { kWriter, kReader, kCheckpointer };
+  sqlite3* Open(Role role) const;
   // A statement of the writer's connection, prepared once; only the writer thread calls it.
   sqlite3_stmt* Kept(const char* sql);
   void RunKept(const char* sql);
@@ -61,6 +63,8 @@ class SqliteStore final : public Store {
   void WriterLoop();
   void RunBatch(std::deque<Job>& batch);
   void AnswerLoop();
+  void CheckpointLoop();
+  static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
   // A reader connection borrowed for one call.
   class Reader;
@@ -85,6 +89,12 @@ class SqliteStore final : public Store {
   std::deque<std::vector<Answer>> answers_;
   bool answers_closing_ = false;
   std::thread answerer_;
+
+  std::mutex checkpoint_mutex_;
+  std::condition_variable checkpoint_wanted_;
+  bool checkpoint_due_ = false;
+  bool checkpoint_closing_ = false;
+  std::thread checkpointer_;
 
   std::mutex readers_mutex_;
   std::vector<sqlite3*> idle_readers_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -219,6 +220,45 @@ TEST(SqliteStoreTest, EditRunsAgainWhenTheRowChangedMeanwhile) {
     EXPECT_EQ(bannedSeen, (std::vector<bool>{false, true}));
     EXPECT_EQ(store->ReadDocument("u1")->at("N").as_int64(), 0);
     EXPECT_TRUE(store->Ledger("u1").empty());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The writer never copies the journal back itself; the checkpoint thread must, or the journal
+// grows without end and the database file keeps none of the data.
+TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("glimmer-store-" + std::to_string(::getpid()) + "-checkpoint");
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path file = folder / "store.sqlite";
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + file.string());
+    const std::uintmax_t emptySize = std::filesystem::file_size(file);
+    const std::string filler(16000, 'x');  // four pages a user
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t) {
+      writers.emplace_back([&, t] {
+        for (int i = 0; i < 40; ++i) {
+          const std::string uid = "u" + std::to_string(t) + "-" + std::to_string(i);
+          store->CreateUser(uid);
+          store->EditUser(uid, [&](UserRecord& record) {
+            record.document = json::object{{"TEXT", filler}};
+            return UserChange{true, {}};
+          });
+        }
+      });
+    }
+    for (auto& writer : writers) {
+      writer.join();
+    }
+    bool copied = false;
+    for (int wait = 0; wait < 200 && !copied; ++wait) {
+      copied = std::filesystem::file_size(file) > emptySize + 4'000'000;
+      if (!copied) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    EXPECT_TRUE(copied) << "database file " << std::filesystem::file_size(file) << " bytes";
   }
   std::filesystem::remove_all(folder);
 }
