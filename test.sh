@@ -6,4 +6,6 @@ bash tools/setup.sh
 preset=debug
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
+# The end-to-end runs serve the packed content of this tree.
+cmake --build --preset "$preset" --target content_pack
 ctest --preset "$preset" -j "$(nproc)" "$@"

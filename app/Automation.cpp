@@ -194,6 +194,8 @@ void Automation::Step(host::Input& input, double now) {
   if (m_PendingRelease) {
     input.ReleasePointer(*m_PendingRelease);
     m_PendingRelease.reset();
+    // The script's last tap is done once released, even when it makes the game quit.
+    if (m_Next >= m_Commands.size()) m_Finished = true;
     return;  // a tap takes its own frame, so the release is seen before the next command
   }
   while (!m_Finished && m_Failure.empty()) {

@@ -184,7 +184,10 @@ void Device::SetNeverSleep(bool neverSleep) {
 }
 bool Device::NeverSleep() { return g_NeverSleep; }
 
-void Device::Quit() { g_QuitRequested = true; }
+void Device::Quit() {
+  host::log::Info("device: the game asked to quit");
+  g_QuitRequested = true;
+}
 bool Device::QuitRequested() { return g_QuitRequested; }
 
 std::string Device::SystemLanguage() {

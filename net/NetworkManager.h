@@ -26,6 +26,7 @@
 #include "host/Routine.h"
 #include "host/json/Enum.h"
 #include "platform/FirebaseManager.h"
+#include "vn/script/ScriptRecords.h"
 
 class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
  public:
@@ -34,6 +35,7 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   enum class kSIGN_IN { SignInFailure, SignInSuccess };
 
   using ResultCallback = std::function<void(const std::string& result, bool isError)>;
+  using Callback = std::function<void()>;
   using Packet = boost::json::object;
   using ItemChanges = std::vector<std::pair<int, int>>;  // item code, quantity change; in order
 
@@ -45,6 +47,10 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   static inline Farlane::Event<> OnAccountDropped;
   // The right button of a shortage pop-up: open the shop on its item tab with this kind.
   static inline Farlane::Event<kSHORTAGE> OnOpenShop;
+  // A shop row was bought: the shop refreshes its rows.
+  static inline Farlane::Event<> OnShopRefresh;
+  // An expired mail was cleaned up while the player tried to show it: the mail box refreshes.
+  static inline Farlane::Event<> OnMailRefresh;
 
   // --- The call frame ---
 
@@ -97,6 +103,105 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   std::optional<Packet> ReqIllustUpdate(const std::optional<std::string>& illustName, const std::string& charCode,
                                         const std::string& illustIndex);
 
+  // --- Story requests ---
+  //
+  // Each builds a packet from the local document as it is now and sends it with
+  // ReqUpdateUserData; `callback` runs after the answer was merged. A shortage shows its pop-up
+  // and sends nothing; a failed call shows the update-failure pop-up; neither runs `callback`.
+
+  // A prologue or main episode finished (`isReward` for a main one), or a special episode that
+  // recorded no illustration; the episode's choices are saved under the episode left.
+  void ReqEpisodeUpdate(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback = {});
+  // A special episode finished that recorded an illustration not yet owned.
+  void ReqEpisodeUpdate(int nextEpisodeIndex, const std::string& illustName, const std::string& illustCharCode,
+                        const std::string& illustIndex, int currentEpisodeIndex, Callback callback = {});
+  void ReqCriticalEpisodeUpdate(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,
+                                Callback callback = {});
+  // An ending finished: the ending is recorded, favor and outfit restart, and every reward (with
+  // a due puzzle piece) goes into one mail. The caller's list is left as it was.
+  void ReqEndingEpisodeUpdate(int endingIndex, const std::vector<Reward>& endingReward, int nextEpisodeIndex,
+                              const std::optional<std::string>& illustName, const std::string& illustCharCode,
+                              const std::string& illustIndex, int currentEpisodeIndex, Callback callback = {});
+  void ReqEndingEpisodeUpdate(int nextEpisodeIndex, const std::vector<Reward>& endingReward, int currentEpisodeIndex,
+                              Callback callback = {});
+  void ReqIllustUpdate(const std::string& illustName, const std::string& charCode, const std::string& illustIndex,
+                       int currentEpisodeIndex, Callback callback = {});
+  // Calls back at once, sending nothing, when the episode grants no puzzle piece.
+  void ReqEpisodePuzzleUpdate(int currentEpisodeIndex, Callback callback = {});
+  void ReqMainEpisodeReward(int rewardCount, const ItemData& rewardData, Callback callback = {});
+  void ReqFollowingUpdate(int lastIndex, Callback callback = {});
+  // With the script player reading built-in resources nothing is sent and `callback` runs at once.
+  void ReqSelectUpdate(int lastIndex, int selectIndex, Callback callback = {});
+  void ReqSelectRewardUpdate(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewardList,
+                             Callback callback = {});
+  // An object item is only required, not consumed.
+  void ReqPurchaseSelectUpdate(int lastIndex, int selectIndex, int itemCode, int qty,
+                               const std::vector<VN_REWARD_DATA>& rewardList, Callback callback = {});
+  void ReqHintUpdate(int itemCode, int qty, Callback callback = {});
+  // With the script player reading built-in resources the name is only kept locally.
+  void ReqPlayerName(const std::string& playerName, Callback callback = {});
+  void ReqContinueEpisodeUpdate(int nextEpisodeIndex, Callback callback = {});
+  void ReqSpecialEpisodeUpdate(int episodeIndex, int itemCode, int qty, Callback callback = {});
+  void ReqMemoryEpisodeUpdate(int episdoeIndex, int itemCode, int qty, Callback callback = {});
+  void ReqEpisodeUpdate(int index);
+  // The story starts again at the prologue; endings, saved choices, unlocked episodes and
+  // illustrations stay.
+  void ReqResetProgress(Callback callback = {});
+  void ReqTutorialUpdate(int index, Callback callback = {});
+  void ReqTutorialSkip(Callback callback = {});
+  void ReqReviewUpdate(Callback callback = {});
+
+  // --- Economy requests ---
+
+  // An item credit or payment with its log (clicker, free charge, offer wall).
+  void ReqItemUpdate(kLOG_ITEM_USED used, int itemCode, int qty, Callback callback = {});
+  // Several changes at once (clothes purchase and overlap); an empty list sends nothing, and a
+  // shortage opens the shop on its outfit kind.
+  void ReqItemUpdate(kLOG_ITEM_USED used, const ItemChanges& changes, Callback callback = {});
+  // A shop row bought with in-game currency.
+  void ReqPurchase(const ShopData& data);
+  void ReqShopAdView(Callback callback = {});
+  void ReqRouletteAdsUpdate(int advertiseCount, std::int64_t advertiseLastEndTime, Callback callback = {});
+  void ReqRouletteRewardupdate(int itemCode, int qty, int rewardItemCode, int rewardQTY, Callback callback = {});
+  // Removes the expired mails; calls back at once when there are none.
+  void ReqCleanUpMail(Callback callback = {});
+  void ReqOpenMail(const MailData& mail, Callback callback = {});
+  // `rewards`: the summed rewards of the mails as the mail box hands them out.
+  void ReqObtainItemMail(const std::vector<MailData>& mails, const ItemChanges& rewards, Callback callback = {});
+  void ReqRemoveMail(const std::vector<MailData>& mails, Callback callback = {});
+  // Seconds the mail has left (negative once passed); 0 for a mail that does not expire.
+  double RemainTime(const MailData& mail) const;
+  void ReqExplorePlace(int explorePlace, Callback callback = {});
+  void ReqExplorePlace(int explorePlace, int itemCode, int qty, Callback callback = {});
+  // Does nothing while an exploration runs.
+  void ReqExploreStart(int requiredTime, Callback callback = {});
+  void ReqExploreAdView(int adViewTime, int adViewReduce, int explorePlace, Callback callback = {});
+  void ReqExploreTime(int reduceTime, int qty, std::int64_t adViewTime, Callback callback = {});
+  void ReqExploreSuccessConfirm(int itemCode, int qty, int newExplorePlace, Callback callback = {});
+  // Seconds from now to `dt` (negative once passed).
+  float GetExploreRemainTime(std::int64_t dt) const;
+  void ReqExploreAdViewable();
+  void ReqExploreAdShuffle(int adViewTime, Callback callback = {});
+  void ReqCharacterGift(int itemCode, int charCode, Callback callback = {});
+  // A gift episode finished: the gift with the episode's puzzle grant.
+  void ReqCharacterGift(int itemCode, int charCode, int currentEpisodeIndex, Callback callback = {});
+  void ReqPlayerClothesChange(int clothesIndex, int prevRewardFavor, const Reward& clothesReward,
+                              Callback callback = {});
+  // The clicker's reward, sent as a mail.
+  void ReqMiniGameReward(int itemCode, int qty, Callback callback = {});
+  void ReqQuestUpdate(Callback callback = {});
+  void ReqShareSNS(int index, kSNS type, Callback callback = {});
+  void ReqPuzzleExchange(int qty, Callback callback = {});
+  void ReqPuzzleComplete(const ItemChanges& rewards, Callback callback = {});
+
+#ifndef NDEBUG
+  // Developer requests, left out of release builds: a brand-new document, one of every puzzle
+  // piece, the daily reward made available again.
+  void ReqEditorReset();
+  void ReqEditorPuzzle();
+  void ReqEditorAttendnce(Callback callback = {});
+#endif
+
   // --- Sign-in and data sync ---
 
   void ReqLogin(kLOGIN_TYPE type);
@@ -118,6 +223,13 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
 
  private:
   Packet LogUpdate(std::string_view reason, const ItemChanges& changes, const std::vector<MailData>* mails);
+  // Adds the mail of the puzzle piece the episode grants and its grant time; false when none is due.
+  bool AddPuzzleGrant(Packet& packet, int episodeIndex);
+  // The ending's fragments after the episode's: favor and outfit restart, the due puzzle piece,
+  // and the one mail that holds every ending reward.
+  void AddEndingRewards(Packet& packet, std::vector<Reward> endingReward, int currentEpisodeIndex, std::int64_t now);
+  // The free and paid choices: the favor of the option's rewards and its item rewards.
+  void AddChoiceRewards(Packet& packet, const std::vector<VN_REWARD_DATA>& rewardList, ItemChanges itemChanges);
   void ShowShortagePopUp(int itemCode, kSHORTAGE shortage);
   static void ShowUpdateFailurePopUp();
   static void ShowDuplicateAccessPopUp();

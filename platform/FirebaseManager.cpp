@@ -1,5 +1,6 @@
 #include "platform/FirebaseManager.h"
 
+#include "platform/FacebookManager.h"
 #include "platform/standin/MainThreadQueue.h"
 
 #include "framework/LocalizationSettings.h"
@@ -107,18 +108,26 @@ void FirebaseManager::SignIn(const char* providerId, AuthCallback callback) {
 }
 
 void FirebaseManager::RequestProviderToken(const char* providerId, TokenCallback callback) {
-  const std::string key = std::string("platform.signin.") + (std::string_view(providerId) == kPROVIDER_GOOGLE ? "google" : "facebook");
-  const std::string answer = host::Settings::Main().GetString(key).value_or("cancel");
-  constexpr std::string_view kTest = "test:";
-  if (answer.rfind(kTest, 0) == 0 && answer.size() > kTest.size()) {
-    GetAuthInstance().RequestTestProviderToken(providerId, answer.substr(kTest.size()),
-                                               [callback](const std::string& error, const std::string& token) {
-                                                 callback(error.empty() ? kAUTH_STATE::Success : kAUTH_STATE::Failure, token);
-                                               });
+  if (std::string_view(providerId) == kPROVIDER_GOOGLE) {
+    if (!m_GoogleAuth) m_GoogleAuth = std::make_unique<GoogleSignIn>();
+    m_GoogleAuth->GetTokenResponse([callback](bool success, const std::string& error,
+                                              const std::optional<GoogleSignInTokenResponse>& response) {
+      if (success && response && !response->IdToken.empty()) {
+        callback(kAUTH_STATE::Success, response->IdToken);
+      } else {
+        // The client's error text is set when the player closed the picker.
+        callback(error.empty() ? kAUTH_STATE::Failure : kAUTH_STATE::Cancel, {});
+      }
+    });
     return;
   }
-  const kAUTH_STATE outcome = answer == "fail" ? kAUTH_STATE::Failure : kAUTH_STATE::Cancel;
-  Later([callback, outcome] { callback(outcome, {}); });
+  FacebookManager::Instance().Authenticate([callback](const std::string& token) {
+    if (token.empty()) {
+      callback(kAUTH_STATE::Cancel, {});
+    } else {
+      callback(kAUTH_STATE::Success, token);
+    }
+  });
 }
 
 void FirebaseManager::LinkWithGoogle(std::function<void(bool)> callback) { Link(kPROVIDER_GOOGLE, std::move(callback)); }
@@ -140,7 +149,11 @@ void FirebaseManager::Link(const char* providerId, std::function<void(bool)> cal
   });
 }
 
-void FirebaseManager::SignOut() { GetAuthInstance().SignOut(); }
+void FirebaseManager::SignOut() {
+  GetAuthInstance().SignOut();
+  if (!m_GoogleAuth) m_GoogleAuth = std::make_unique<GoogleSignIn>();
+  m_GoogleAuth->SignOut(false);
+}
 
 std::string FirebaseManager::GetUUID() const {
   const std::optional<standin::CloudUser>& user = GetAuthInstance().CurrentUser();

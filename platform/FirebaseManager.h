@@ -4,17 +4,18 @@
 // the push topic of the language, hands out the messaging token and logs analytics events.
 //
 // The SDK here is the stand-in over our server (platform/standin). The dependency check answers
-// from the setting "platform.cloud.dependencies" ("ok", the default, or "fail"). The account
-// pickers of Google and of the social SDK answer from "platform.signin.google" and
-// "platform.signin.facebook": "cancel" (the default), "fail", or "test:<subject>" for a token
-// of the server's development identity provider for that pretend account.
+// from the setting "platform.cloud.dependencies" ("ok", the default, or "fail"). Provider tokens
+// come from the Google sign-in client and from the social SDK (their account pickers and test
+// accounts are in the platform settings, sections "google" and "social").
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/Event.h"
 #include "framework/Singleton.h"
+#include "platform/GoogleSignIn.h"
 #include "platform/standin/CloudSdk.h"
 
 class FirebaseManager : public Farlane::SingletonSceneObject<FirebaseManager> {
@@ -76,6 +77,8 @@ class FirebaseManager : public Farlane::SingletonSceneObject<FirebaseManager> {
   bool m_CheckResult = false;  // set when the check completes; read on the next tick
   std::function<void(bool)> m_CheckCallback;
   std::vector<std::function<void()>> m_Queue;
+  // Kept while it may still answer; made on the first Google sign-in.
+  std::unique_ptr<GoogleSignIn> m_GoogleAuth;
 };
 
 // Starts the host's online services (environment "production"); nothing waits for it.

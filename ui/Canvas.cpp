@@ -239,16 +239,46 @@ void Canvas::DrawTexture(SDL_Texture* texture, const host::Vec2 corners[4], host
   DrawTextureRegion(texture, corners, {0, 1}, {1, 0}, tint);
 }
 
+// A picture whose corners land on an upright rectangle of the screen (no rotation, any scale or
+// mirroring) is copied as a rectangle: the renderers copy rectangles far faster than they fill
+// two textured triangles. False when the corners are turned or the region is empty.
+bool Canvas::CopyUpright(SDL_Texture* texture, const host::Vec2 px[4], host::Vec2 uv0, host::Vec2 uv1, SDL_Color tint) {
+  constexpr float kSlack = 1e-3f;
+  auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
+  // Corners in order bottom-left, bottom-right, top-right, top-left: the first edge runs along x.
+  if (!same(px[0].y, px[1].y) || !same(px[1].x, px[2].x) || !same(px[2].y, px[3].y) || !same(px[3].x, px[0].x))
+    return false;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  const float su0 = std::min(uv0.x, uv1.x) * float(w), su1 = std::max(uv0.x, uv1.x) * float(w);
+  const float sv0 = std::min(uv0.y, uv1.y) * float(h), sv1 = std::max(uv0.y, uv1.y) * float(h);
+  const SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)), int(std::lround(su1 - su0)), int(std::lround(sv1 - sv0))};
+  const SDL_FRect dst{std::min(px[0].x, px[1].x), std::min(px[1].y, px[2].y), std::abs(px[1].x - px[0].x),
+                      std::abs(px[2].y - px[1].y)};
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return false;
+  int flip = SDL_FLIP_NONE;
+  if ((px[1].x - px[0].x) * (uv1.x - uv0.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if ((px[2].y - px[1].y) * (uv1.y - uv0.y) < 0) flip |= SDL_FLIP_VERTICAL;
+  // The tint is the texture's modulation for this copy only; triangles carry theirs in vertices.
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const int result = flip == SDL_FLIP_NONE
+                         ? SDL_RenderCopyF(m_Renderer, texture, &src, &dst)
+                         : SDL_RenderCopyExF(m_Renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return result == 0;
+}
+
 void Canvas::DrawTextureRegion(SDL_Texture* texture, const host::Vec2 corners[4], host::Vec2 uv0, host::Vec2 uv1,
                                host::Color tint) {
   if (!m_Renderer || !texture || tint.a <= 0) return;
   const SDL_Color c = ToSdl(tint);
+  const host::Vec2 px[4] = {UiToPixel(corners[0]), UiToPixel(corners[1]), UiToPixel(corners[2]), UiToPixel(corners[3])};
+  if (CopyUpright(texture, px, uv0, uv1, c)) return;
   const SDL_FPoint uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
   SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const host::Vec2 p = UiToPixel(corners[i]);
-    v[i] = {{p.x, p.y}, c, uv[i]};
-  }
+  for (int i = 0; i < 4; ++i) v[i] = {{px[i].x, px[i].y}, c, uv[i]};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(m_Renderer, texture, v, 4, kIndices, 6);
 }

@@ -81,6 +81,7 @@ class Canvas {
   };
   void Collect(host::SceneObject& object, int panelDepth, float panelAlpha, int clip);
   void ApplyClip(int clip);
+  bool CopyUpright(SDL_Texture* texture, const host::Vec2 px[4], host::Vec2 uv0, host::Vec2 uv1, SDL_Color tint);
 
   host::World& m_World;
   SDL_Renderer* m_Renderer;

@@ -5,14 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/GameManager.h"
+#include "framework/UIPopUp.h"
 #include "host/Device.h"
 #include "host/Driver.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Resources.h"
+#include "host/World.h"
 #include "host/Settings.h"
 #include "ui/Fonts.h"
 
@@ -45,6 +50,20 @@ inline std::unique_ptr<host::Driver> SetUpHeadless(const std::filesystem::path& 
   auto driver = host::Driver::Create(options, &error);
   if (!driver) std::fprintf(stderr, "no screen: %s\n", error.c_str());
   return driver;
+}
+
+// Booted without a server, the title's client check fails and asks the player to quit. The
+// programs that look at other screens wait for that question, put it away unanswered and hide
+// the title. `frame` advances the game by one frame.
+inline void PutAwayTitle(host::World& world, const std::function<void()>& frame) {
+  for (int i = 0; i < 10 * 60 && !Farlane::GameManager::Instance().HasPopUp(); ++i) frame();
+  for (const auto& root : world.roots()) {
+    std::vector<Farlane::UIPopUp*> popups;
+    root->GetComponentsInChildren(popups);
+    for (Farlane::UIPopUp* popup : popups) popup->DisposeObject();
+  }
+  if (Farlane::SLayer* title = Farlane::GameManager::Instance().GetTopLayer()) title->Hide();
+  frame();
 }
 
 }  // namespace e2e

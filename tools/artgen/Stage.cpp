@@ -244,7 +244,18 @@ bool WriteEpisodeAtlas(const std::string& outDir, TTF_Font* font, std::string& e
     portrait.Fill(shape::Circle(48, 48, 46), look.outfit);
     portrait.Fill(shape::Circle(48, 54, 30), kSkin);
     portrait.Fill(shape::Intersect(shape::Circle(48, 48, 34), [](float, float y) { return y - 44.f; }), look.hair);
+    // The story's speakers 2 to 4 wear the bodies 2001 to 4001; speaker 5 wears 1001.
+    if (look.code == 1001) atlas.Add("log_5", Image(portrait));
     atlas.Add("log_" + std::to_string(look.code / 1000), std::move(portrait));
+  }
+  // Name plates: 0 for anyone without a plate of their own, 1 the player, 2 to 5 the four
+  // characters in the colour of their outfit.
+  atlas.Add("name_0", Frame(120, 64, 26, kPlum, kWhite), {28, 28, 28, 28});
+  atlas.Add("name_1", Frame(120, 64, 26, kRose, kWhite), {28, 28, 28, 28});
+  for (const Look& look : Looks()) {
+    const int speaker = look.code == 1001 ? 5 : look.code / 1000;
+    atlas.Add("name_" + std::to_string(speaker), Frame(120, 64, 26, look.outfit.Mix(kPlum, 0.25f), kWhite),
+              {28, 28, 28, 28});
   }
   for (int i = 1; i <= 3; ++i) {
     Image icon(72, 72);

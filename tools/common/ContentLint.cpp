@@ -22,6 +22,10 @@ namespace {
 
 constexpr std::string_view kRequiredLanguages[] = {"KOREAN", "ENGLISH"};
 constexpr std::string_view kItemCodeKeys[] = {"ITEM_CODE", "NEED_ITEM"};
+// The kinds of a line's picture (VN_ILLUST_DATA.TYPE) and the sound name that stops instead.
+constexpr int kILLUSTRATION = 0;
+constexpr int kCUT_SCENE = 1;
+constexpr std::string_view kSTOP_SOUND = "1";
 
 struct Table {
   std::string file;
@@ -271,6 +275,9 @@ class Linter {
       CheckPicture(script.file, fmt::format("[{}].BG.IMAGE_NAME", i), "bg", "BG", line.BG.IMAGE_NAME);
       CheckPicture(script.file, fmt::format("[{}].SCREEN_EFFECT.IMAGE_NAME", i), "screeneffect", "ScreenEffect",
                    line.SCREEN_EFFECT.IMAGE_NAME);
+      CheckIllustration(script.file, i, line.ILLUST);
+      CheckSound(script.file, fmt::format("[{}].SOUND.BGM", i), "BGM", "music", line.SOUND.BGM);
+      CheckSound(script.file, fmt::format("[{}].SOUND.EFFECT", i), "SFX", "sound effect", line.SOUND.EFFECT);
       if (line.SCRIPT.NAME_CODE != 0 && m_HasServerTexts && !m_ServerTexts.contains(line.SCRIPT.NAME_CODE))
         Add(script.file, fmt::format("[{}].SCRIPT.NAME_CODE", i),
             fmt::format("speaker name {} is not a server text", line.SCRIPT.NAME_CODE));
@@ -285,6 +292,31 @@ class Linter {
     const std::string path = fmt::format("{}/{}/{}.png", bundle, folder, name);
     if (!m_AllFiles.contains(Upper(path))) Add(file, entry, fmt::format("picture {} is not in the bundle sources", path));
   }
+  // The stage shows an illustration from the Illust bundle and a cut scene from the CutScene
+  // bundle; a picture of any other kind never shows.
+  void CheckIllustration(const std::string& file, std::size_t row, const VN_ILLUST_DATA& illust) {
+    if (illust.IMAGE_NAME.empty()) return;
+    const std::string entry = fmt::format("[{}].ILLUST.IMAGE_NAME", row);
+    if (illust.TYPE == kILLUSTRATION)
+      CheckPicture(file, entry, "illust", "Illust", illust.IMAGE_NAME);
+    else if (illust.TYPE == kCUT_SCENE)
+      CheckPicture(file, entry, "cutscene", "CutScene", illust.IMAGE_NAME);
+    else
+      Add(file, fmt::format("[{}].ILLUST.TYPE", row),
+          fmt::format("illustration {} has the kind {}: only {} (illustration) and {} (cut scene) are shown",
+                      illust.IMAGE_NAME, illust.TYPE, kILLUSTRATION, kCUT_SCENE));
+  }
+
+  // A sound is a clip of either audio type in the Sound bundle's folder of its kind; "1" stops
+  // the music or the effects and names no clip.
+  void CheckSound(const std::string& file, const std::string& entry, std::string_view folder, std::string_view kind,
+                  const std::string& name) {
+    if (name.empty() || name == kSTOP_SOUND || !HasBundleSources("sound")) return;
+    const std::string path = fmt::format("sound/Sound/{}/{}", folder, name);
+    if (!m_AllFiles.contains(Upper(path + ".wav")) && !m_AllFiles.contains(Upper(path + ".ogg")))
+      Add(file, entry, fmt::format("{} {} (.wav or .ogg) is not in the bundle sources", kind, path));
+  }
+
   bool HasBundleSources(std::string_view bundle) const {
     const std::string prefix = Upper(bundle) + "/";
     const auto it = m_AllFiles.lower_bound(prefix);

@@ -5,7 +5,9 @@
 // language its file has (Korean and English at least). Episode scripts ("Scripts/Episode/")
 // have lines of the right shape numbered from 1 with no gap, every choice group they open has
 // options in the SELECT table whose button lines follow the choice with a mark of their own, and
-// every speaker's name is a server text.
+// every speaker's name is a server text. The pictures (background, overlay, illustration, cut
+// scene) and sounds (music, effect) a line names are in the bundle sources of their kind, when
+// the folder holds sources of that bundle.
 #include <filesystem>
 #include <string>
 #include <vector>

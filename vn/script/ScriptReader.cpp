@@ -35,6 +35,10 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kFALLBACK_LANGUAGE_KEY = "ENGLISH";
+}  // namespace
+
 std::string LanguageKey(SystemLanguage language) {
   std::string key(host::json::EnumName(language));
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -72,15 +76,23 @@ std::optional<std::vector<VN_EPISODE_DATA>> ParseToEpisodeData(std::string_view 
     host::json::Errors lineErrors;
     host::json::Read(element, line, &lineErrors);
     for (const host::json::Error& e : lineErrors) errors.Add(fmt::format("[{}].{}", i, e.path), e.reason);
-    // The text is only ever the current language's member, whatever else the object holds.
+    // The text is only ever the current language's member, whatever else the object holds. The
+    // story is written in Korean and English; a language the script does not carry reads the
+    // English text rather than nothing.
     line.SCRIPT.TEXT.clear();
     const boost::json::value* script = element.get_object().if_contains("SCRIPT");
     if (script && script->is_object()) {
-      if (const boost::json::value* member = script->get_object().if_contains(languageKey)) {
+      std::string_view key = languageKey;
+      const boost::json::value* member = script->get_object().if_contains(key);
+      if (!member && key != kFALLBACK_LANGUAGE_KEY) {
+        key = kFALLBACK_LANGUAGE_KEY;
+        member = script->get_object().if_contains(key);
+      }
+      if (member) {
         if (member->is_string())
           line.SCRIPT.TEXT = std::string(member->get_string());
         else if (!member->is_null())
-          errors.Add(fmt::format("[{}].SCRIPT.{}", i, languageKey), "the text is not a string");
+          errors.Add(fmt::format("[{}].SCRIPT.{}", i, key), "the text is not a string");
       }
     }
     lines.push_back(std::move(line));

@@ -1,8 +1,10 @@
 #include "vn/stage/UIEpisodeLog.h"
 
 #include <cmath>
+#include <utility>
 
 #include "data/Constants.h"
+#include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
@@ -11,6 +13,7 @@
 #include "ui/ScrollView.h"
 #include "vn/stage/UIEmoticon.h"
 #include "vn/stage/UIEpisodeLogText.h"
+#include "vn/stage/UITalkBox.h"
 
 namespace Farlane {
 
@@ -43,7 +46,7 @@ void UIEpisodeLog::UpdatePosition() {
     UIEpisodeLogText& entry = *m_TextList[i];
     host::Transform& t = entry.CacheTransform();
     t.SetLocalPosition({t.localPosition().x, m_Height, 0});
-    m_Height -= entry.TextHeight();
+    m_Height -= entry.Height();
     if (i + 1 == m_TextList.size()) break;
     const int next = m_TextList[i + 1]->ScriptData().NAME_CODE;
     const bool sameSpeaker = next == entry.ScriptData().NAME_CODE || next == 0;
@@ -60,8 +63,18 @@ void UIEpisodeLog::ScrollViewReset() {
 }
 
 void UIEpisodeLog::Show() {
+  if (UITalkBox* talk = GameManager::Instance().GetObject<UITalkBox>(); talk && talk->CacheSceneObject().activeSelf()) {
+    talk->Hide();
+    m_PutAwayTalkBox = true;
+  }
   SLayer::Show();
   ScrollViewReset();
+}
+
+void UIEpisodeLog::Hide() {
+  SLayer::Hide();
+  if (!std::exchange(m_PutAwayTalkBox, false)) return;
+  if (UITalkBox* talk = GameManager::Instance().GetObject<UITalkBox>()) talk->Show();
 }
 
 void UIEpisodeLog::Notify(const NotifyValue& value) {

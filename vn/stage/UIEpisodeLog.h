@@ -1,6 +1,7 @@
 #pragma once
 // The episode log: every line the talk box has shown, oldest first, as a scrollable chat with
-// the speakers' portraits. It keeps its own copies of the lines.
+// the speakers' portraits. It keeps its own copies of the lines. While it is open the talk box
+// is put away, so its text never shows through.
 #include <boost/describe.hpp>
 #include <vector>
 
@@ -24,6 +25,7 @@ class UIEpisodeLog : public SLayer {
   void Initialization() override;
   void UpdateUI(const VN_SCRIPT_DATA& data);
   void Show() override;
+  void Hide() override;
   void OnClickExit() { Hide(); }
   void OnEscapeEvent() override { Hide(); }
   void Notify(const NotifyValue& value) override;
@@ -51,6 +53,7 @@ class UIEpisodeLog : public SLayer {
   std::vector<UIEmoticon*> m_EmoticonList;
   int m_PrevCharCode = 0;
   float m_Height = 0;
+  bool m_PutAwayTalkBox = false;  // the talk box was shown when the log opened
 };
 
 }  // namespace Farlane

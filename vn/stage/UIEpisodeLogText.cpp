@@ -1,5 +1,6 @@
 #include "vn/stage/UIEpisodeLogText.h"
 
+#include <algorithm>
 #include <boost/algorithm/string/replace.hpp>
 #include <charconv>
 
@@ -74,11 +75,17 @@ std::string UIEpisodeLogText::CheckImoticon(const std::string& text, std::vector
           m_LabelSizeCheck->SetText(measure);
           shift = -kWrappedEmoticonShift;
         }
+        // A child of the text label, so it moves with the text; the label's origin is its top corner.
+        // The picture hangs from its top corner, so it is raised by one row to stand in the row
+        // the text has reached rather than below it.
+        const float measured = m_LabelSizeCheck->NaturalWidth();
+        m_LabelSizeCheck->SetText("0");
+        const float rowHeight = m_LabelSizeCheck->TextHeight();
+        m_LabelSizeCheck->SetText(measure);
         if (UIEmoticon* emoticon = PoolManager::Instance().Pop<UIEmoticon>(&m_LabelText->transform())) {
-          const host::Vec3 at = m_LabelText->transform().localPosition();
           emoticon->CacheTransform().SetParent(&m_LabelText->transform());
           emoticon->CacheTransform().SetLocalPosition(
-              {at.x + m_LabelSizeCheck->NaturalWidth() + shift, at.y - m_LabelText->TextHeight(), 0});
+              {measured + shift, -std::max(0.f, m_LabelText->TextHeight() - rowHeight), 0});
           emoticon->Show();
           emoticon->UpdateUI(number, kEmoticonDepth);
           emoticons.push_back(emoticon);
@@ -96,28 +103,49 @@ std::string UIEpisodeLogText::CheckImoticon(const std::string& text, std::vector
   return buffer;
 }
 
-void UIEpisodeLogText::Place(bool rightSide) {
-  const host::Vec3 pos = rightSide ? m_PlayerTextPos : m_OtherTextPos;
+// The text hangs from its top corner on its side; set before the text is measured, since the
+// label lays its text out for its alignment.
+void UIEpisodeLogText::SetSide(bool rightSide) {
   m_LabelText->m_Alignment = rightSide ? 1 : -1;
   m_LabelText->m_Pivot = {rightSide ? 1.f : 0.f, 1.f};
-  m_LabelText->transform().SetLocalPosition({pos.x, m_LabelText->transform().localPosition().y, 0});
+}
+
+// The bubble stands in from its side by the portrait's column and below the name row when there
+// is one; it is as wide as the widest line and as tall as the wrapped text, with its padding.
+// An entry with a portrait is at least as tall as the portrait.
+void UIEpisodeLogText::Place(bool rightSide, bool nameRow, bool portrait) {
+  const float side = rightSide ? -1.f : 1.f;  // from the side towards the middle
+  const float edge = (rightSide ? m_PlayerTextPos.x : m_OtherTextPos.x) + side * m_ProfileIndent;
+  const float top = nameRow ? -m_NameRowHeight : 0;
+  const host::Vec2 text = m_LabelText->TextSize();
+  const host::Vec2 bubble{text.x + 2 * m_BubblePadding.x, text.y + 2 * m_BubblePadding.y};
+  m_LabelText->transform().SetLocalPosition({edge + side * m_BubblePadding.x, top - m_BubblePadding.y, 0});
   if (m_SpriteTextBG) {
     m_SpriteTextBG->m_Pivot = m_LabelText->m_Pivot;
-    m_SpriteTextBG->transform().SetLocalPosition(m_LabelText->transform().localPosition());
+    m_SpriteTextBG->SetSize(bubble.x, bubble.y);
+    m_SpriteTextBG->transform().SetLocalPosition({edge, top, 0});
   }
+  // A line without text (narration that only moves the story on) keeps its place but no bubble.
+  const bool empty = m_LabelText->PlainText().empty();
+  if (m_SpriteTextBG) m_SpriteTextBG->sceneObject().SetActive(!empty);
+  m_Height = empty ? 0 : -top + bubble.y;
+  if (portrait && m_SpriteProfile) m_Height = std::max(m_Height, m_SpriteProfile->m_Height);
 }
 
 void UIEpisodeLogText::UpdateUI(const VN_SCRIPT_DATA& data, int prevCharCode, std::vector<UIEmoticon*>& emoticons) {
   m_ScriptData = data.Copy();
   boost::algorithm::replace_all(m_ScriptData.TEXT, "{0}", DataManager::Instance().PlayerName());
+  m_Height = 0;
   if (!m_LabelText || !m_LabelSizeCheck) return Show();
+  const int speaker = m_ScriptData.NAME_CODE;
+  const bool isPlayer = speaker == Constants::kPLAYER;
+  const bool newSpeaker = speaker != 0 && speaker != prevCharCode;
+  const bool rightSide = isPlayer || speaker == 0;
+  SetSide(rightSide);
   const std::string text = CheckImoticon(m_ScriptData.TEXT, emoticons);
   if (m_PlayerProfile) m_PlayerProfile->SetActive(false);
   m_LabelText->SetColor(kTextColor);
 
-  const int speaker = m_ScriptData.NAME_CODE;
-  const bool isPlayer = speaker == Constants::kPLAYER;
-  const bool newSpeaker = speaker != 0 && speaker != prevCharCode;
   auto showProfile = [&](bool show) {
     if (m_SpriteProfile) m_SpriteProfile->sceneObject().SetActive(show);
     if (m_LabelName) m_LabelName->sceneObject().SetActive(show);
@@ -128,7 +156,7 @@ void UIEpisodeLogText::UpdateUI(const VN_SCRIPT_DATA& data, int prevCharCode, st
     showProfile(false);
     if (m_PlayerProfile) m_PlayerProfile->SetActive(true);
     m_LabelText->SetText(Wrap("3f3f44", text));
-    Place(true);
+    Place(true, false, true);
   } else if (newSpeaker) {
     showProfile(true);
     if (m_LabelName) m_LabelName->SetText(TextManager::Instance().GetBundleText(speaker));
@@ -138,16 +166,16 @@ void UIEpisodeLogText::UpdateUI(const VN_SCRIPT_DATA& data, int prevCharCode, st
     }
     if (m_ProfilePivot) m_ProfilePivot->transform().SetLocalPosition(m_OtherTextPos);
     m_LabelText->SetText(Wrap("3e3e44", text));
-    Place(false);
+    Place(false, true, true);
   } else {
     showProfile(false);
     if (speaker == 0) {
       m_LabelText->SetText(Wrap("FFFFFF", text));
       m_LabelText->SetColor({1, 1, 1, 1});
-      Place(true);
+      Place(true, false, false);
     } else {
       m_LabelText->SetText(Wrap(isPlayer ? "3f3f44" : "3e3e44", text));
-      Place(isPlayer);
+      Place(isPlayer, false, false);
     }
   }
   Show();
@@ -157,8 +185,6 @@ bool UIEpisodeLogText::ShowsPortrait() const {
   return (m_SpriteProfile && m_SpriteProfile->sceneObject().activeSelf()) ||
          (m_PlayerProfile && m_PlayerProfile->activeSelf());
 }
-
-float UIEpisodeLogText::TextHeight() const { return m_LabelText ? m_LabelText->TextHeight() : 0; }
 
 void UIEpisodeLogText::DisposeObject() {
   PoolManager::Instance().Push<UIEpisodeLogText>(this);

@@ -3,10 +3,15 @@
 // line's speed, with emoticon pictures set into the text. A tap completes the line; in the
 // auto modes the line holds for an end delay after its last piece so it can be read. Every
 // line goes on to the episode log, when one is on the layer stack.
+//
+// The whole line goes into the talk label once, as it will read when complete, and typing only
+// raises the label's visible count: a typed piece lays nothing out and allocates nothing. Where
+// an emoticon needs the line's measure (the room left on its row, the height so far), the line
+// is measured piece by piece once, when it starts.
 #include <boost/describe.hpp>
-#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vn/StageInterfaces.h"
@@ -49,7 +54,7 @@ class UITalkBox : public UIBaseTalkBox {
   int Panel() const;
 
   // The text printed so far, without the colour wrapper.
-  const std::string& PrintText() const { return m_PrintText; }
+  std::string_view PrintText() const { return std::string_view(m_LineText).substr(0, m_PrintedBytes); }
   float TypingSpeed() const { return m_TypingSpeed; }
   const std::vector<UIEmoticon*>& Emoticons() const { return m_EmoticonList; }
 
@@ -69,12 +74,28 @@ class UITalkBox : public UIBaseTalkBox {
                        ())
 
  private:
+  // Where the line stands once a piece is typed.
+  struct PieceEnd {
+    std::size_t bytes = 0;  // of m_LineText
+    int visible = 0;        // characters of the talk label that show
+  };
+  // An emoticon placed when the line starts, shown when the piece it replaces is typed.
+  struct PendingEmoticon {
+    int piece = 0;  // the dequeue count that shows it
+    UIEmoticon* emoticon = nullptr;
+  };
+
   bool IsAutoMode() const;
   void ShowNamePlate(int nameCode);
   void ReleaseEmoticons();
+  void PrepareLine(const std::string& text);
+  void MeasureEmoticonLine();
+  void CountVisible();
   void PrintToken();
-  void PlaceEmoticon(int number);
-  void UpdateTalk(const std::string& text);
+  UIEmoticon* PlaceEmoticon(int number, float measured);
+  void ShowEmoticonsUpTo(int piece);
+  std::string Wrapped(std::string_view text) const;
+  void UpdateTalk(std::string_view text);
   float WrapWidth() const;
   void SetWrapWidth(float width);
 
@@ -82,14 +103,19 @@ class UITalkBox : public UIBaseTalkBox {
   float m_TypingTime = 0;
   float m_TypingSpeed = 0;
   VNAction m_EndCallback;
-  std::string m_PrintText;
+  // The line as it reads when complete (emoticon room included); the first m_PrintedBytes of
+  // it are printed.
+  std::string m_LineText;
+  std::size_t m_PrintedBytes = 0;
   bool m_IsFastAuto = false;
   int m_PrevLabelHeight = 0;
-  std::deque<std::string> m_TextQueue;
+  std::vector<std::string> m_TextQueue;  // the line's pieces; the first m_QueueDequeueCount are typed
+  std::vector<PieceEnd> m_PieceEnds;     // one per piece
   std::map<int, int> m_Emoticon;
   int m_QueueDequeueCount = 0;
   std::string m_DequeueString;
-  bool m_IsFinishDirection = false;
+  std::vector<PendingEmoticon> m_PendingEmoticons;  // in the order they show
+  std::size_t m_NextEmoticon = 0;
   std::vector<UIEmoticon*> m_EmoticonList;
   bool m_IsOnChar = false;
   float m_BasicSize = 0;

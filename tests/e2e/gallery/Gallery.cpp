@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
     Gallery g{*driver, world, out};
     g.Frames(3);
     g.Shot("title");
+    e2e::PutAwayTitle(world, [&g] { g.Frames(1); });
     PopUps(g);
     Toast(g);
     Loading(g);

@@ -13,7 +13,6 @@
 #include "app/StartScene.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "data/Constants.h"
-#include "screens/title/UITitle.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
@@ -141,7 +140,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "FAIL the episode cannot be read: %s\n", error.c_str());
       return 1;
     }
-    GameManager::Instance().Hide<UITitle>();
+    e2e::PutAwayTitle(world, [&run] { run.Frame(false); });
     StagePlayer& player = StagePlayer::Instance();
     // As the episode play registers them: every background record reaches its layer; a line
     // without characters, illustration or screen effect hides that layer.

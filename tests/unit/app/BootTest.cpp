@@ -19,13 +19,23 @@
 #include "framework/UIPopUp.h"
 #include "framework/UITouchEffect.h"
 #include "framework/UIToast.h"
+#include "framework/UILoading.h"
 #include "host/Settings.h"
+#include "platform/standin/CloudSdk.h"
 #include "screens/title/UITitle.h"
 #include "unit/framework/FrameFixture.h"
 
 namespace {
 
 using namespace Farlane;
+
+// The backend as it is while its first answer is on the way: the title's client check waits
+// behind the loading layer for the whole test.
+class SilentTransport : public standin::CloudTransport {
+ public:
+  void Send(standin::CloudRequest, Done) override {}
+  void Poll() override {}
+};
 
 // The built-in resources, the start scene of the game, and the start-up object it wakes.
 class Boot : public frametest::FrameFixture {
@@ -38,7 +48,10 @@ class Boot : public frametest::FrameFixture {
     }
     MountFolder(std::filesystem::path(share) / "resources");
     LocalizationSettings::Reload();
+    standin::CloudSdk::Main().Reset();
+    standin::CloudSdk::Main().SetTransport(std::make_unique<SilentTransport>());
   }
+  ~Boot() override { standin::CloudSdk::Main().Reset(); }
 
   Initialization* Start() {
     Initialization* start = BuildStartScene(world);
@@ -74,7 +87,11 @@ class Boot : public frametest::FrameFixture {
     ASSERT_NE(title, nullptr) << when;
     EXPECT_EQ(title, LiveComponents<UITitle>().front()) << when;
     EXPECT_EQ(title->CheckValidClientCount(), 1) << when;
-    EXPECT_EQ(GameManager::Instance().Layers().size(), 1u) << when;
+    // Besides the title, only the loading layer of its first server call.
+    std::size_t others = 0;
+    for (const auto& [type, layer] : GameManager::Instance().Layers())
+      if (layer != title && !dynamic_cast<const UILoading*>(layer)) ++others;
+    EXPECT_EQ(others, 0u) << when;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "framework/GameManager.h"
 #include "framework/UILoading.h"
 #include "host/Settings.h"
+#include "platform/PlatformSettings.h"
 #include "unit/net/NetFixture.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(CallFrame, TheSavedSignInIsForItsOwnerOnlyAndHoldsNoTokenInTheLog) {
 }
 
 TEST_F(CallFrame, AlreadySignedInCountsOnlyForTheSameKindOfAccount) {
-  host::Settings::Main().SetString("platform.signin.google", "cancel");
+  PlatformSettings::OverrideForTests({{"google", {{"scripted", {"cancel"}}}}});
   std::optional<kAUTH_STATE> google, guest;
   int connects = 0;
   FirebaseManager::OnConnect.Add([&](bool) { ++connects; });

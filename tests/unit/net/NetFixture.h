@@ -20,7 +20,9 @@
 #include "host/Files.h"
 #include "net/NetworkManager.h"
 #include "platform/FirebaseManager.h"
+#include "platform/PlatformSettings.h"
 #include "platform/standin/CloudSdk.h"
+#include "platform/standin/MainThreadQueue.h"
 #include "ui/Label.h"
 #include "unit/data/DataFixture.h"
 
@@ -74,7 +76,11 @@ class NetFixture : public datatest::DataFixture {
     m_Transport->answers["/auth/token"] = {
         200, R"({"idToken":"id-token-2","refreshToken":"refresh-1","localId":"user-1","expiresIn":"3600"})", {}};
   }
-  ~NetFixture() override { standin::CloudSdk::Main().Reset(); }
+  ~NetFixture() override {
+    standin::CloudSdk::Main().Reset();
+    standin::MainThreadQueue::Main().Clear();
+    PlatformSettings::ClearOverrideForTests();
+  }
 
   NetworkManager& net() { return NetworkManager::Instance(); }
   ScriptedTransport& transport() { return *m_Transport; }

@@ -1,10 +1,5 @@
 // One round trip against the real server binary of this build: a guest signs up, the whole
 // document is fetched, and one update is applied on both sides.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -15,61 +10,13 @@
 
 #include "framework/TextManager.h"
 #include "host/Settings.h"
+#include "platform/PlatformSettings.h"
 #include "unit/net/NetFixture.h"
-
-extern char** environ;
+#include "unit/net/ServerProcess.h"
 
 namespace {
 
-// The server on a free loopback port, stopped when this goes.
-class ServerProcess {
- public:
-  ServerProcess(const std::string& binary, const std::filesystem::path& folder, bool testIdentityProvider = false) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string db = "sqlite:" + (folder / "server.sqlite").string();
-    const std::string dataDir = folder.string();
-    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db, "--data-dir", dataDir,
-                                     "--log-level", "warn"};
-    if (testIdentityProvider) args.emplace_back("--test-identity-provider");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&m_Pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-      m_Pid = -1;
-      ::close(out[0]);
-      return;
-    }
-    // The first line is "listening on HOST:PORT".
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    constexpr std::string_view kPrefix = "listening on ";
-    if (line.rfind(kPrefix, 0) == 0) m_Url = "http://" + line.substr(kPrefix.size());
-  }
-  ~ServerProcess() {
-    if (m_Pid <= 0) return;
-    ::kill(m_Pid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_Pid, &status, 0);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  const std::string& url() const { return m_Url; }
-
- private:
-  pid_t m_Pid = -1;
-  std::string m_Url;
-};
+using nettest::ServerProcess;
 
 class ServerRoundTrip : public nettest::NetFixture {
  protected:
@@ -163,7 +110,8 @@ TEST_F(ServerRoundTrip, AGuestLinkedToAGoogleAccountSignsInWithItLater) {
   ServerProcess server(binary, m_ServerFolder.path(), true);
   ASSERT_FALSE(server.url().empty()) << "the server did not say where it listens";
   Connect(server.url());
-  host::Settings::Main().SetString("platform.signin.google", "test:alice");
+  // The player picks the same account when linking and again after signing out.
+  PlatformSettings::OverrideForTests({{"google", {{"scripted", {"account:alice", "account:alice"}}}}});
   FirebaseManager& firebase = FirebaseManager::Instance();
 
   std::optional<FirebaseManager::kAUTH_STATE> guest;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "tools/common/ContentLint.h"
@@ -82,18 +83,74 @@ INSTANTIATE_TEST_SUITE_P(
                        "speaker name 9 is not a server text"}),
     [](const testing::TestParamInfo<ScriptLintCase>& param) { return param.param.name; });
 
-TEST(ScriptLint, PicturesAreCheckedAgainstTheBundleSourcesWhenPresent) {
-  const std::string script = R"([{"INDEX":1,"BG":{"IMAGE_NAME":"Park"},"SCREEN_EFFECT":{"IMAGE_NAME":"Rain"}}])";
-  toolstest::TempDir dir;
-  dir.Put(std::string(kEpisodeFile), script);
-  EXPECT_TRUE(tools::LintContent(dir.path()).empty());  // no picture sources: the placeholders serve
+// What a line names, the bundle sources the folder holds, and what the lint says of it.
+struct MediaCase {
+  std::string name;
+  std::string line;                  // the members of line 1 after INDEX
+  std::vector<std::string> sources;  // files of the bundle sources
+  std::string entry;                 // empty: no issue expected
+  std::string reason;
+};
 
-  dir.Put("bg/BG/park.png", "png");
-  dir.Put("screeneffect/ScreenEffect/Snow.png", "png");
+void PrintTo(const MediaCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptMediaCases : public testing::TestWithParam<MediaCase> {};
+
+TEST_P(ScriptMediaCases, NamedPicturesAndSoundsAreInTheBundleSources) {
+  const MediaCase& c = GetParam();
+  toolstest::TempDir dir;
+  dir.Put(std::string(kEpisodeFile), R"([{"INDEX":1,)" + c.line + "}]");
+  for (const std::string& source : c.sources) dir.Put(source, "bytes");
+
   const std::vector<tools::LintIssue> issues = tools::LintContent(dir.path());
-  ASSERT_EQ(issues.size(), 1u);
-  EXPECT_EQ(issues[0].entry, "[0].SCREEN_EFFECT.IMAGE_NAME");
-  EXPECT_NE(issues[0].reason.find("screeneffect/ScreenEffect/Rain.png"), std::string::npos) << issues[0].reason;
+  std::string all;
+  for (const tools::LintIssue& issue : issues) all += tools::ToString(issue) + "\n";
+  if (c.entry.empty()) {
+    EXPECT_TRUE(issues.empty()) << all;
+    return;
+  }
+  ASSERT_EQ(issues.size(), 1u) << all;
+  EXPECT_EQ(issues[0].file, kEpisodeFile);
+  EXPECT_EQ(issues[0].entry, c.entry);
+  EXPECT_NE(issues[0].reason.find(c.reason), std::string::npos) << issues[0].reason;
 }
+
+const std::vector<std::string> kPictureSources = {"bg/BG/park.png", "screeneffect/ScreenEffect/Snow.png",
+                                                  "illust/Illust/1001_1.png", "cutscene/CutScene/Kiss.png"};
+const std::vector<std::string> kSoundSources = {"sound/Sound/BGM/Harbour.ogg", "sound/Sound/SFX/Door.wav"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, ScriptMediaCases,
+    testing::Values(
+        // Without a bundle's sources the game serves the built-in placeholder of the same path.
+        MediaCase{"NoSourcesNoCheck",
+                  R"("BG":{"IMAGE_NAME":"Park"},"SCREEN_EFFECT":{"IMAGE_NAME":"Rain"},"ILLUST":{"TYPE":0,"IMAGE_NAME":"9_9"},
+                     "SOUND":{"BGM":"Storm","EFFECT":"Bell"})",
+                  {}, "", ""},
+        MediaCase{"AllPresentAnyCaseAnyAudioType",
+                  R"("BG":{"IMAGE_NAME":"Park"},"SCREEN_EFFECT":{"IMAGE_NAME":"Snow"},"ILLUST":{"TYPE":0,"IMAGE_NAME":"1001_1"},
+                     "SOUND":{"BGM":"harbour","EFFECT":"Door"})",
+                  {"bg/BG/park.png", "screeneffect/ScreenEffect/Snow.png", "illust/Illust/1001_1.png",
+                   "sound/Sound/BGM/Harbour.ogg", "sound/Sound/SFX/Door.wav"},
+                  "", ""},
+        MediaCase{"BackgroundMissing", R"("BG":{"IMAGE_NAME":"Beach"})", kPictureSources, "[0].BG.IMAGE_NAME",
+                  "picture bg/BG/Beach.png is not in the bundle sources"},
+        MediaCase{"OverlayMissing", R"("SCREEN_EFFECT":{"IMAGE_NAME":"Rain"})", kPictureSources,
+                  "[0].SCREEN_EFFECT.IMAGE_NAME", "picture screeneffect/ScreenEffect/Rain.png is not in the bundle sources"},
+        MediaCase{"IllustrationMissing", R"("ILLUST":{"TYPE":0,"IMAGE_NAME":"1001_2"})", kPictureSources,
+                  "[0].ILLUST.IMAGE_NAME", "picture illust/Illust/1001_2.png is not in the bundle sources"},
+        // A cut scene is looked for in its own bundle, not among the illustrations.
+        MediaCase{"CutSceneLookedForInItsOwnBundle", R"("ILLUST":{"TYPE":1,"IMAGE_NAME":"1001_1"})", kPictureSources,
+                  "[0].ILLUST.IMAGE_NAME", "picture cutscene/CutScene/1001_1.png is not in the bundle sources"},
+        MediaCase{"CutScenePresent", R"("ILLUST":{"TYPE":1,"IMAGE_NAME":"Kiss"})", kPictureSources, "", ""},
+        MediaCase{"IllustrationOfUnknownKind", R"("ILLUST":{"TYPE":4,"IMAGE_NAME":"1001_1"})", kPictureSources,
+                  "[0].ILLUST.TYPE", "illustration 1001_1 has the kind 4"},
+        MediaCase{"MusicMissing", R"("SOUND":{"BGM":"Storm"})", kSoundSources, "[0].SOUND.BGM",
+                  "music sound/Sound/BGM/Storm (.wav or .ogg) is not in the bundle sources"},
+        // Music and effects live in folders of their own.
+        MediaCase{"EffectLookedForAmongEffects", R"("SOUND":{"EFFECT":"Harbour"})", kSoundSources, "[0].SOUND.EFFECT",
+                  "sound effect sound/Sound/SFX/Harbour (.wav or .ogg) is not in the bundle sources"},
+        MediaCase{"StopNamesNoClip", R"("SOUND":{"BGM":"1","EFFECT":"1"})", kSoundSources, "", ""}),
+    [](const testing::TestParamInfo<MediaCase>& param) { return param.param.name; });
 
 }  // namespace

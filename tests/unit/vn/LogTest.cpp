@@ -9,11 +9,13 @@
 #include "host/Transform.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/Widget.h"
 #include "ui/Sprite.h"
 #include "unit/vn/StageFixture.h"
 #include "vn/stage/UIEmoticon.h"
 #include "vn/stage/UIEpisodeLog.h"
 #include "vn/stage/UIEpisodeLogText.h"
+#include "vn/stage/UITalkBox.h"
 
 namespace {
 
@@ -51,8 +53,8 @@ TEST_F(EpisodeLog, OnlyANewSpeakerShowsAPortraitAndSpacingFollowsTheSpeakers) {
                                       log->kPROFILETEXTSPACING};
   EXPECT_FLOAT_EQ(Y(0), 0);
   for (std::size_t i = 0; i + 1 < log->Entries().size(); ++i)
-    EXPECT_FLOAT_EQ(Y(i + 1), Y(i) - log->Entries()[i]->TextHeight() - spacing[i]) << i;
-  EXPECT_FLOAT_EQ(log->Height(), Y(4) - log->Entries()[4]->TextHeight());
+    EXPECT_FLOAT_EQ(Y(i + 1), Y(i) - log->Entries()[i]->Height() - spacing[i]) << i;
+  EXPECT_FLOAT_EQ(log->Height(), Y(4) - log->Entries()[4]->Height());
 }
 
 TEST_F(EpisodeLog, ThePlayersLinesAreOnTheRightWithTheirNameFilledIn) {
@@ -83,6 +85,77 @@ TEST_F(EpisodeLog, AnEmoticonMarkerBecomesAnEmoticonAndRoomInTheText) {
   EXPECT_TRUE(log->Entries().empty());
   EXPECT_EQ(log->PrevCharCode(), 0);
   EXPECT_TRUE(PoolManager::Instance().Pool(typeid(UIEmoticon))->IsIdle(shown[0]));
+}
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Contains(const Box& o) const { return o.x0 >= x0 - 0.01f && o.x1 <= x1 + 0.01f && o.y0 >= y0 - 0.01f && o.y1 <= y1 + 0.01f; }
+};
+
+// Where a widget of the entry draws, in the entry's own coordinates.
+Box Bounds(const ui::Widget& w, host::Vec2 size) {
+  const host::Vec3 at = w.transform().localPosition();
+  const float x0 = at.x - w.m_Pivot.x * size.x, y0 = at.y - w.m_Pivot.y * size.y;
+  return {x0, y0, x0 + size.x, y0 + size.y};
+}
+
+// Every kind of entry, with a line long enough to wrap: the bubble holds the whole wrapped text
+// with room to spare, stays on the screen, and the entry's height holds the bubble.
+TEST_F(EpisodeLog, EachBubbleHoldsItsWrappedTextAndTheEntryHoldsItsBubble) {
+  ASSERT_NE(log, nullptr);
+  const std::string longLine =
+      "The rain had not stopped since morning, and the lamps of the harbour were already lit when she came in.";
+  struct Case {
+    const char* kind;
+    int speaker;
+  };
+  for (const Case c : {Case{"new speaker", 12}, Case{"same speaker", 12}, Case{"player", Constants::kPLAYER},
+                       Case{"narration", 0}}) {
+    Add(c.speaker, longLine);
+    UIEpisodeLogText& entry = *log->Entries().back();
+    ui::Label& text = *entry.m_LabelText;
+    ASSERT_GT(text.LineCount(), 1) << c.kind;
+    const host::Vec2 textSize = text.TextSize();
+    // The text hugs its side: from the label's corner inwards.
+    const Box textBox = Bounds(text, {textSize.x, textSize.y});
+    const Box bubble = Bounds(*entry.m_SpriteTextBG, entry.m_SpriteTextBG->size());
+    EXPECT_TRUE(bubble.Contains(textBox)) << c.kind;
+    EXPECT_GE(bubble.y1 - textBox.y1, entry.m_BubblePadding.y - 0.01f) << c.kind;
+    EXPECT_GE(textBox.y0 - bubble.y0, entry.m_BubblePadding.y - 0.01f) << c.kind;
+    EXPECT_TRUE((Box{-360, -10000, 360, 0}.Contains(bubble))) << c.kind;
+    EXPECT_GE(bubble.y0, -entry.Height() - 0.01f) << c.kind;
+  }
+}
+
+// The spacing is room between entries: no entry reaches into the next one.
+TEST_F(EpisodeLog, EntriesDoNotOverlap) {
+  ASSERT_NE(log, nullptr);
+  Add(12, "Good morning. This line is long enough to wrap onto a second row in its bubble.");
+  Add(Constants::kPLAYER, "Morning!");
+  Add(0, "The wind rose over the water and the boats began to rock at their ropes.");
+  Add(13, "Hello.");
+  for (std::size_t i = 0; i + 1 < log->Entries().size(); ++i) {
+    const UIEpisodeLogText& entry = *log->Entries()[i];
+    EXPECT_GT(entry.Height(), 0) << i;
+    EXPECT_LE(Y(i + 1), Y(i) - entry.Height() - log->kTEXTSPACING + 0.01f) << i;
+  }
+}
+
+TEST_F(EpisodeLog, TheTalkBoxIsPutAwayWhileTheLogIsOpen) {
+  ASSERT_NE(log, nullptr);
+  GameManager::Instance().Push<UITalkBox>(Constants::kPREFAB_UI_EPISODE_TALKBOX);
+  UITalkBox* talk = GameManager::Instance().GetObject<UITalkBox>();
+  ASSERT_NE(talk, nullptr);
+  log->Show();
+  EXPECT_FALSE(talk->CacheSceneObject().activeSelf());
+  log->OnClickExit();
+  EXPECT_TRUE(talk->CacheSceneObject().activeSelf());
+
+  // A talk box that was not up stays down.
+  talk->Hide();
+  log->Show();
+  log->OnEscapeEvent();
+  EXPECT_FALSE(talk->CacheSceneObject().activeSelf());
 }
 
 TEST_F(EpisodeLog, ALogTallerThanItsViewOpensAtTheNewestLine) {

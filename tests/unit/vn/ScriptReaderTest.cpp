@@ -53,6 +53,14 @@ TEST(ScriptReader, ReadsLinesInFileOrderWithTheLanguageText) {
   EXPECT_TRUE((*lines)[2].BG.IsEmpty());
 }
 
+TEST(ScriptReader, ALanguageTheScriptLacksReadsTheEnglishText) {
+  std::string error;
+  const auto lines = ParseToEpisodeData(kScript, "SPANISH", "Scripts/Episode/Sample", &error);
+  ASSERT_TRUE(lines) << error;
+  EXPECT_EQ((*lines)[0].SCRIPT.TEXT, "hello");
+  EXPECT_EQ((*lines)[1].SCRIPT.TEXT, "") << "no English either";
+}
+
 TEST(ScriptReader, RefusesMalformedScriptsNamingFileAndPlace) {
   struct Case {
     std::string_view text;

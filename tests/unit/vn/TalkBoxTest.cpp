@@ -110,6 +110,51 @@ TEST_F(TalkBox, TypesOnePiecePerIntervalWithTagsAsOnePiece) {
   EXPECT_EQ(box->m_LabelTalk->text(), "[ffffff]ab[b]c[/b][-]");
 }
 
+// The whole line sits in the label from the start; each typed piece shows the characters it
+// brings, and a tag brings none.
+TEST_F(TalkBox, EachPieceShowsItsCharactersAndATagShowsNone) {
+  ASSERT_TRUE(box);
+  struct Case {
+    const char* text;
+    std::vector<int> visible;  // the label's visible count after each piece
+  };
+  const Case cases[] = {
+      {"ab[b]c[/b]", {1, 2, 2, 3, 3}},
+      {"[ff8800]xy", {0, 1, 2}},
+      {"[u]x", {3, 4}},                  // not label markup: it shows as text
+      {"[ff880080]x", {0, 0, 0, 1}},     // a colour with alpha is cut into three pieces
+      {"\xea\xb0\x80\xeb\x82\x98!", {1, 2, 3}},
+      {"ab $%012xyc", {1, 2, 8, 9}},     // the emoticon's piece brings six spaces
+      {"a\x80" "b", {1, 1, 3}},            // a stray byte shows as a character of its own by the end
+  };
+  for (const Case& c : cases) {
+    Say(c.text);
+    EXPECT_EQ(box->m_LabelTalk->VisibleCount(), 0) << c.text;
+    std::vector<int> seen;
+    // Every piece, a tag too, adds to the printed text.
+    for (int frame = 0; frame < 600 && seen.size() < c.visible.size(); ++frame) {
+      const std::size_t printed = box->PrintText().size();
+      RunFrames(1);
+      if (box->PrintText().size() != printed) seen.push_back(box->m_LabelTalk->VisibleCount());
+    }
+    EXPECT_EQ(seen, c.visible) << c.text;
+    box->FinishDirection();
+  }
+}
+
+TEST_F(TalkBox, TypingLaysNothingOutAgain) {
+  ASSERT_TRUE(box);
+  Say("A line of some length, typed one piece at a time [b]with a tag[/b].");
+  RunFrames(1);
+  const std::string full = box->m_LabelTalk->text();
+  const long long layouts = ui::Label::LayoutCount();
+  RunFrames(20);
+  EXPECT_GT(box->PrintText().size(), 1u);
+  EXPECT_EQ(box->m_LabelTalk->text(), full);
+  box->m_LabelTalk->TextHeight();  // a measure after typing finds the layout still good
+  EXPECT_EQ(ui::Label::LayoutCount(), layouts);
+}
+
 TEST_F(TalkBox, TheLineEndsOnTheNextTickInManualModeAndAfterTheHoldInAuto) {
   ASSERT_TRUE(box);
   Say("abc");
@@ -161,6 +206,8 @@ TEST_F(TalkBox, ATapCompletesTheLineAndTheHoldDoesNotCallAgain) {
 TEST_F(TalkBox, AnEmoticonTakesThePlaceOfItsPiece) {
   ASSERT_TRUE(box);
   Say("ab $%012xyc");
+  ASSERT_TRUE(TypeOut("ab"));
+  EXPECT_TRUE(box->Emoticons().empty());  // not before the piece it replaces is typed
   ASSERT_TRUE(TypeOut(std::string("ab") + UITalkBox::kEMOTICON_SPACE + "c"));
   ASSERT_EQ(box->Emoticons().size(), 1u);
   EXPECT_EQ(box->Emoticons()[0]->m_SpriteEmoticon->spriteName(), "012");

@@ -1,0 +1,333 @@
+// The end of an episode: the report to the server by episode kind, the end fade, the
+// advertisement, what was unlocked (illustration toast, favor, endings, achievements), the
+// favor and review pop-ups, and the way back to the lobby.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "data/Constants.h"
+#include "data/DataManager.h"
+#include "framework/GameManager.h"
+#include "framework/PoolManager.h"
+#include "framework/TextManager.h"
+#include "framework/UIPopUp.h"
+#include "framework/UIToast.h"
+#include "host/Log.h"
+#include "story/EpisodeManager.h"
+#include "story/StoryRules.h"
+#include "story/UIEpisodeEndingEffect.h"
+#include "vn/script/ScriptReader.h"
+#include "vn/stage/UICharacter.h"
+#include "vn/stage/UIEpisodeLog.h"
+#include "vn/stage/UIEpisodeTopBar.h"
+#include "vn/stage/UISelect.h"
+
+using namespace Farlane;
+
+namespace {
+
+GameManager& Game() { return GameManager::Instance(); }
+DataManager& Data() { return DataManager::Instance(); }
+
+template <class F, class... A>
+void Call(const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+}
+
+bool IsKind(const DirectionSEQData& d, kEPISODE kind) { return d.TYPE == static_cast<int>(kind); }
+
+}  // namespace
+
+void EpisodeManager::FinishEpisode(bool giveUp) {
+  // One end at a time: while its report travels, or its fade and advertisement run.
+  if (m_IsFinishing || m_Requests->IsBusy()) return;
+  m_IsPlay = false;
+  Call(m_Platform.hideBanner);
+  Game().Notify<UICharacter>(UICharacter::kNOTIFY::CharClear);
+  Game().Notify<UIEpisodeTopBar>(UIEpisodeTopBar::kNOTIFY::AutoReset);
+  FinishBGM();
+
+  if (m_IsReplay) {
+    m_IsFinishing = true;
+    PlayEndEffect([this] {
+      m_IsReplay = false;
+      EpisodeExit();
+    });
+    return;
+  }
+  if (giveUp) {
+    Call(m_Platform.episodeEnd, m_playDirection.DIRECTION_FILE, "stop", std::to_string(m_Index));
+    if (IsKind(m_playDirection, kEPISODE::MEMORY) || IsKind(m_playDirection, kEPISODE::GIFT)) return EpisodeExit();
+    const int lastIndex = StoryRules::AbandonedLine(m_Index, static_cast<int>(m_DicOfEpisodeData.size()));
+    m_Requests->Following(lastIndex, WhileAlive([this] { EpisodeExit(); }));
+    return;
+  }
+  if (m_ResourcePath == kRESOURCE_PATH::Local) {
+    Data().SetFollowPrologueIndex(m_Index + 1);
+    Call(m_Screens.finishPrologue);
+    return;
+  }
+  ReportClear();
+}
+
+void EpisodeManager::FinishEpisode(std::function<void()> callback) { m_Requests->Following(m_Index, std::move(callback)); }
+
+void EpisodeManager::ReportClear() {
+  const DirectionSEQData played = m_playDirection;
+  Call(m_Platform.episodeEnd, played.DIRECTION_FILE, "clear", "all");
+  m_EpisodeStartEventCheck = true;
+  EndingCountCheck();
+  CharEndingCheck();
+  IllustCountCheck();
+
+  const DirectionSEQData* next = CheckNextEpisode();
+  const int cur = played.INDEX;
+  const auto type = static_cast<kEPISODE>(played.TYPE);
+  const bool needsNext = type != kEPISODE::MEMORY && type != kEPISODE::GIFT;
+  if (needsNext && !next) return LeaveWithoutNextEpisode();
+  const int nextIndex = next ? next->INDEX : 0;
+  // Each request's chain starts once the server took the report.
+  const auto then = [this](std::function<void()> chain) {
+    return WhileAlive([this, chain = std::move(chain)] {
+      m_IsFinishing = true;
+      PlayEndEffect(chain);
+    });
+  };
+  const std::string illustName = m_ImageName_Illust, illustChar = m_CharCode_Illust, illustIndex = m_Index_Illust;
+  const bool hadIllust = HasIllustData();
+
+  switch (type) {
+    case kEPISODE::PROLOG:
+    case kEPISODE::MAIN:
+      return m_Requests->Episode(nextIndex, type == kEPISODE::MAIN, cur, then([this] { ChainMainEpisode(); }));
+    case kEPISODE::SPECIAL: {
+      auto chain = then([this, hadIllust] {
+        ShowInterstitial([this, hadIllust] {
+          EpisodeExit();
+          CheckEpisodeEvent();
+          if (!hadIllust) return;
+          IllustCountCheck();
+          ShowIllustToast();
+          ClearIllustData();
+        });
+      });
+      if (hadIllust)
+        return m_Requests->EpisodeWithIllust(nextIndex, illustName, illustChar, illustIndex, cur, std::move(chain));
+      return m_Requests->Episode(nextIndex, false, cur, std::move(chain));
+    }
+    case kEPISODE::CRITICAL:
+      return m_Requests->CriticalEpisode(!played.IF.empty(), cur, nextIndex, cur, then([this] {
+        ShowInterstitial([this] {
+          CheckADEvent();
+          EpisodeExit();
+          CheckEpisodeEvent();
+        });
+      }));
+    case kEPISODE::MEMORY: {
+      auto chain = then([this, hadIllust] {
+        ShowInterstitial([this, hadIllust] {
+          EpisodeExit();
+          if (hadIllust) {
+            IllustCountCheck();
+            ShowIllustToast();
+            ClearIllustData();
+          }
+          CheckEpisodeEvent();
+        });
+      });
+      if (hadIllust) return m_Requests->Illust(illustName, illustChar, illustIndex, cur, std::move(chain));
+      return m_Requests->EpisodePuzzle(cur, std::move(chain));
+    }
+    case kEPISODE::ENDING: {
+      const bool firstClear = !Data().IsEndingClear(cur);
+      auto chain = then([this, firstClear, hadIllust] { ChainEnding(firstClear, hadIllust); });
+      if (!firstClear) return m_Requests->EndingAgain(nextIndex, played.REWARD, cur, std::move(chain));
+      std::optional<std::string> name;
+      if (hadIllust) name = illustName;
+      return m_Requests->FirstEnding(cur, played.REWARD, nextIndex, name, illustChar, illustIndex, cur, std::move(chain));
+    }
+    case kEPISODE::GIFT:
+      return m_Requests->CharacterGift(m_ItemCode_Gift, m_CharCode_Gift, cur, then([this] {
+        ShowInterstitial([this] {
+          CheckADEvent();
+          const auto afterFavor = [this] {
+            EpisodeExit();
+            CheckGiftEvent();
+            CheckEpisodeEvent();
+          };
+          if (!m_Screens.showFavorDirection) return afterFavor();
+          m_Screens.showFavorDirection(m_CharCode_Gift, m_Favor_Gift, WhileAlive(afterFavor));
+        });
+      }));
+  }
+  host::log::Error("episode completion: episode {} has the unknown kind {}", cur, played.TYPE);
+  EpisodeExit();
+}
+
+void EpisodeManager::ChainMainEpisode() {
+  const DirectionSEQData played = m_playDirection;
+  const bool prolog = IsKind(played, kEPISODE::PROLOG);
+  const bool withoutAd = played.SCENE_NUMBER.CURRENT < Data().GetValueData(kIVALUE_INTERSTITIAL_CHAPTER);
+  CheckEpisodeEvent();
+  const auto back = [this, played, prolog, withoutAd] {
+    CheckADEvent();
+    EpisodeExit();
+    if (prolog) {
+      if (withoutAd) Call(m_Platform.userLoginStep, "prologue_2_end");
+      CheckPrologEndEvent();
+    }
+    CheckFavorPopUp(played);
+    CheckReviewPopUp(played);
+    Call(m_Screens.checkQuest);
+  };
+  if (withoutAd) return back();
+  ShowInterstitial(back);
+}
+
+void EpisodeManager::ChainEnding(bool firstClear, bool hadIllust) {
+  ShowInterstitial([this, firstClear, hadIllust] {
+    // A finished ending starts the story again: the favor of this playthrough goes.
+    if (UserData* user = Data().GetUserData()) user->FAVOR_DATA.clear();
+    CheckADEvent();
+    EpisodeExit();
+    EndingCountCheck();
+    if (firstClear) CharEndingCheck();
+    CheckEndingEvent();
+    CheckEpisodeEvent();
+    if (firstClear) {
+      IllustCountCheck();
+      if (hadIllust) ShowIllustToast();
+      ClearIllustData();
+    }
+    Call(m_Screens.endingClear);
+  });
+}
+
+void EpisodeManager::LeaveWithoutNextEpisode() {
+  // Content gives every playable chapter a following one; without it the progress would be
+  // lost, so it stays where it is and the player is told the update failed.
+  host::log::Error("episode completion: no episode follows episode {}; the progress is kept as it was",
+                   m_playDirection.INDEX);
+  if (UIPopUp* popUp = PoolManager::Instance().Pop<UIPopUp>()) {
+    popUp->MainLocalText(kTEXT_UPDATE_FAILED);
+    popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1);
+    popUp->Show();
+  }
+  EpisodeExit();
+}
+
+void EpisodeManager::PlayEndEffect(std::function<void()> next) {
+  UIEpisodeEndingEffect* effect = Game().GetObject<UIEpisodeEndingEffect>();
+  if (!effect) return next();
+  effect->UpdateUI(WhileAlive(std::move(next)));
+}
+
+void EpisodeManager::ShowInterstitial(std::function<void()> closed) {
+  if (!m_Platform.showInterstitial) return closed();
+  m_Platform.showInterstitial(WhileAlive(std::move(closed)));
+}
+
+void EpisodeManager::ShowIllustToast() {
+  UIToast* toast = PoolManager::Instance().Pop<UIToast>();
+  if (!toast) {
+    host::log::Error("episode completion: no toast to show the new illustration");
+    return;
+  }
+  TextManager& texts = TextManager::Instance();
+  std::string text = texts.GetBundleText(kTEXT_ILLUST_TOAST);
+  int charCode = 0;
+  try {
+    charCode = std::stoi(m_CharCode_Illust);
+  } catch (const std::exception&) {
+    host::log::Error("episode completion: illustration character '{}' is not a number", m_CharCode_Illust);
+  }
+  const std::string name = texts.GetBundleText(charCode);
+  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
+  toast->Show(text, 0);
+}
+
+void EpisodeManager::EpisodeExit() {
+  m_IsFinishing = false;
+  DisposeState();
+  Call(m_Screens.outEpisode);
+  Game().Notify<UIEpisodeLog>(UIEpisodeLog::kNOTIFY::DisposeObject);
+  Game().Notify<UISelect>(UISelect::kNOTIFY::DisposeObject);
+  HideEpisodeUI();
+  ShowLobbyUI();
+}
+
+const DirectionSEQData* EpisodeManager::CheckNextEpisode() const {
+  const UserData* user = Data().GetUserData();
+  const DirectionSEQData* current =
+      GetEpisodeData(user ? user->PLAYER_EPISODE_DATA.DIRECTION_INDEX : PlayerEpisodeData::kPROLOGUE);
+  if (!current) return nullptr;
+  const auto it = std::find_if(m_ListDirectionData.begin(), m_ListDirectionData.end(), [&](const DirectionSEQData& d) {
+    return d.SCENE_NUMBER.CURRENT == current->SCENE_NUMBER.NEXT;
+  });
+  return it == m_ListDirectionData.end() ? nullptr : &*it;
+}
+
+// --- Achievements and pop-ups ---
+
+void EpisodeManager::ReportAchievements(const std::vector<kACHIEVE>& achievements) {
+  for (kACHIEVE a : achievements) Call(m_Platform.reportAchievement, a);
+}
+
+void EpisodeManager::EndingCountCheck() {
+  if (const UserData* user = Data().GetUserData())
+    ReportAchievements(StoryRules::EndingCountAchievements(user->PLAYER_EPISODE_DATA.ENDING_COUNT));
+}
+
+void EpisodeManager::CharEndingCheck() {
+  if (const UserData* user = Data().GetUserData())
+    ReportAchievements(StoryRules::CharEndingAchievements(user->PLAYER_EPISODE_DATA.CLEAR_ENDINGS));
+}
+
+void EpisodeManager::IllustCountCheck() {
+  if (const UserData* user = Data().GetUserData()) ReportAchievements(StoryRules::IllustAchievements(user->ILLUST_DATA));
+}
+
+void EpisodeManager::CheckFavorPopUp(const DirectionSEQData& data) {
+  const UserData* user = Data().GetUserData();
+  if (!user || data.INDEX != Data().GetValueData(kIVALUE_FAVOR_POPUP_EPISODE)) return;
+  std::string error;
+  std::optional<std::string> text = ScriptReader::ReadScriptsText(kRESOURCE_PATH::Bundle, "FAVOR", &error);
+  std::optional<std::vector<FavorData>> table;
+  if (text) table = ScriptReader::ParseTable<FavorData>(*text, "Scripts/FAVOR", &error);
+  if (!table) {
+    host::log::Error("episode completion: the favor table cannot be read: {}", error);
+    return;
+  }
+  const std::optional<int> chosen =
+      StoryRules::FavorPopUpCharacter(user->FAVOR_DATA, *table, Data().GetValueData(kIVALUE_FAVOR_POPUP_GAP));
+  if (chosen) Call(m_Screens.showFavorPopUp, *chosen);
+}
+
+void EpisodeManager::CheckReviewPopUp(const DirectionSEQData& data) {
+  const UserData* user = Data().GetUserData();
+  if (!user || user->REVIEW_COUNT > 0) return;
+  const bool due = std::find(m_ListReviewIndex.begin(), m_ListReviewIndex.end(), data.SCENE_NUMBER.CURRENT) !=
+                   m_ListReviewIndex.end();
+  if (due) Call(m_Screens.showReviewPopUp);
+}
+
+// --- Analytics ---
+
+void EpisodeManager::LogStoryEvent(std::string_view name, double value) { Call(m_Platform.logStoryEvent, name, value); }
+
+void EpisodeManager::CheckPrologEndEvent() { LogStoryEvent("PROLOGUE_END_USER"); }
+
+void EpisodeManager::CheckADEvent() {
+  if (m_Platform.adsIgnore && m_Platform.adsIgnore()) return;
+  LogStoryEvent("IS_AD_IMPRESSION", 0.01);
+}
+
+void EpisodeManager::CheckGiftEvent() { LogStoryEvent("USE_ITEM_GIFT"); }
+
+void EpisodeManager::CheckEndingEvent() {
+  LogStoryEvent("ENDING");
+  const UserData* user = Data().GetUserData();
+  if (user && StoryRules::IsAllEndingsClear(user->PLAYER_EPISODE_DATA.CLEAR_ENDINGS)) LogStoryEvent("STORY_END_ALL");
+}
+
+void EpisodeManager::CheckEpisodeEvent() { LogStoryEvent("STORY_" + m_playDirection.DIRECTION_FILE + "_END"); }

@@ -1,0 +1,186 @@
+// The lobby headless, as a player sees it: for a new player, for a player in the middle of the
+// first chapter (favor with two characters, a critical choice made, a reward on the next
+// episode, a mail and a finished errand waiting), an activity's placeholder opened from it, and
+// the question before quitting. Usage: e2e_lobby_shots OUT_DIR. Exits non-zero when the lobby
+// cannot be made, a state is not what the document says, or a picture is blank.
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Constants.h"
+#include "data/DataManager.h"
+#include "framework/GameManager.h"
+#include "framework/PoolManager.h"
+#include "framework/TextManager.h"
+#include "framework/UIPopUp.h"
+#include "host/Driver.h"
+#include "host/FrameLoop.h"
+#include "host/Resources.h"
+#include "host/SceneObject.h"
+#include "host/World.h"
+#include "screens/lobby/LobbyLinks.h"
+#include "screens/lobby/UILobby.h"
+#include "screens/placeholder/UIPlaceholder.h"
+#include "tests/e2e/HeadlessSetup.h"
+#include "ui/Canvas.h"
+#include "ui/Fonts.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+
+namespace {
+
+using namespace Farlane;
+
+// The episode table of the shots; starting an episode, reports and quitting are only counted,
+// so the lobby stays on screen.
+class ShotLinks final : public LobbyLinks {
+ public:
+  ShotLinks() : m_Table(DataManager::LoadTable<DirectionSEQData>("DIRECTION_SEQ")) {}
+  std::vector<int> played;
+  void PlayEpisode(int index) override { played.push_back(index); }
+  const DirectionSEQData* GetEpisodeData(int index) override {
+    for (const DirectionSEQData& row : m_Table)
+      if (row.INDEX == index) return &row;
+    return nullptr;
+  }
+  void ReqMainEpisodeReward(int, const ItemData&, std::function<void()>) override {}
+  void ScheduleNotification(const std::string&, const std::string&, int, int) override {}
+  void CancelNotification(int) override {}
+  void ClickButton(std::string_view) override {}
+  void UserLoginStep(std::string_view) override {}
+  void SavePlayTime(bool) override {}
+  void Quit() override {}
+
+ private:
+  std::vector<DirectionSEQData> m_Table;
+};
+
+struct Run {
+  host::Driver& driver;
+  host::World& world;
+  std::filesystem::path out;
+  int failures = 0;
+
+  void Wait(double seconds, bool back = false) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      host::FrameLoop loop(driver, world);
+      loop.Step([&](host::Input& input) {
+        if (back && i == 0) input.backDown = true;
+      });
+    }
+  }
+  void Shot(const std::string& name) {
+    ui::Canvas::Main()->Draw();
+    std::string error;
+    const std::filesystem::path file = out / (name + ".png");
+    if (!driver.SaveScreenshot(file, &error)) {
+      std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
+      ++failures;
+      return;
+    }
+    // A screen of one colour packs into a few kilobytes; the lobby's picture does not.
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) < 20'000) {
+      std::fprintf(stderr, "FAIL %s looks blank\n", name.c_str());
+      ++failures;
+    }
+    std::printf("shot %s\n", file.string().c_str());
+  }
+  void Expect(bool ok, const std::string& what) {
+    if (ok) return;
+    std::fprintf(stderr, "FAIL %s\n", what.c_str());
+    ++failures;
+  }
+};
+
+UILobby* OpenLobby(Run& run, const std::string& document) {
+  GameManager::Instance().Pop<UILobby>();
+  run.Wait(0.1);
+  if (!DataManager::Instance().SetUserData(document, kLOGIN_TYPE::Guest)) return nullptr;
+  GameManager::Instance().Push<UILobby>(UILobby::kPREFAB_PATH);
+  run.Wait(0.5);
+  return GameManager::Instance().GetObject<UILobby>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: e2e_lobby_shots OUT_DIR\n");
+    return 2;
+  }
+  // The game's tables over the built-in resources, and the shots' own episode table over them,
+  // so the shots do not change with the story's content.
+  auto driver = e2e::SetUpHeadless(argv[1]);
+  if (!driver) return 1;
+  host::Resources::Main().Mount(GLIMMERHAVEN_GAME_TABLES_DIR);
+  host::Resources::Main().Mount(GLIMMERHAVEN_LOBBY_SHOTS_DIR);
+  int failures = 0;
+  {
+    host::World world;
+    ui::Canvas canvas(world, driver->renderer(), {720, 1280});
+    // The frame the lobby lives in once the title has signed the player in: the layer stack,
+    // the pools, the texts and the tables (bundles off: the tables are the mounted files).
+    host::SceneObject* root = world.CreateObject("UIRoot");
+    root->SetTag("UIRoot");
+    root->SetSurviveSceneChange(true);
+    GameManager::Instance().Initialization(std::string_view("UIRoot"), 720, 1280);
+    PoolManager::Instance().Initialization(std::string_view("UIRoot"));
+    PoolManager::Instance().Create<UIPopUp>(Constants::kPREFAB_UI_POPUP, 1);
+    TextManager::Instance().LoadLocalTextFile(Constants::kLOCAL_TEXT_PATH);
+    if (auto texts = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*texts);
+    DataManager::Instance().Initialization();
+    Run run{*driver, world, argv[1]};
+    auto links = std::make_unique<ShotLinks>();
+    ShotLinks& shotLinks = *links;
+    LobbyLinks::Install(std::move(links));
+
+    UILobby* lobby = OpenLobby(run, R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1000, "LAST_INDEX": 0, "PLAYER_NAME": "Mina"}})");
+    run.Expect(lobby != nullptr, "the lobby of a new player");
+    if (lobby) {
+      run.Expect(shotLinks.played == std::vector<int>{1000}, "a new player is sent into the prologue");
+      run.Shot("lobby_new_player");
+    }
+
+    const std::int64_t now = DataManager::Instance().GetCurrentUTCTime();
+    lobby = OpenLobby(run, fmt::format(R"({{
+      "PLAYER_EPISODE_DATA": {{"DIRECTION_INDEX": 1003, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 3, "REWARD_COUNT": 0,
+                              "CLEAR_CRITICAL": {{"1002": true}}}},
+      "FAVOR_DATA": {{"2": {{"CHAR_CODE": 2, "MIN": 45}}, "4": {{"CHAR_CODE": 4, "MIN": 20}}}},
+      "MAIL": {{"7": {{"TYPE": 0, "MAIL_ID": 7, "OPEN_DT": 0, "REWARD": [{{"ITEM_CODE": 304, "QTY": 10}}]}}}},
+      "LOGIN_DATA": {{"LOGIN_COMPENSATION_DT": 1}},
+      "PLAYER_EXPLORE_DATA": {{"IS_EXPLORE": true, "EXPLORE_REDT": {}}}}})",
+                                       now - 60'000));
+    run.Expect(lobby != nullptr, "the lobby in the first chapter");
+    if (lobby) {
+      run.Expect(shotLinks.played.size() == 1, "a player in a chapter stays in the lobby");
+      run.Expect(lobby->m_ArrayPortrait[0]->spriteName() == "portrait_2_on", "Proy's portrait is lit");
+      run.Expect(lobby->m_ArrayPortrait[1]->spriteName() == "portrait_3_off", "Gon's portrait is not lit");
+      run.Expect(lobby->m_ObjectEpisodeReward->activeSelf(), "the next main episode shows its reward");
+      run.Expect(lobby->m_LabelEpsiodeLevel->text() == "Chapter 1", "the next episode is in chapter 1");
+      run.Expect(lobby->m_ObjectMailNewMark->activeSelf(), "the unread mail is marked");
+      run.Expect(lobby->m_GambleNew->activeSelf(), "the finished errand is marked");
+      run.Shot("lobby_first_chapter");
+
+      lobby->OnClickShop();
+      run.Wait(0.3);
+      UIPlaceholder* placeholder = GameManager::Instance().GetObject<UIPlaceholder>();
+      run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Shop, "the shop's placeholder");
+      run.Shot("lobby_placeholder_shop");
+      run.Wait(0.2, true);
+      run.Expect(!GameManager::Instance().HasKey<UIPlaceholder>(), "the back key closes the placeholder");
+
+      run.Wait(0.2, true);
+      run.Wait(0.5);
+      run.Shot("lobby_quit_question");
+    }
+    failures = run.failures;
+    LobbyLinks::Install(nullptr);
+  }
+  ui::Fonts::CloseAll();
+  std::printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The requests against a scripted backend that accepts every update: a request is run on a small
+// local document with the clock held at kNow, and what it sent, whether its callback ran and
+// which pop-ups it opened are collected.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include "unit/net/NetFixture.h"
+
+namespace nettest {
+
+inline constexpr std::int64_t kNow = 1752000000000;  // 2025-07-08, the clock of every request
+
+struct RequestOutcome {
+  std::string packet;  // the packet sent, or "nothing"
+  bool calledBack = false;
+  std::vector<std::string> popUps;
+};
+
+class RequestFixture : public NetFixture {
+ protected:
+  using Request = std::function<void(NetworkManager&, NetworkManager::Callback)>;
+
+  // Tables first (PutTable), then this.
+  void Start() {
+    data().Initialization();
+    SignInGuest();
+    transport().answers["/functions/onUpdateUserData"] = Result(R"({"ERROR":0})");
+  }
+
+  // The document is signed in afresh for each run; the mails' texts in every language are left
+  // out of the packet (the mail builder's own tests cover them).
+  RequestOutcome Run(std::string_view document, const Request& request) {
+    SignIn(document);
+    EXPECT_TRUE(data().SetServerData(R"({"DT": )" + std::to_string(kNow) + "}"));
+    transport().sent.clear();
+    const std::size_t popUpsBefore = OpenPopUpTexts().size();
+    RequestOutcome outcome;
+    request(net(), [&outcome] { outcome.calledBack = true; });
+    RunFrames(3);
+    outcome.packet = SentPacket();
+    const std::vector<std::string> popUps = OpenPopUpTexts();
+    outcome.popUps.assign(popUps.begin() + static_cast<std::ptrdiff_t>(std::min(popUpsBefore, popUps.size())),
+                          popUps.end());
+    return outcome;
+  }
+
+  static std::string BundleText(int n) { return Farlane::TextManager::Instance().GetBundleText(n); }
+
+ private:
+  std::string SentPacket() {
+    std::optional<boost::json::object> packet;
+    for (const standin::CloudRequest& r : transport().sent) {
+      if (r.path != "/functions/onUpdateUserData") continue;
+      EXPECT_FALSE(packet) << "one request sends one packet";
+      const boost::json::object args = boost::json::parse(r.body).as_object().at("data").as_object();
+      packet = boost::json::parse(args.at("PACKET").as_string()).as_object();
+    }
+    if (!packet) return "nothing";
+    if (boost::json::object* mails = packet->contains("MAIL") ? packet->at("MAIL").if_object() : nullptr)
+      for (auto& mail : *mails)
+        if (boost::json::object* fields = mail.value().if_object()) fields->erase("LOCALIZATION");
+    return boost::json::serialize(*packet);
+  }
+};
+
+}  // namespace nettest
