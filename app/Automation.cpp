@@ -1,5 +1,7 @@
 #include "app/Automation.h"
 
+#include "vn/stage/UISelectText.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -15,6 +17,7 @@
 #include "ui/TextMarkup.h"
 #include "ui/TouchArea.h"
 #include "ui/Widget.h"
+#include "vn/stage/UISelectText.h"
 
 namespace {
 
@@ -176,10 +179,16 @@ ui::TouchArea* Automation::FindTouchTargetWithText(std::string_view text) {
 ui::TouchArea* Automation::FirstChoiceOption() {
   host::SceneObject* select = Resolve("UISelect");
   if (!select || !select->activeInHierarchy()) return nullptr;
-  std::vector<ui::TouchArea*> areas;
-  select->GetComponentsInChildren(areas);
-  for (ui::TouchArea* a : areas)
-    if (a->isActiveAndEnabled()) return a;  // the choice layer disables options the player cannot take
+  // The options only: the layer's other buttons (the hint) are not choices.
+  std::vector<Farlane::UISelectText*> options;
+  select->GetComponentsInChildren(options);
+  for (Farlane::UISelectText* option : options) {
+    if (!option->sceneObject().activeInHierarchy()) continue;
+    std::vector<ui::TouchArea*> areas;
+    option->sceneObject().GetComponentsInChildren(areas);
+    for (ui::TouchArea* a : areas)
+      if (a->isActiveAndEnabled()) return a;  // the choice layer disables options the player cannot take
+  }
   return nullptr;
 }
 

@@ -62,7 +62,8 @@ void Initialization::ReadyToStart() {
   LocalPushManager::Instance().Initialization(Constants::kPACKAGE_ID);
   AndroidManager::Instance().Initialization();
   AdjustManager::Instance().Initialization();
-  FacebookManager::Instance().Initialization(host::Settings::Main().GetString("social.app_id").value_or("520000000000001"));
+  // The social app id is a platform setting ("social", "app_id").
+  FacebookManager::Instance().Initialization({});
 
   PoolManager& pools = PoolManager::Instance();
   pools.Create<UIAssetDirection>(Constants::kPREFAB_UI_ASSET_DIRECTION, 1);

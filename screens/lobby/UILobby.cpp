@@ -152,6 +152,8 @@ void UILobby::UpdateEpisodeButton() {
   const DirectionSEQData* episode = LobbyLinks::Instance().GetEpisodeData(user->PLAYER_EPISODE_DATA.DIRECTION_INDEX);
   if (!episode)
     host::log::Warn("lobby: the episode table has no episode {}", user->PLAYER_EPISODE_DATA.DIRECTION_INDEX);
+  else
+    host::log::Info("lobby: next episode {}", episode->INDEX);
   const lobby::EpisodeButtonLook look = lobby::EpisodeButtonFor(episode);
   if (!look.changed) return;
   const TextManager& texts = TextManager::Instance();

@@ -1,8 +1,7 @@
 #pragma once
-// The calls the start flow makes into managers that live beside the title: the episode manager,
-// the journey events, tutorials, notifications, ads, the offerwall, the top bar and the lobby.
-// Each call reaches its manager when this build has it, and does nothing otherwise, so the title
-// runs the same flow whichever of them are in the build.
+// The calls the start flow makes into the managers beside the title: the episode manager, the
+// journey events, notifications, ads, the offerwall and the lobby. Kept in one place so the
+// title's flow reads as the flow and its tests can see which services it starts.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -30,13 +29,10 @@ void StartSignedInServices();
 void SetAdsOptOut();
 void StartAds();
 void StartOfferwall();
-// The top bar of the title: a fresh one with its items hidden; and the same hiding again.
-void ResetTopbar();
-void HideTopbarItems();
 // Subscribes `listener` to the connecting events of the ads and offerwall managers; each of
 // the returned calls takes one subscription back.
 std::vector<std::function<void()>> SubscribeConnectEvents(const std::function<void(bool)>& listener);
-// Opens the lobby over the title; false when this build has no lobby.
-bool OpenLobby();
+// Opens the lobby over the title.
+void OpenLobby();
 
 }  // namespace TitleServices

@@ -448,7 +448,6 @@ void UITitle::OnSignInSuccess() {
   TitleServices::StartSignedInServices();
   TitleServices::UserLoginStep("login");
   if (const UserData* user = DataManager::Instance().GetUserData(); user && user->IS_DO_NOT_SELL) TitleServices::SetAdsOptOut();
-  TitleServices::ResetTopbar();
   TitleServices::StartAds();
   m_State = kSTATE::Ready;
   ShowTouchStart(true);
@@ -485,14 +484,13 @@ void UITitle::OpenLobby() {
   SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_START);
   m_State = kSTATE::LobbyOpen;
   Hide();
-  if (!TitleServices::OpenLobby()) host::log::Warn("title: this build has no lobby to open");
+  TitleServices::OpenLobby();
 }
 
 // --- 10. Back to the title ---
 
 void UITitle::ResetScreens() {
   if (ActiveUserTracker::HasInstance()) ActiveUserTracker::Instance().DisposeObject();
-  TitleServices::HideTopbarItems();
   for (std::string_view name : kSCREENS_TO_CLOSE) PopLayerNamed(name);
   Show();
   LightClearedPortraits();
