@@ -11,7 +11,12 @@
 #include <chrono>
 #include <future>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace server {
 namespace {
@@ -233,7 +238,7 @@ sqlite3* SqliteStore::Open(Role role) const {
     switch (role) {
       case Role::kWriter:
         Exec(db, "PRAGMA journal_mode=WAL");
-        Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
+        Exec(db, fmt::format("PRAGMA synchronous={}", SqliteSynchronous()).c_str());
         // The checkpoint thread copies the journal back instead, when the hook says it grew.
         Exec(db, "PRAGMA wal_autocheckpoint=0");
         sqlite3_wal_hook(db, &SqliteStore::OnJournalGrown, const_cast<SqliteStore*>(this));
@@ -242,7 +247,7 @@ sqlite3* SqliteStore::Open(Role role) const {
         Exec(db, "PRAGMA query_only=1");
         break;
       case Role::kCheckpointer:
-        Exec(db, fmt::format("PRAGMA synchronous={}", synchronous_).c_str());
+        Exec(db, fmt::format("PRAGMA synchronous={}", SqliteSynchronous()).c_str());
         break;
     }
   } catch (...) {
@@ -386,23 +391,44 @@ void SqliteStore::CheckpointLoop() {
   sqlite3_close(db);
 }
 
+const char* SqliteStore::SqliteSynchronous() const {
+  // Durable stores sync the journal on the answer thread (SyncJournal) instead of in the commit.
+  return synchronous_ == "FULL" ? "NORMAL" : synchronous_.c_str();
+}
+
+std::exception_ptr SqliteStore::SyncJournal() const {
+  const std::string journal = path_.string() + "-wal";
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fdatasync(fd) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return std::make_exception_ptr(StoreError(fmt::format("sqlite: cannot sync {}: {}", journal, reason)));
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 void SqliteStore::AnswerLoop() {
   for (;;) {
-    std::vector<Answer> answers;
+    std::deque<std::vector<Answer>> batches;
     {
       std::unique_lock lock(answers_mutex_);
       answers_ready_.wait(lock, [this] { return answers_closing_ || !answers_.empty(); });
       if (answers_.empty()) {
         return;
       }
-      answers = std::move(answers_.front());
-      answers_.pop_front();
+      batches.swap(answers_);
     }
-    for (Answer& answer : answers) {
-      if (answer.failure) {
-        answer.done.set_exception(answer.failure);
-      } else {
-        answer.done.set_value();
+    // One sync makes every batch committed so far durable, while the writer already commits
+    // the next ones: only then are their callers told.
+    const std::exception_ptr unsynced = synchronous_ == "FULL" ? SyncJournal() : nullptr;
+    for (std::vector<Answer>& answers : batches) {
+      for (Answer& answer : answers) {
+        if (answer.failure || unsynced) {
+          answer.done.set_exception(answer.failure ? answer.failure : unsynced);
+        } else {
+          answer.done.set_value();
+        }
       }
     }
   }

@@ -7,7 +7,10 @@
 // on the caller's thread and hands the writer a finished row (applied only if the row is still
 // as the edit saw it, else the edit runs again inside the transaction), and the callers of a
 // committed batch are woken by a thread of their own, since waking sixty-four threads costs
-// more than the transaction. Checkpoints (copying the journal into the database file, with its
+// more than the transaction. With synchronous=FULL the commit itself does not wait for the disk:
+// the thread that wakes the callers first syncs the journal once for every batch committed so
+// far, so the next batch is written while the last one goes to disk, and a caller hears of its
+// update only once it is on disk. Checkpoints (copying the journal into the database file, with its
 // own fsync) run on a thread of their own too, beside the writer, instead of inside a commit.
 
 #include "server/Store.h"
@@ -63,6 +66,8 @@ class SqliteStore final : public Store {
   void WriterLoop();
   void RunBatch(std::deque<Job>& batch);
   void AnswerLoop();
+  const char* SqliteSynchronous() const;
+  std::exception_ptr SyncJournal() const;
   void CheckpointLoop();
   static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
