@@ -3,6 +3,7 @@ function(glimmer_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wformat=2 -Werror
-    # g++ 12 reports std::string copies as overlapping at -O2 and above (a known false alarm).
-    -Wno-restrict)
+    # g++ 12 reports std::string copies at -O2 and above as overlapping or out of bounds once
+    # they are inlined (known false alarms); they stay warnings there, not errors.
+    -Wno-restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
 endfunction()
