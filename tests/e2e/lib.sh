@@ -12,3 +12,24 @@ png_size() {
   hex=$(od -An -tx1 -j16 -N8 "$1" | tr -d ' \n')
   echo "$((16#${hex:0:8})) $((16#${hex:8:8}))"
 }
+
+# Starts the built server ($server) on a free loopback port with a fresh SQLite file in
+# $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
+# server (and removes $work) when the script ends.
+server_pid=
+stop_server() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; rm -rf "$work"; }
+start_server() {
+  mkdir -p "$work/server"
+  trap stop_server EXIT
+  "$server" --listen 127.0.0.1:0 --db "sqlite:$work/server/store.sqlite" --content "$1" --data-dir "$work/server" \
+    --log-level warn >"$work/server/out" 2>"$work/server/log" &
+  server_pid=$!
+  address=
+  for _ in $(seq 100); do
+    address=$(sed -n 's/^listening on //p' "$work/server/out" | head -1)
+    [[ -n $address ]] && return 0
+    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server/log" >&2; fail "the server did not start"; }
+    sleep 0.1
+  done
+  fail "the server did not say where it listens"
+}

@@ -14,20 +14,7 @@ shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
 command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
 mkdir -p "$shots" "$work/server" "$work/game"
 
-server_pid=
-stop_server() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; rm -rf "$work"; }
-trap stop_server EXIT
-"$server" --listen 127.0.0.1:0 --db "sqlite:$work/server/store.sqlite" --content "$cdn" --data-dir "$work/server" \
-  --log-level warn >"$work/server/out" 2>"$work/server/log" &
-server_pid=$!
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^listening on //p' "$work/server/out" | head -1)
-  [[ -n $address ]] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server/log" >&2; fail "the server did not start"; }
-  sleep 0.1
-done
-[[ -n $address ]] || fail "the server did not say where it listens"
+start_server "$cdn"
 
 play() {
   local name=$1

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh frame with the data manager, the pop-up pool, the loading layer's template and a
 // scripted backend: each request's path is answered from a table, on a later frame.
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,18 @@ class NetFixture : public datatest::DataFixture {
   }
 
   NetworkManager& net() { return NetworkManager::Instance(); }
+
+  // Runs frames until `done` holds, for at most ten seconds of real time (a real server answers
+  // on its own time).
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
   ScriptedTransport& transport() { return *m_Transport; }
 
   // The SDK made ready and a guest signed in.

@@ -20,16 +20,6 @@ using nettest::ServerProcess;
 
 class ServerRoundTrip : public nettest::NetFixture {
  protected:
-  // Runs frames until `done` holds, for at most ten seconds of real time.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
   // The SDK made ready against the server at `url`.
   void Connect(const std::string& url) {
     standin::CloudSdk::Main().SetTransport(standin::MakeHttpTransport(url));

@@ -19,6 +19,7 @@
 
 #include "framework/GameManager.h"
 #include "platform/standin/CloudSdk.h"
+#include "unit/net/ServerProcess.h"
 #include "unit/story/StoryFixture.h"
 #include "vn/stage/UISelect.h"
 #include "vn/stage/UISelectText.h"
@@ -59,46 +60,13 @@ std::optional<std::string> Output(std::vector<std::string> args, bool searchPath
   return text;
 }
 
-// The server on a free loopback port with its own SQLite file, stopped when this goes.
-class ServerProcess {
+// The server on a free loopback port with its own SQLite file, stopped when this goes, and a
+// look into that file.
+class ServerProcess : public nettest::ServerProcess {
  public:
-  ServerProcess(const std::string& binary, const fs::path& folder) : m_Db(folder / "server.sqlite") {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {binary,        "--listen",   "127.0.0.1:0",   "--db", "sqlite:" + m_Db.string(),
-                                     "--data-dir",  folder.string(), "--log-level", "warn"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&m_Pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-      m_Pid = -1;
-      ::close(out[0]);
-      return;
-    }
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    constexpr std::string_view kPrefix = "listening on ";
-    if (line.rfind(kPrefix, 0) == 0) m_Url = "http://" + line.substr(kPrefix.size());
-  }
-  ~ServerProcess() {
-    if (m_Pid <= 0) return;
-    ::kill(m_Pid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_Pid, &status, 0);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  ServerProcess(const std::string& binary, const fs::path& folder)
+      : nettest::ServerProcess(binary, folder), m_Db(folder / "server.sqlite") {}
 
-  const std::string& url() const { return m_Url; }
   // The rows of a fixed query on the server's database, as JSON (the sqlite3 program reads it).
   std::optional<boost::json::array> Query(const std::string& sql) const {
     std::optional<std::string> text = Output({"sqlite3", "-json", m_Db.string(), sql}, true);
@@ -108,8 +76,6 @@ class ServerProcess {
   }
 
  private:
-  pid_t m_Pid = -1;
-  std::string m_Url;
   fs::path m_Db;
 };
 
