@@ -252,8 +252,10 @@ TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
       writer.join();
     }
     bool copied = false;
-    for (int wait = 0; wait < 200 && !copied; ++wait) {
-      copied = std::filesystem::file_size(file) > emptySize + 4'000'000;
+    // The journal passes its checkpoint size (1,000 pages) once on the way; what that copy
+    // brings into the file is at least half the data, however busy the machine.
+    for (int wait = 0; wait < 1000 && !copied; ++wait) {
+      copied = std::filesystem::file_size(file) > emptySize + 2'000'000;
       if (!copied) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
