@@ -37,9 +37,16 @@ boost::json::object OverrideSections() {
 boost::json::object PlatformSettings::Raw(std::string_view section) {
   const boost::json::object overrides = OverrideSections();
   if (const boost::json::value* v = overrides.if_contains(section); v && v->is_object()) return v->as_object();
-  const boost::json::object builtIn =
-      ReadObject(host::Resources::Main().ReadText("PlatformSettings"), "resource PlatformSettings");
-  if (const boost::json::value* v = builtIn.if_contains(section); v && v->is_object()) return v->as_object();
+  // The built-in copy is parsed once and kept by the resource cache.
+  if (!host::Resources::Main().FindFile("PlatformSettings")) return {};
+  std::string error;
+  const boost::json::value* builtIn = host::Resources::Main().LoadJson("PlatformSettings", &error);
+  if (!builtIn || !builtIn->is_object()) {
+    host::log::Warn("resource PlatformSettings: not a JSON object ({}); its settings are ignored", error);
+    return {};
+  }
+  if (const boost::json::value* v = builtIn->as_object().if_contains(section); v && v->is_object())
+    return v->as_object();
   return {};
 }
 

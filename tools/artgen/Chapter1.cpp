@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
 
@@ -37,17 +38,6 @@ struct Look {
 const Look kGon{Color::Hex(0xF2B84B), Color::Hex(0xC9822E), Hair::Ponytail};
 const Look kJang{Color::Hex(0x6CC4A1), Color::Hex(0xE36F8F), Hair::Spiky};
 const Look kAaron{Color::Hex(0xE8846B), Color::Hex(0x8A5A3C), Hair::Short};
-
-bool Save(const Image& image, const std::string& outDir, const std::string& path, std::string& error) {
-  const std::filesystem::path file = std::filesystem::path(outDir) / (path + ".png");
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = "cannot make " + file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  return image.SavePng(file.string(), error);
-}
 
 Image Bakery() {
   Image image(720, 1280);
@@ -214,11 +204,11 @@ bool WriteChapter1(const std::string& outDir, const std::string& fontFile, std::
     return false;
   }
   TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  const bool ok = Save(Bakery(), outDir, "BG/Bakery", error) && Save(Lighthouse(), outDir, "BG/Lighthouse", error) &&
-                  Save(RooftopNight(), outDir, "BG/RooftopNight", error) &&
-                  Save(RadioIllustration(), outDir, "Illust/10301", error) &&
-                  Save(RuleIllustration(font), outDir, "Illust/10401", error) &&
-                  Save(BeamIllustration(), outDir, "Illust/10501", error);
+  const bool ok = SavePicture(Bakery(), outDir, "BG/Bakery", error) && SavePicture(Lighthouse(), outDir, "BG/Lighthouse", error) &&
+                  SavePicture(RooftopNight(), outDir, "BG/RooftopNight", error) &&
+                  SavePicture(RadioIllustration(), outDir, "Illust/10301", error) &&
+                  SavePicture(RuleIllustration(font), outDir, "Illust/10401", error) &&
+                  SavePicture(BeamIllustration(), outDir, "Illust/10501", error);
   TTF_CloseFont(font);
   return ok;
 }

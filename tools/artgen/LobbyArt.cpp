@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
@@ -245,13 +246,7 @@ std::vector<std::pair<std::string, Image>> ActivityIcons() {
 
 bool WriteLobby(const std::string& outDir, const std::string& fontFile, std::string& error) {
   const std::filesystem::path backgroundFile = std::filesystem::path(outDir) / "Textures" / "Lobby" / "lobby_bg.png";
-  std::error_code ec;
-  std::filesystem::create_directories(backgroundFile.parent_path(), ec);
-  if (ec) {
-    error = "cannot make " + backgroundFile.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  if (!Background().SavePng(backgroundFile.string(), error)) return false;
+  if (!SavePicture(Background(), backgroundFile, error)) return false;
 
   TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 22);
   if (!font) {

@@ -1,3 +1,4 @@
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Stage.h"
 
 #include <SDL_ttf.h>
@@ -40,33 +41,6 @@ const std::array<Look, 4>& Looks() {
       {4001, Color::Hex(0x6CC4A1), Color::Hex(0xE36F8F), 3},
   }};
   return looks;
-}
-
-class Font {
- public:
-  Font(const std::string& file, int size) : m_Font(TTF_OpenFont(file.c_str(), size)) {
-    if (m_Font) TTF_SetFontStyle(m_Font, TTF_STYLE_BOLD);
-  }
-  ~Font() {
-    if (m_Font) TTF_CloseFont(m_Font);
-  }
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-  TTF_Font* get() const { return m_Font; }
-
- private:
-  TTF_Font* m_Font;
-};
-
-bool Save(const Image& image, const std::string& outDir, const std::string& path, std::string& error) {
-  const std::filesystem::path file = std::filesystem::path(outDir) / (path + ".png");
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = "cannot make " + file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  return image.SavePng(file.string(), error);
 }
 
 Image Background(Color top, Color bottom, Color accent, int kind) {
@@ -302,32 +276,32 @@ bool WriteEmotionAtlas(const std::string& outDir, std::string& error) {
 }  // namespace
 
 bool WriteStage(const std::string& outDir, const std::string& fontFile, std::string& error) {
-  const Font font(fontFile, 44);
+  const BoldFont font(fontFile, 44);
   if (!font.get()) {
     error = "cannot open the font " + fontFile + ": " + TTF_GetError();
     return false;
   }
   const auto& looks = Looks();
-  bool ok = Save(Background(Color::Hex(0xFFE9D6), Color::Hex(0xF7C9A9), Color::Hex(0xC98B6B), 0), outDir, "BG/Room", error) &&
-            Save(Background(Color::Hex(0xFFD6C2), Color::Hex(0xF4A68A), Color::Hex(0xB5707A), 1), outDir, "BG/Street", error) &&
-            Save(Background(Color::Hex(0xF9B27C), Color::Hex(0xD9707A), Color::Hex(0x6E4A6E), 2), outDir, "BG/Rooftop", error);
+  bool ok = SavePicture(Background(Color::Hex(0xFFE9D6), Color::Hex(0xF7C9A9), Color::Hex(0xC98B6B), 0), outDir, "BG/Room", error) &&
+            SavePicture(Background(Color::Hex(0xFFD6C2), Color::Hex(0xF4A68A), Color::Hex(0xB5707A), 1), outDir, "BG/Street", error) &&
+            SavePicture(Background(Color::Hex(0xF9B27C), Color::Hex(0xD9707A), Color::Hex(0x6E4A6E), 2), outDir, "BG/Rooftop", error);
   for (const Look& look : looks) {
     const std::string code = std::to_string(look.code);
-    ok = ok && Save(Body(look, false), outDir, "Character/" + code, error);
+    ok = ok && SavePicture(Body(look, false), outDir, "Character/" + code, error);
     for (int face = 1; face <= 3; ++face)
-      ok = ok && Save(Face(face, look), outDir, "CharacterFace/Char_" + code + "/" + std::to_string(face), error);
+      ok = ok && SavePicture(Face(face, look), outDir, "CharacterFace/Char_" + code + "/" + std::to_string(face), error);
   }
   // A second costume that shares the first costume's faces.
-  ok = ok && Save(Body(looks[2], true), outDir, "Character/3002", error);
-  ok = ok && Save(Illustration(looks[0], looks[1], 0), outDir, "Illust/10101", error) &&
-       Save(Illustration(looks[1], looks[2], 1), outDir, "Illust/10201", error) &&
-       Save(Illustration(looks[2], looks[3], 2), outDir, "CutScene/Rooftop", error);
+  ok = ok && SavePicture(Body(looks[2], true), outDir, "Character/3002", error);
+  ok = ok && SavePicture(Illustration(looks[0], looks[1], 0), outDir, "Illust/10101", error) &&
+       SavePicture(Illustration(looks[1], looks[2], 1), outDir, "Illust/10201", error) &&
+       SavePicture(Illustration(looks[2], looks[3], 2), outDir, "CutScene/Rooftop", error);
   if (ok) {
     Image mask(680, 900);
     mask.Fill(shape::RoundRect(0, 0, 680, 900, 40), kWhite);
-    ok = Save(mask, outDir, "CutScene/Clipping", error);
+    ok = SavePicture(mask, outDir, "CutScene/Clipping", error);
   }
-  ok = ok && Save(Overlay(0), outDir, "ScreenEffect/Rain", error) && Save(Overlay(1), outDir, "ScreenEffect/Sparkle", error);
+  ok = ok && SavePicture(Overlay(0), outDir, "ScreenEffect/Rain", error) && SavePicture(Overlay(1), outDir, "ScreenEffect/Sparkle", error);
   return ok && WriteEpisodeAtlas(outDir, font.get(), error) && WriteEmotionAtlas(outDir, error);
 }
 

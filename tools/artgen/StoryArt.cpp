@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
 
@@ -57,14 +58,8 @@ Image EndFade() {
 
 bool WriteStoryArt(const std::string& outDir, const std::string&, std::string& error) {
   const std::filesystem::path folder = std::filesystem::path(outDir) / "Textures" / "Story";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot make " + folder.string() + ": " + ec.message();
-    return false;
-  }
-  return EndingMap().SavePng((folder / "ending_map.png").string(), error) &&
-         EndFade().SavePng((folder / "end_fade.png").string(), error);
+  return SavePicture(EndingMap(), folder / "ending_map.png", error) &&
+         SavePicture(EndFade(), folder / "end_fade.png", error);
 }
 
 }  // namespace

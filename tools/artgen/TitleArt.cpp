@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
 
@@ -26,22 +27,6 @@ const Color kRose = Color::Hex(0xE56D93);
 
 // The four characters' colours, codes 2 to 5.
 const Color kCharacterColors[] = {Color::Hex(0xF2A65A), Color::Hex(0x6FA8DC), Color::Hex(0x8E7CC3), Color::Hex(0x76B58B)};
-
-class Font {
- public:
-  Font(const std::string& file, int size) : m_Font(TTF_OpenFont(file.c_str(), size)) {
-    if (m_Font) TTF_SetFontStyle(m_Font, TTF_STYLE_BOLD);
-  }
-  ~Font() {
-    if (m_Font) TTF_CloseFont(m_Font);
-  }
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-  TTF_Font* get() const { return m_Font; }
-
- private:
-  TTF_Font* m_Font;
-};
 
 // A small deterministic sequence for the scattered lights.
 float Scatter(int i, int salt) {
@@ -107,7 +92,7 @@ Image Background() {
 
 Image Logo(const std::string& fontFile, const char* text, int size, int width, int height) {
   Image image(width, height);
-  Font font(fontFile, size);
+  BoldFont font(fontFile, size);
   const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2;
   image.Text(font.get(), text, cx + 3, cy + 4, kPlum.WithAlpha(0.45f));
   image.Text(font.get(), text, cx, cy, kCream);
@@ -150,16 +135,6 @@ Image Chip(bool blurred) {
   return image;
 }
 
-bool Save(const Image& image, const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  return image.SavePng(file.string(), error);
-}
-
 bool WriteTitleArt(const std::string& outDir, const std::string& fontFile, std::string& error) {
   const std::filesystem::path folder = std::filesystem::path(outDir) / "Textures" / "Title";
   // In two halves: the software renderer draws a textured triangle as tall as the screen with
@@ -168,16 +143,16 @@ bool WriteTitleArt(const std::string& outDir, const std::string& fontFile, std::
   for (int half = 0; half < 2; ++half) {
     Image part(background.width(), background.height() / 2);
     part.Copy(background, 0, half * part.height(), part.width(), part.height(), 0, 0);
-    if (!Save(part, folder / (half == 0 ? "BackgroundTop.png" : "BackgroundBottom.png"), error)) return false;
+    if (!SavePicture(part, folder / (half == 0 ? "BackgroundTop.png" : "BackgroundBottom.png"), error)) return false;
   }
-  if (!Save(Logo(fontFile, "Glimmerhaven", 88, 680, 150), folder / "Logo.png", error)) return false;
-  if (!Save(Logo(fontFile, "글리머헤이븐", 40, 400, 70), folder / "LogoKorean.png", error)) return false;
+  if (!SavePicture(Logo(fontFile, "Glimmerhaven", 88, 680, 150), folder / "Logo.png", error)) return false;
+  if (!SavePicture(Logo(fontFile, "글리머헤이븐", 40, 400, 70), folder / "LogoKorean.png", error)) return false;
   for (int i = 0; i < 4; ++i) {
     const std::string code = std::to_string(i + 2);
-    if (!Save(Portrait(i, false), folder / (code + "_off.png"), error)) return false;
-    if (!Save(Portrait(i, true), folder / (code + "_on.png"), error)) return false;
+    if (!SavePicture(Portrait(i, false), folder / (code + "_off.png"), error)) return false;
+    if (!SavePicture(Portrait(i, true), folder / (code + "_on.png"), error)) return false;
   }
-  return Save(Chip(false), folder / "Chip.png", error) && Save(Chip(true), folder / "ChipBlurred.png", error);
+  return SavePicture(Chip(false), folder / "Chip.png", error) && SavePicture(Chip(true), folder / "ChipBlurred.png", error);
 }
 
 ARTGEN_WRITER("title", WriteTitleArt);

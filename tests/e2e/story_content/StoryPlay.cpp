@@ -39,7 +39,6 @@
 #include "framework/LocalizationSettings.h"
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
-#include "framework/UIPopUp.h"
 #include "framework/TextManager.h"
 #include "host/Driver.h"
 #include "host/FrameLoop.h"
@@ -293,22 +292,8 @@ class Story {
     m_Sink = std::make_shared<WarningSink>();
     host::log::Logger().sinks().push_back(m_Sink);
     BuildStartScene(m_World);
-    bool fetched = false;
-    for (int i = 0; i < 8 * 60 && !fetched; ++i) {
-      Frame(false);
-      for (const std::string& line : m_Sink->TakeLines()) {
-        std::printf("start-up: %s\n", line.c_str());
-        fetched = fetched || line.find("onGetServerData") != std::string::npos;
-      }
-    }
     // Its pop-up about the missing server is put away unanswered (its button would end the game).
-    for (int i = 0; i < 60; ++i) Frame(false);
-    for (const auto& root : m_World.roots()) {
-      std::vector<UIPopUp*> popups;
-      root->GetComponentsInChildren(popups);
-      for (UIPopUp* popup : popups) popup->DisposeObject();
-    }
-    if (SLayer* title = GameManager::Instance().GetTopLayer()) title->Hide();
+    e2e::PutAwayTitle(m_World, [this] { Frame(false); });
     for (const std::string& line : m_Sink->TakeLines()) std::printf("start-up: %s\n", line.c_str());
   }
 

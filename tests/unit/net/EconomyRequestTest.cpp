@@ -74,28 +74,7 @@ class EconomyRequests : public nettest::RequestFixture {
                           {"INDEX": 4205, "VALUE": 305}, {"INDEX": 4206, "VALUE": 100}, {"INDEX": 4208, "VALUE": 5}])");
     PutTable("GIFT", R"([{"TARGET": [{"CHAR_CODE": 2}, {"CHAR_CODE": 3}], "FAVOR": 5, "ITEM_CODE": 601, "QTY": 1}])");
     PutTable("PUZZLE", R"([{"INDEX": 404, "IF_CLEAR_EPISODE_INDEX": 6001}])");
-    Start();
-  }
-
-  struct Case {
-    std::string name;
-    Request request;
-    std::string packet;  // "nothing" when none is sent
-    bool calledBack = true;
-    std::optional<int> popUp = std::nullopt;  // the server text of the pop-up shown
-    std::string_view document = kDocument;
-  };
-
-  void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      const RequestOutcome outcome = Run(c.document, c.request);
-      EXPECT_EQ(outcome.packet, c.packet);
-      EXPECT_EQ(outcome.calledBack, c.calledBack);
-      const std::vector<std::string> popUps =
-          c.popUp ? std::vector<std::string>{BundleText(*c.popUp)} : std::vector<std::string>{};
-      EXPECT_EQ(outcome.popUps, popUps);
-    }
+    Start(kDocument);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -26,8 +27,21 @@ class RequestFixture : public NetFixture {
  protected:
   using Request = std::function<void(NetworkManager&, NetworkManager::Callback)>;
 
-  // Tables first (PutTable), then this.
-  void Start() {
+  // One row of a packet table: the request, the exact packet it sends ("nothing" when none),
+  // whether its callback runs, the server text of the pop-up it shows, and the document it runs
+  // on (empty: the one given to Start).
+  struct Case {
+    std::string name;
+    Request request;
+    std::string packet;
+    bool calledBack = true;
+    std::optional<int> popUp = std::nullopt;
+    std::string_view document = {};
+  };
+
+  // Tables first (PutTable), then this, with the document the cases run on unless they say.
+  void Start(std::string_view document) {
+    m_Document = document;
     data().Initialization();
     SignInGuest();
     transport().answers["/functions/onUpdateUserData"] = Result(R"({"ERROR":0})");
@@ -52,7 +66,21 @@ class RequestFixture : public NetFixture {
 
   static std::string BundleText(int n) { return Farlane::TextManager::Instance().GetBundleText(n); }
 
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const RequestOutcome outcome = Run(c.document.empty() ? m_Document : c.document, c.request);
+      EXPECT_EQ(outcome.packet, c.packet);
+      EXPECT_EQ(outcome.calledBack, c.calledBack);
+      const std::vector<std::string> popUps =
+          c.popUp ? std::vector<std::string>{BundleText(*c.popUp)} : std::vector<std::string>{};
+      EXPECT_EQ(outcome.popUps, popUps);
+    }
+  }
+
  private:
+  std::string_view m_Document;
+
   std::string SentPacket() {
     std::optional<boost::json::object> packet;
     for (const standin::CloudRequest& r : transport().sent) {

@@ -65,28 +65,7 @@ class StoryRequests : public nettest::RequestFixture {
                          {"INDEX": 350, "TYPE": 5}, {"INDEX": 351, "TYPE": 5}])");
     PutTable("PUZZLE", R"([{"INDEX": 401, "IF_CLEAR_EPISODE_INDEX": 1003}, {"INDEX": 402, "IF_CLEAR_EPISODE_INDEX": 1004},
                            {"INDEX": 403, "IF_CLEAR_EPISODE_INDEX": 3001}])");
-    Start();
-  }
-
-  struct Case {
-    std::string name;
-    Request request;
-    std::string packet;  // "nothing" when none is sent
-    bool calledBack = true;
-    std::optional<int> popUp = std::nullopt;  // the server text of the pop-up shown
-    std::string_view document = kDocument;
-  };
-
-  void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      const RequestOutcome outcome = Run(c.document, c.request);
-      EXPECT_EQ(outcome.packet, c.packet);
-      EXPECT_EQ(outcome.calledBack, c.calledBack);
-      const std::vector<std::string> popUps =
-          c.popUp ? std::vector<std::string>{BundleText(*c.popUp)} : std::vector<std::string>{};
-      EXPECT_EQ(outcome.popUps, popUps);
-    }
+    Start(kDocument);
   }
 };
 
