@@ -1,5 +1,7 @@
 #include "app/Automation.h"
 
+#include <chrono>
+
 #include "vn/stage/UISelectText.h"
 
 #include <fmt/format.h>
@@ -213,13 +215,24 @@ void Automation::Step(host::Input& input, double now) {
       return;
     }
     const Command& c = m_Commands[m_Next];
-    if (m_CommandStart < 0) m_CommandStart = now;
+    if (m_CommandStart < 0) {
+      m_CommandStart = now;
+      m_CommandStartReal = std::chrono::steady_clock::now();
+    }
     if (!Run(c, input, now)) return;  // waiting, or failed
     ++m_Next;
     m_CommandStart = -1;
     m_LastAdvance = -1;
-    if (m_PendingRelease || c.verb == "key" || c.verb == "type") return;  // input needs a frame
+    // Input needs a frame; a screenshot is of this frame, before the next command acts.
+    if (m_PendingRelease || c.verb == "key" || c.verb == "type" || c.verb == "shot") return;
   }
+}
+
+// Headless game time runs ahead of the clock, while the server answers in real time: a wait
+// gives up only once its seconds have passed in both.
+bool Automation::TimedOut(double now, double limit) const {
+  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - m_CommandStartReal;
+  return now - m_CommandStart > limit && real.count() > limit;
 }
 
 bool Automation::Run(const Command& c, host::Input& input, double now) {
@@ -265,7 +278,7 @@ bool Automation::Run(const Command& c, host::Input& input, double now) {
     if (!isUntil) return Fail(c, node ? (visible ? "the node is visible" : "the node is hidden") : why);
     auto limit = Number(c.args[2]);
     if (!limit) return Fail(c, "bad SECONDS");
-    if (now - m_CommandStart > *limit) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
+    if (TimedOut(now, *limit)) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
     return false;
   }
   if (c.verb == "expect-text") {
@@ -294,7 +307,7 @@ bool Automation::Run(const Command& c, host::Input& input, double now) {
     if (!limit) return Fail(c, "expected: advance-until PATH SECONDS");
     host::SceneObject* node = Resolve(c.args[0]);
     if (node && node->activeInHierarchy()) return true;
-    if (now - m_CommandStart > *limit) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
+    if (TimedOut(now, *limit)) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
     if (now - m_LastAdvance >= 0.2) {
       m_LastAdvance = now;
       // An open choice takes its first option the player can take; otherwise the story is tapped.

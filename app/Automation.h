@@ -6,6 +6,7 @@
 // PATH is a layer class (or the class of an active pooled object), then node names found at any
 // depth below it, separated by "/"; "#N" after a segment picks its N-th match in tree order.
 // A segment matches a node's name or the handler of a touch target on it.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ class Automation {
 
  private:
   bool Run(const Command& c, host::Input& input, double now);  // true when the command is done
+  bool TimedOut(double now, double limit) const;
   bool Fail(const Command& c, std::string_view reason);
   void TapAt(host::Vec2 ui, host::Input& input);
   static ui::TouchArea* FindTouchTargetWithText(std::string_view text);
@@ -57,6 +59,7 @@ class Automation {
   std::vector<Command> m_Commands;
   std::size_t m_Next = 0;
   double m_CommandStart = -1;
+  std::chrono::steady_clock::time_point m_CommandStartReal;
   std::optional<host::Vec2> m_PendingRelease;  // device pixels, released on the next frame
   std::filesystem::path m_ScreenshotDir = ".";
   bool m_Finished = false;

@@ -50,6 +50,11 @@ BOOST_DESCRIBE_ENUM(kACHIEVE, NormalEndingClear, ProyEndingClear, GonEndingClear
 enum class kLOCAL_PUSH { Explore = 0, Day3 = 1 };
 BOOST_DESCRIBE_ENUM(kLOCAL_PUSH, Explore, Day3)
 
+// The parts of the game a tutorial walks the player through the first time; the user data's
+// TUTORIAL_DATA lists the finished ones by these numbers.
+enum class kTUTORIAL { Lobby = 1, Explore = 2, Special = 3, Critical = 4, Hotel = 5, Roulette = 6 };
+BOOST_DESCRIBE_ENUM(kTUTORIAL, Lobby, Explore, Special, Critical, Hotel, Roulette)
+
 // TYPE of a reward entry: Favor carries the character code in ITEM_CODE.
 enum class kREWARD_TYPE { Item = 1, Favor = 3, AllFavor = 6 };
 BOOST_DESCRIBE_ENUM(kREWARD_TYPE, Item, Favor, AllFavor)

@@ -3,6 +3,8 @@
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "screens/common/UIFavorDirection.h"
+#include "screens/common/UITopbar.h"
+#include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/title/UITitle.h"
 #include "story/EpisodeManager.h"
@@ -11,17 +13,31 @@ void LinkStoryScreens() {
   using Farlane::GameManager;
   Farlane::StoryScreens& screens = EpisodeManager::Instance().Screens();
   screens.hideLobby = [] {
-    if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Hide<UILobby>();
+    GameManager& game = GameManager::Instance();
+    game.Hide<UILobby>();
+    game.Hide<UITopbar>();
+    game.Notify<UITopbar>(UITopbar::kNOTIFY::HideMail);
   };
   screens.showLobby = [] {
     GameManager& game = GameManager::Instance();
-    if (game.HasKey<UILobby>())
-      game.Show<UILobby>();
-    else
+    if (!game.HasKey<UILobby>())
       game.Push<UILobby>(UILobby::kPREFAB_PATH);
+    else {
+      game.Show<UILobby>();
+      game.Notify<UILobby>(UILobby::kNOTIFY::DirectionLobby);
+    }
+    game.Show<UITopbar>();
+    game.Notify<UITopbar>(UITopbar::kNOTIFY::ShowMail);
+  };
+  screens.showTopbarInEpisode = [] {
+    GameManager& game = GameManager::Instance();
+    game.Show<UITopbar>();
+    game.Notify<UITopbar>(UITopbar::kNOTIFY::InEpisode);
   };
   screens.outEpisode = [] {
-    if (UILobby* lobby = GameManager::Instance().GetObject<UILobby>()) lobby->UpdateProgress();
+    GameManager& game = GameManager::Instance();
+    game.Notify<UIGameProgrssBar>(UIGameProgrssBar::kNOTIFY::UpdateUI);
+    game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
   };
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);

@@ -94,4 +94,81 @@ bool StartsPrologue(const PlayerEpisodeData& progress, int followPrologueIndex) 
          progress.DIRECTION_INDEX == PlayerEpisodeData::kPROLOGUE;
 }
 
+QuestLook QuestFor(const UserData& user, int goalIndex) {
+  constexpr int kQUEST_GOAL = 8002, kQUEST_DONE = 8003;
+  if (user.QUEST_CLEAR_COUNT > 0) return {};
+  const PlayerEpisodeData& progress = user.PLAYER_EPISODE_DATA;
+  const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX;
+  return {true, done, done ? kQUEST_DONE : kQUEST_GOAL};
+}
+
+kMINIGAME_RUBIES MiniGameRubies(int storedRubies, int compensationCount) {
+  if (storedRubies == 0) return kMINIGAME_RUBIES::Nothing;
+  return compensationCount != 0 ? kMINIGAME_RUBIES::Forget : kMINIGAME_RUBIES::Report;
+}
+
+DragOutcome DragStep(kMODE mode, float x, const PanelPositions& p) {
+  const float d = p.distance;
+  DragOutcome out{x, std::nullopt, kHINT::None};
+  switch (mode) {
+    case kMODE::Closet:
+      if (p.closetX - d < x && x < p.closetX) {
+        out.direction = kDIRECTION::DirectionCloset;
+        out.hint = kHINT::ClosetRight;
+      } else if (x < p.closetX - d) {
+        out = {p.closetX - d, kDIRECTION::DirectionLobby, kHINT::ClosetRight};
+      } else if (x > p.closetX) {
+        out = {p.closetX, std::nullopt, std::nullopt};  // nothing lies left of the closet
+      }
+      break;
+    case kMODE::Hotel:
+      if (p.hotelX < x && x < p.hotelX + d) {
+        out.direction = kDIRECTION::DirectionHotel;
+        out.hint = kHINT::HotelLeft;
+      } else if (x > p.hotelX + d) {
+        out = {p.hotelX + d, kDIRECTION::DirectionLobby, kHINT::HotelLeft};
+      } else if (x < p.hotelX) {
+        out = {p.hotelX, std::nullopt, std::nullopt};  // nothing lies right of the hotel
+      }
+      break;
+    case kMODE::Lobby:
+      if (-d < x && x < 0) {
+        out.direction = kDIRECTION::DirectionLobby;
+        out.hint = kHINT::LobbyRight;
+      } else if (0 < x && x < d) {
+        out.direction = kDIRECTION::DirectionLobby;
+        out.hint = kHINT::LobbyLeft;
+      } else if (x < -d) {
+        out = {-d, kDIRECTION::DirectionHotel, kHINT::LobbyRight};
+      } else if (x > d) {
+        out = {d, kDIRECTION::DirectionCloset, kHINT::LobbyLeft};
+      }
+      break;
+  }
+  return out;
+}
+
+SnapTarget SnapTargetFor(kMODE mode, const PanelPositions& p) {
+  switch (mode) {
+    case kMODE::Closet: return {p.closetX, p.closetBackgroundX, true};
+    case kMODE::Hotel: return {p.hotelX, 0, true};
+    case kMODE::Lobby: break;
+  }
+  return {p.lobbyX, p.lobbyX, false};
+}
+
+float SnapStep(float from, float to, float dt, float speed) { return from + (to - from) * std::clamp(dt * speed, 0.f, 1.f); }
+
+BottomLook BottomFor(kMODE mode) {
+  const BottomButton toCloset{true, "icon_closet", 208, kMODE::Closet};
+  const BottomButton toLobby{true, "icon_lobby", 209, kMODE::Lobby};
+  const BottomButton toHotel{true, "icon_hotel", 210, kMODE::Hotel};
+  switch (mode) {
+    case kMODE::Closet: return {{}, toLobby, {"nv_on", "nv_off", "nv_off"}};
+    case kMODE::Hotel: return {toLobby, {}, {"nv_off", "nv_off", "nv_on"}};
+    case kMODE::Lobby: break;
+  }
+  return {toCloset, toHotel, {"nv_off", "nv_on", "nv_off"}};
+}
+
 }  // namespace lobby

@@ -1,21 +1,29 @@
 #include "screens/lobby/UILobby.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
 #include "framework/PoolManager.h"
+#include "framework/PreferenceManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
 #include "framework/UIPopUp.h"
 #include "host/ComponentRegistry.h"
-#include "host/Device.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
+#include "host/World.h"
+#include "screens/closet/UICloset.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
+#include "screens/common/UITopbar.h"
+#include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
-#include "screens/lobby/LobbyState.h"
+#include "screens/lobby/UIBottom.h"
+#include "screens/lobby/UIGameProgrssBar.h"
+#include "screens/lobby/UILobbyDirection.h"
+#include "screens/notice/NoticeRules.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -29,11 +37,11 @@ constexpr int kQUIT_QUESTION = 70020;  // local
 constexpr int kTEXT_OK = 10000;        // server
 constexpr int kTEXT_CANCEL = 10001;    // server
 constexpr int kCHAPTER_TEXT = 71200;   // local: "Chapter {0}"
-constexpr int kPROGRESS_TEXT = 71201;  // local: "Story {0} / {1}"
 constexpr int kGREETING_TEXT = 71202;  // local: "Welcome home, {0}"
 constexpr int kPROLOGUE_TEXT = 71204;  // local: "Prologue"
-constexpr int kEPISODE_COUNT = 7007;   // value keys
-constexpr int kCRITICAL_MARK_AT = 7008;
+constexpr int kQUEST_REWARD_ITEM = 4205;  // value keys
+constexpr int kQUEST_GOAL_INDEX = 4207;
+constexpr float kDROPDOWN_HEIGHT = 310;
 
 void SetActive(host::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
@@ -46,70 +54,143 @@ std::string Replace(std::string text, std::string_view key, std::string_view val
 
 void PlayEffect(std::string_view effect) { SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 
+float FrameTime() { return host::World::Main().time().deltaTime; }
+
 }  // namespace
+
+// --- Creation, showing and hiding ---
 
 void UILobby::Initialization() {
   SLayer::Initialization();
   m_Mode = kMODE::Lobby;
-  const GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance();
   const host::Vec2 screen = game.DeviceScreenSize(), design = game.GameScreenSize();
   m_RatioResolution = {design.x > 0 ? screen.x / design.x : 1, design.y > 0 ? screen.y / design.y : 1};
-  if (m_CurrentProgressBar && m_ProgressBaseWidth <= 0) m_ProgressBaseWidth = m_CurrentProgressBar->m_Width;
 
+  game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateLobbyTopbar);
+  OpenLayers();
+  game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+
+  LobbyLinks& links = LobbyLinks::Instance();
+  DataManager& data = DataManager::Instance();
   UpdateExploreMark();
+  CheckMiniGameRubies();
   UpdateEpisodeButton();
-  UpdateProgress();
+  links.SetVibration(data.GetConfigData().VIBRATION);
+  CheckQuest();
+  UpdateNoticeMarks();
   UpdatePortraits();
   UpdateMarks();
 
   SoundManager::Instance().PlayBGM("Sound", "Lobby");
+  SetActive(m_ObjectAchieve, false);
+  if (m_SpriteDropdownBG) m_SpriteDropdownBG->SetSize(m_SpriteDropdownBG->m_Width, kDROPDOWN_HEIGHT);
+  CloseDropdown();
   CancelReminders();
   if (!m_IsFocusSubscribed) {
-    m_FocusToken = GameManager::Instance().AddApplicationFocusEvent([this](bool hasFocus) { OnFocus(hasFocus); });
+    m_FocusToken = game.AddApplicationFocusEvent([this](bool hasFocus) { OnFocus(hasFocus); });
     m_IsFocusSubscribed = true;
   }
-  LobbyLinks& links = LobbyLinks::Instance();
   links.UserLoginStep("lobby");
 
-  const DataManager& data = DataManager::Instance();
   if (const UserData* user = data.GetUserData(); user && lobby::StartsPrologue(user->PLAYER_EPISODE_DATA, data.FollowPrologueIndex())) {
     links.PlayEpisode(PlayerEpisodeData::kPROLOGUE);
     links.UserLoginStep("prologue_2_start");
+    return;
   }
+  PushShopOrTutorial();
+}
+
+// The panels, the bottom bar, the arrows and the progress bar are layers of their own; the
+// panels, the arrows and the bar scroll with the lobby.
+void UILobby::OpenLayers() {
+  GameManager& game = GameManager::Instance();
+  game.Push<UIBottom>(UIBottom::kPREFAB_PATH);
+  game.Push<UILobbyDirection>(UILobbyDirection::kPREFAB_PATH);
+  game.Push<UIHotel>(UIHotel::kPREFAB_PATH);
+  game.Push<UICloset>(UICloset::kPREFAB_PATH);
+  game.Push<UIGameProgrssBar>(UIGameProgrssBar::kPREFAB_PATH);
+  if (!m_MoveObject) {
+    host::log::Error("lobby: the template has no moving part; the panels cannot scroll");
+    return;
+  }
+  host::Transform* moving = &m_MoveObject->transform();
+  if (auto* layer = game.GetObject<UIHotel>()) layer->sceneObject().transform().SetParent(moving);
+  if (auto* layer = game.GetObject<UICloset>()) layer->sceneObject().transform().SetParent(moving);
+  if (auto* layer = game.GetObject<UIGameProgrssBar>()) layer->sceneObject().transform().SetParent(moving);
+  if (auto* layer = game.GetObject<UILobbyDirection>()) layer->sceneObject().transform().SetParent(moving);
+}
+
+// The scrolling layers outlive the lobby's own objects by a moment when the title closes the
+// screens one by one: they go back to the top of the scene before the lobby's objects go.
+void UILobby::ReturnLayers() {
+  if (!GameManager::HasInstance()) return;
+  GameManager& game = GameManager::Instance();
+  const auto unparent = [this](Farlane::SLayer* layer) {
+    if (layer && m_MoveObject && layer->sceneObject().transform().parent() == &m_MoveObject->transform())
+      layer->sceneObject().transform().SetParent(nullptr);
+  };
+  unparent(game.GetObject<UIHotel>());
+  unparent(game.GetObject<UICloset>());
+  unparent(game.GetObject<UIGameProgrssBar>());
+  unparent(game.GetObject<UILobbyDirection>());
+}
+
+void UILobby::PushShopOrTutorial() {
+  LobbyLinks& links = LobbyLinks::Instance();
+  if (links.IsTutorialFinished(kTUTORIAL::Lobby)) {
+    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    return;
+  }
+  links.UserLoginStep("tutorial_start");
+  links.PlayTutorial(kTUTORIAL::Lobby);
 }
 
 void UILobby::Notify(const Farlane::NotifyValue& value) {
   const std::optional<kNOTIFY> notify = value.As<kNOTIFY>();
   if (!notify) return;
   switch (*notify) {
-    case kNOTIFY::DirectionCloset: OnClickCloset(); break;
-    case kNOTIFY::DirectionHotel: OnClickHotel(); break;
-    case kNOTIFY::DirectionLobby: GameManager::Instance().Pop<UIPlaceholder>(); break;
+    case kNOTIFY::DirectionCloset: ToCloset(); break;
+    case kNOTIFY::DirectionHotel: ToHotel(); break;
+    case kNOTIFY::DirectionLobby: ToLobby(); break;
     case kNOTIFY::CheckExploreSuccess: UpdateExploreMark(); break;
+    case kNOTIFY::DirectionTutorial:
+      m_IsTutorial = !m_IsTutorial;
+      SetActive(m_BoxColliderDrag, !m_IsTutorial);
+      break;
+    case kNOTIFY::SpeicalMode:
+      m_IsSpecialMode = !m_IsSpecialMode;
+      SetActive(m_BoxColliderDrag, m_IsSpecialMode);
+      if (m_IsSpecialMode)
+        GameManager::Instance().Show<UIBottom>();
+      else
+        GameManager::Instance().Hide<UIBottom>();
+      break;
+    case kNOTIFY::DropDownClose: CloseDropdown(); break;
+    case kNOTIFY::CheckQuest: CheckQuest(); break;
     case kNOTIFY::CheckLoginCompensation:
-    case kNOTIFY::CheckNotice: UpdateMarks(); break;
+      UpdateMarks();
+      CheckLoginCompensation();
+      break;
+    case kNOTIFY::CheckNotice: UpdateNoticeMarks(); break;
     case kNOTIFY::ProfileNewMarkOn:
     case kNOTIFY::ProfileNewMarkOff:
       m_IsProfileNewMark = *notify == kNOTIFY::ProfileNewMarkOn;
       SetActive(m_SpriteProfileNewMark, m_IsProfileNewMark);
       break;
+    case kNOTIFY::OnClickTapjoy: OpenOfferwall(); break;
     case kNOTIFY::OnClickProfile: OnClickProfile(); break;
-    case kNOTIFY::DirectionTutorial:
-    case kNOTIFY::SpeicalMode:
-    case kNOTIFY::DropDownClose:
-    case kNOTIFY::CheckQuest:
-    case kNOTIFY::OnClickTapjoy:
-      // The lobby has no drag panels, drop-down, quest or offerwall of its own yet.
-      host::log::Debug("lobby: '{}' has nothing to change here", value.name);
-      break;
   }
 }
 
 void UILobby::Show() {
   SLayer::Show();
   SoundManager::Instance().PlayBGM("Sound", "Lobby");
+  if (!UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Attendance)) PushShopOrTutorial();
+  GameManager& game = GameManager::Instance();
+  game.Show<UIBottom>();
+  game.Show<UIHotel>();
   UpdateEpisodeButton();
-  UpdateProgress();
   UpdatePortraits();
   UpdateMarks();
   CheckEpisodeReward();
@@ -118,8 +199,13 @@ void UILobby::Show() {
 void UILobby::Hide() {
   SLayer::Hide();
   SoundManager::Instance().StopBGM();
-  // A claim that failed stays pending; the next return from an episode asks again.
+  GameManager& game = GameManager::Instance();
+  game.Hide<UIBottom>();
+  game.Hide<UIHotel>();
+  // Hiding stops the snap; a claim that failed stays pending and the next return asks again.
+  m_RunningRoutine = 0;
   m_IsRewardRequested = false;
+  m_IsQuestRequested = false;
 }
 
 void UILobby::OnUpdate(float dt) {
@@ -131,6 +217,7 @@ void UILobby::OnUpdate(float dt) {
 
 void UILobby::DisposeObject() {
   StopListeningToFocus();
+  ReturnLayers();
   SLayer::DisposeObject();
 }
 
@@ -145,6 +232,178 @@ void UILobby::StopListeningToFocus() {
   // At the end of the world the layer stack may be gone before the lobby.
   if (GameManager::HasInstance()) GameManager::Instance().RemoveApplicationFocusEvent(m_FocusToken);
 }
+
+// --- The three panels ---
+
+lobby::PanelPositions UILobby::Positions() const {
+  return {m_LobbyPosX, m_ClosetPosX, m_ClosetPosBG_X, m_HottelPosX, m_DistanceToMove};
+}
+
+void UILobby::ToCloset() {
+  PlayEffect("CLOSET");
+  m_Mode = kMODE::Closet;
+  SetActive(m_ObjectQuest, false);
+  GameManager& game = GameManager::Instance();
+  game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  CloseDropdown();
+  game.Hide<UIGameProgrssBar>();
+  StartSnap();
+}
+
+void UILobby::ToHotel() {
+  if (m_Mode != kMODE::Hotel) SoundManager::Instance().PlayBGM("Sound", "Hotel");
+  m_Mode = kMODE::Hotel;
+  GameManager& game = GameManager::Instance();
+  game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  CloseDropdown();
+  const UIHotel* hotel = game.GetObject<UIHotel>();
+  if (!hotel || !hotel->SpecialMode()) LobbyLinks::Instance().PlayTutorial(kTUTORIAL::Hotel);
+  StartSnap();
+}
+
+void UILobby::ToLobby() {
+  GameManager& game = GameManager::Instance();
+  if (m_Mode == kMODE::Hotel)
+    SoundManager::Instance().PlayBGM("Sound", "Lobby");
+  else
+    game.Show<UIGameProgrssBar>();
+  m_Mode = kMODE::Lobby;
+  CheckQuest();
+  game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  CloseDropdown();
+  StartSnap();
+}
+
+void UILobby::StartSnap() {
+  if (m_RunningRoutine) StopRoutine(m_RunningRoutine);
+  m_RunningRoutine = 0;
+  const lobby::SnapTarget target = lobby::SnapTargetFor(m_Mode, Positions());
+  // A hidden lobby runs no routines: it stands on its panel at once.
+  if (!sceneObject().activeInHierarchy()) {
+    SetMoveX(target.x);
+    SetBackgroundX(target.backgroundX);
+    return;
+  }
+  m_RunningRoutine = StartRoutine(Snap(target));
+}
+
+host::Routine UILobby::Snap(lobby::SnapTarget target) {
+  while (std::abs(MoveX() - target.x) > lobby::kSNAP_CLOSE_ENOUGH && !m_IsMove) {
+    SnapStep(target);
+    co_await host::NextFrame{};
+  }
+  if (target.exactAtEnd) {
+    SetMoveX(target.x);
+    SetBackgroundX(target.backgroundX);
+  } else {
+    SnapStep(target);
+  }
+  m_RunningRoutine = 0;
+}
+
+void UILobby::SnapStep(const lobby::SnapTarget& target) {
+  const float dt = FrameTime();
+  SetMoveX(lobby::SnapStep(MoveX(), target.x, dt, m_DragSpeed));
+  if (m_TextureBG)
+    SetBackgroundX(lobby::SnapStep(m_TextureBG->sceneObject().transform().localPosition().x, target.backgroundX, dt, m_DragSpeed));
+}
+
+float UILobby::MoveX() const { return m_MoveObject ? m_MoveObject->transform().localPosition().x : 0; }
+
+void UILobby::SetMoveX(float x) {
+  if (!m_MoveObject) return;
+  const host::Vec3 p = m_MoveObject->transform().localPosition();
+  m_MoveObject->transform().SetLocalPosition({x, p.y, p.z});
+}
+
+void UILobby::SetBackgroundX(float x) {
+  if (!m_TextureBG) return;
+  const host::Vec3 p = m_TextureBG->sceneObject().transform().localPosition();
+  m_TextureBG->sceneObject().transform().SetLocalPosition({x, p.y, p.z});
+}
+
+void UILobby::OnDrag(float dx, float /*dy*/) {
+  m_IsMove = true;
+  const float step = m_RatioResolution.x != 0 ? dx / m_RatioResolution.x : dx;
+  m_DragPosition = {step, 0};
+  const lobby::DragOutcome outcome = lobby::DragStep(m_Mode, MoveX() + step, Positions());
+  SetMoveX(outcome.x);
+  if (outcome.direction) m_Direction = *outcome.direction;
+  if (outcome.hint) ShowHint(*outcome.hint);
+  CloseDropdown();
+}
+
+void UILobby::OnDragEnd() {
+  m_IsMove = false;
+  switch (m_Direction) {
+    case kDIRECTION::DirectionCloset: ToCloset(); break;
+    case kDIRECTION::DirectionHotel: ToHotel(); break;
+    case kDIRECTION::DirectionLobby: ToLobby(); break;
+    case kDIRECTION::None:
+      switch (m_Mode) {
+        case kMODE::Closet: ToCloset(); break;
+        case kMODE::Hotel: ToHotel(); break;
+        case kMODE::Lobby: ToLobby(); break;
+      }
+      break;
+  }
+  m_Direction = kDIRECTION::None;
+  ShowHint(lobby::kHINT::None);
+}
+
+void UILobby::ShowHint(lobby::kHINT hint) {
+  using Arrow = UILobbyDirection::kNOTIFY;
+  static constexpr Arrow kARROWS[] = {Arrow::LobbyLeftDirection, Arrow::LobbyRightDirection, Arrow::ClosetRightDirection,
+                                      Arrow::HotelLeftDirection, Arrow::NoneDirection};
+  GameManager::Instance().Notify<UILobbyDirection>(kARROWS[static_cast<int>(hint)]);
+}
+
+// --- The drop-down menu ---
+
+void UILobby::OnClickDropdown() {
+  PlayEffect("CHOICE_a");
+  m_IsOpen = !m_IsOpen;
+  SetActive(m_ObjectOn, m_IsOpen);
+  SetActive(m_Popup, m_IsOpen);
+  SetActive(m_ObjectOff, !m_IsOpen);
+}
+
+void UILobby::CloseDropdown() {
+  m_IsOpen = false;
+  SetActive(m_ObjectOn, false);
+  SetActive(m_Popup, false);
+  SetActive(m_ObjectOff, true);
+}
+
+void UILobby::LogMenuEvent(std::string_view name) { LobbyLinks::Instance().LogEvent(name); }
+
+void UILobby::OnClickNotice() {
+  if (DataManager::Instance().IsReviewVersion()) return;
+  LobbyLinks& links = LobbyLinks::Instance();
+  links.ClickButton("open_notice");
+  LogMenuEvent(fmt::format("CLICK_{}", host::json::EnumName(kEVENT_TYPE::NOTICE)));
+  PlayEffect("CHOICE_a");
+  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Notice);
+}
+
+void UILobby::OnClickFree() {
+  LogMenuEvent("DROPDOWN_FREE_CHARGE");
+  LobbyLinks::Instance().ClickButton("open_free");
+  PlayEffect("CHOICE_b");
+  OpenOfferwall();
+}
+
+void UILobby::OnClickTapjoy() { OpenOfferwall(); }
+
+void UILobby::OpenOfferwall() {
+  LobbyLinks::Instance().ShowOfferwall([](int rubies) {
+    if (rubies != 0) LobbyLinks::Instance().ReqFreeChargeRubies(rubies);
+  });
+}
+
+void UILobby::OnClickAttendance() { OpenActivity(UIPlaceholder::kACTIVITY::Attendance, "open_daily", "CHOICE_a"); }
+
+// --- What the lobby shows ---
 
 void UILobby::UpdateEpisodeButton() {
   const UserData* user = DataManager::Instance().GetUserData();
@@ -183,41 +442,6 @@ void UILobby::UpdateRewardBadge() {
   if (m_LabelEpisodeReward) m_LabelEpisodeReward->SetText(std::to_string(reward.QTY));
 }
 
-void UILobby::UpdateProgress() {
-  const DataManager& data = DataManager::Instance();
-  const UserData* user = data.GetUserData();
-  const PlayerEpisodeData progress = user ? user->PLAYER_EPISODE_DATA : PlayerEpisodeData{};
-  const int episodeCount = data.GetValueData(kEPISODE_COUNT);
-  const std::array<int, 3> markAt{data.GetValueData(kCRITICAL_MARK_AT), data.GetValueData(kCRITICAL_MARK_AT + 1),
-                                  data.GetValueData(kCRITICAL_MARK_AT + 2)};
-  if (episodeCount <= 0) host::log::Warn("lobby: the value table has no episode count ({})", kEPISODE_COUNT);
-  const lobby::ProgressLook look = lobby::ProgressFor(progress, m_ProgressBaseWidth, episodeCount, markAt);
-  if (m_CurrentProgressBar) {
-    m_CurrentProgressBar->SetSize(static_cast<float>(look.barWidth), m_CurrentProgressBar->m_Height);
-    m_CurrentProgressBar->sceneObject().SetActive(look.barWidth > 0);
-  }
-  for (std::size_t i = 0; i < m_ArrayCriticalPoint.size() && i < look.markX.size(); ++i) {
-    if (!m_ArrayCriticalPoint[i]) continue;
-    host::Vec3 p = m_ArrayCriticalPoint[i]->transform().localPosition();
-    m_ArrayCriticalPoint[i]->transform().SetLocalPosition({look.markX[i], p.y, 0});
-  }
-  for (std::size_t i = 0; i < look.marks.size(); ++i) {
-    if (i < m_ArrayCriticalBG.size() && m_ArrayCriticalBG[i]) m_ArrayCriticalBG[i]->SetSpriteName(look.marks[i].background);
-    if (i < m_ArrayCriticalMark.size() && m_ArrayCriticalMark[i]) {
-      m_ArrayCriticalMark[i]->sceneObject().SetActive(true);
-      m_ArrayCriticalMark[i]->SetSpriteName(look.marks[i].mark);
-      m_ArrayCriticalMark[i]->MakePixelPerfect();
-    }
-  }
-  for (std::size_t i = look.marks.size(); i < m_ArrayCriticalMark.size(); ++i)
-    if (m_ArrayCriticalMark[i]) m_ArrayCriticalMark[i]->sceneObject().SetActive(false);
-  if (m_LabelProgress) {
-    std::string text = TextManager::Instance().GetLocalText(kPROGRESS_TEXT);
-    text = Replace(std::move(text), "{0}", std::to_string(std::max(progress.CLEAR_EPISODE_COUNT, 0)));
-    m_LabelProgress->SetText(Replace(std::move(text), "{1}", std::to_string(std::max(episodeCount, 0))));
-  }
-}
-
 void UILobby::UpdatePortraits() {
   const DataManager& data = DataManager::Instance();
   const UserData* user = data.GetUserData();
@@ -239,10 +463,17 @@ void UILobby::UpdatePortraits() {
 void UILobby::UpdateMarks() {
   const DataManager& data = DataManager::Instance();
   const UserData* user = data.GetUserData();
-  SetActive(m_ObjectMailNewMark, data.IsNewMail());
   SetActive(m_ObjectAttendanceNewMark, user && user->LOGIN_DATA.LOGIN_COMPENSATION_DT == 1);
   SetActive(m_SpriteProfileNewMark, m_IsProfileNewMark);
   UpdateExploreMark();
+}
+
+void UILobby::UpdateNoticeMarks() {
+  const DataManager& data = DataManager::Instance();
+  const ServerData* server = data.GetServerData();
+  const bool fresh = server && notice::IsNewNotice(server->NOTICE, data.GetCurrentUTCTime());
+  SetActive(m_ObjectDropNewMark, fresh);
+  SetActive(m_ObjectNoticeNewMark, fresh);
 }
 
 void UILobby::UpdateExploreMark() {
@@ -250,6 +481,8 @@ void UILobby::UpdateExploreMark() {
   const UserData* user = data.GetUserData();
   SetActive(m_GambleNew, user && lobby::ExploreFinished(user->PLAYER_EXPLORE_DATA, data.GetCurrentUTCTime()));
 }
+
+// --- Claims: the episode reward, the quest, the clicker's rubies, the day's attendance ---
 
 void UILobby::CheckEpisodeReward() {
   const UserData* user = DataManager::Instance().GetUserData();
@@ -266,6 +499,59 @@ void UILobby::CheckEpisodeReward() {
   });
 }
 
+void UILobby::CheckQuest() {
+  const DataManager& data = DataManager::Instance();
+  const UserData* user = data.GetUserData();
+  const lobby::QuestLook look = user ? lobby::QuestFor(*user, data.GetValueData(kQUEST_GOAL_INDEX)) : lobby::QuestLook{};
+  SetActive(m_ObjectQuest, look.shown);
+  if (!look.shown) return;
+  SetActive(m_ObjectQuestSuccess, look.done);
+  if (m_LabelQuestDesc) m_LabelQuestDesc->SetText(TextManager::Instance().GetBundleText(look.text));
+}
+
+void UILobby::OnClickQuest() {
+  LobbyLinks& links = LobbyLinks::Instance();
+  links.ClickButton("quest");
+  const DataManager& data = DataManager::Instance();
+  const UserData* user = data.GetUserData();
+  if (!user || m_IsQuestRequested || !lobby::QuestFor(*user, data.GetValueData(kQUEST_GOAL_INDEX)).done) return;
+  m_IsQuestRequested = true;
+  links.ReqQuestUpdate([] {
+    UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
+    if (!lobby) return;
+    lobby->m_IsQuestRequested = false;
+    lobby->ShowItemPopUp(DataManager::Instance().GetValueData(kQUEST_REWARD_ITEM));
+    SetActive(lobby->m_ObjectQuest, false);
+  });
+}
+
+void UILobby::CheckMiniGameRubies() {
+  // The clicker keeps the rubies it has not reported yet in the stored settings under the
+  // ruby's item key.
+  Farlane::PreferenceManager& stored = Farlane::PreferenceManager::Instance();
+  const int rubies = stored.LoadInt(kITEM::RUBY);
+  const UserData* user = DataManager::Instance().GetUserData();
+  switch (lobby::MiniGameRubies(rubies, user ? user->MINIGAME_COMPENSATION_COUNT : 0)) {
+    case lobby::kMINIGAME_RUBIES::Nothing: break;
+    case lobby::kMINIGAME_RUBIES::Forget: stored.SaveInt(kITEM::RUBY, 0); break;
+    case lobby::kMINIGAME_RUBIES::Report:
+      // Until the server answers the rubies stay stored for the next lobby.
+      LobbyLinks::Instance().ReqMiniGameReward(static_cast<int>(kITEM::RUBY), rubies,
+                                               [] { Farlane::PreferenceManager::Instance().SaveInt(kITEM::RUBY, 0); });
+      break;
+  }
+}
+
+void UILobby::CheckLoginCompensation() {
+  // The profile over the shop or the attendance: the check waits for the profile to close.
+  // Both stand in one placeholder until their screens are built, so they never stack.
+  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Profile)) return;
+  const UserData* user = DataManager::Instance().GetUserData();
+  if (!user || user->LOGIN_DATA.LOGIN_COMPENSATION_DT != 1) return;
+  m_IsLoginCompensation = true;
+  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
+}
+
 void UILobby::ShowItemPopUp(int itemCode) {
   Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
   if (!pools.HasKey<UIItemPopUp>()) pools.Create<UIItemPopUp>(UIItemPopUp::kPREFAB_PATH, 1);
@@ -278,25 +564,49 @@ void UILobby::ShowItemPopUp(int itemCode) {
   popUp->Show();
 }
 
+// --- The buttons ---
+
 void UILobby::OnClickEpisode() {
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user) return;
   LobbyLinks& links = LobbyLinks::Instance();
+  if (m_IsTutorial) return links.TutorialFinishEvent();
   links.ClickButton("episode");
   PlayEffect("EPISODE");
   links.PlayEpisode(user->PLAYER_EPISODE_DATA.DIRECTION_INDEX);
 }
 
-void UILobby::OnClickNotice() {
-  if (DataManager::Instance().IsReviewVersion()) return;
-  OpenActivity(UIPlaceholder::kACTIVITY::Notice, "open_notice", "CHOICE_a");
+void UILobby::OnClickExplore() {
+  LobbyLinks& links = LobbyLinks::Instance();
+  if (m_IsTutorial) return links.TutorialFinishEvent();
+  links.PlayTutorial(kTUTORIAL::Explore);
+  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Explore)) return;
+  PlayEffect("CHOICE_a");
+  links.ClickButton("cookie");
+  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Explore);
 }
+
+void UILobby::OnClickRoulette() {
+  LobbyLinks& links = LobbyLinks::Instance();
+  if (m_IsTutorial) return links.TutorialFinishEvent();
+  links.PlayTutorial(kTUTORIAL::Roulette);
+  PlayEffect("CHOICE_a");
+  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Roulette)) return;
+  links.ClickButton("roulette");
+  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Roulette);
+}
+
+void UILobby::OnClickShop() { OpenActivity(UIPlaceholder::kACTIVITY::Shop, "store", {}); }
+
+void UILobby::OnClickProfile() { OpenActivity(UIPlaceholder::kACTIVITY::Profile, "profile", "PROFILE"); }
 
 void UILobby::OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect) {
   LobbyLinks::Instance().ClickButton(click);
-  PlayEffect(effect);
+  if (!effect.empty()) PlayEffect(effect);
   UIPlaceholder::Open(activity);
 }
+
+// --- Reminders and quitting ---
 
 void UILobby::OnFocus(bool hasFocus) {
   if (hasFocus)

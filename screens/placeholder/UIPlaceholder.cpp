@@ -5,6 +5,7 @@
 #include "framework/TextManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "screens/lobby/UILobby.h"
 #include "ui/Label.h"
 
 namespace {
@@ -27,7 +28,14 @@ void UIPlaceholder::Open(kACTIVITY activity) {
   layer->Show();
 }
 
+bool UIPlaceholder::IsOpen(kACTIVITY activity) {
+  const UIPlaceholder* layer = Farlane::GameManager::Instance().GetObject<UIPlaceholder>();
+  return layer && layer->m_Activity == activity;
+}
+
 int UIPlaceholder::NameText(kACTIVITY activity) { return kNAME_TEXT_BASE + static_cast<int>(activity); }
+
+int UIPlaceholder::ComingSoonText() { return kCOMING_SOON_TEXT; }
 
 void UIPlaceholder::UpdateUI(kACTIVITY activity) {
   m_Activity = activity;
@@ -38,7 +46,12 @@ void UIPlaceholder::UpdateUI(kACTIVITY activity) {
 
 void UIPlaceholder::OnClickClose() {
   Farlane::SoundManager::Instance().PlayEffect("Sound", "CANCEL", 1.f);
-  Farlane::GameManager::Instance().Pop<UIPlaceholder>();
+  const kACTIVITY closed = m_Activity;
+  Farlane::GameManager& game = Farlane::GameManager::Instance();
+  game.Pop<UIPlaceholder>();
+  // The shop and the profile ask the lobby for the day's attendance when they close.
+  if ((closed == kACTIVITY::Shop || closed == kACTIVITY::Profile) && game.HasKey<UILobby>())
+    game.Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
 }
 
 HOST_COMPONENT(UIPlaceholder)

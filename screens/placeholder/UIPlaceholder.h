@@ -28,15 +28,19 @@ class UIPlaceholder : public Farlane::SLayer {
     Settings = 10,
     Profile = 11,
     Memories = 12,
-    Puzzle = 13
+    Puzzle = 13,
+    Tutorial = 14
   };
   BOOST_DESCRIBE_NESTED_ENUM(kACTIVITY, Shop, Roulette, Explore, Characters, Hotel, Mail, Attendance, Notice, DressUp,
-                             Clicker, Settings, Profile, Memories, Puzzle)
+                             Clicker, Settings, Profile, Memories, Puzzle, Tutorial)
 
   // Pushes the placeholder (or takes the open one) and shows the activity's name.
   static void Open(kACTIVITY activity);
-  // The local text that names the activity.
+  // The placeholder shows that activity now.
+  static bool IsOpen(kACTIVITY activity);
+  // The local text that names the activity, and the line under it.
   static int NameText(kACTIVITY activity);
+  static int ComingSoonText();
 
   void UpdateUI(kACTIVITY activity);
   kACTIVITY Activity() const { return m_Activity; }

@@ -33,6 +33,7 @@
 #include "platform/FirebaseManager.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UIFavorDirection.h"
+#include "screens/common/UITopbar.h"
 #include "screens/title/TitleServices.h"
 #include "ui/Grid.h"
 #include "ui/Label.h"
@@ -448,6 +449,11 @@ void UITitle::OnSignInSuccess() {
   TitleServices::StartSignedInServices();
   TitleServices::UserLoginStep("login");
   if (const UserData* user = DataManager::Instance().GetUserData(); user && user->IS_DO_NOT_SELL) TitleServices::SetAdsOptOut();
+  // A fresh top bar counts the signed-in player's goods; it keeps its buttons until the lobby.
+  GameManager& game = GameManager::Instance();
+  game.Pop<UITopbar>();
+  game.Push<UITopbar>(Constants::kPREFAB_UI_TOPBAR);
+  game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateTitleTopbar);
   TitleServices::StartAds();
   m_State = kSTATE::Ready;
   ShowTouchStart(true);
@@ -491,6 +497,7 @@ void UITitle::OpenLobby() {
 
 void UITitle::ResetScreens() {
   if (ActiveUserTracker::HasInstance()) ActiveUserTracker::Instance().DisposeObject();
+  GameManager::Instance().Notify<UITopbar>(UITopbar::kNOTIFY::UpdateTitleTopbar);
   for (std::string_view name : kSCREENS_TO_CLOSE) PopLayerNamed(name);
   Show();
   LightClearedPortraits();
@@ -499,6 +506,8 @@ void UITitle::ResetScreens() {
 void UITitle::OnSignOut() {
   TitleServices::ExitEpisode();
   ResetScreens();
+  // The bar belongs to the signed-in player: the next sign-in makes its own.
+  GameManager::Instance().Pop<UITopbar>();
   // The previous account's document is still loaded: the next account must not see the
   // portraits it lit.
   SetPortraitsOff();

@@ -55,9 +55,15 @@ wait 1
 shot np-07-choice
 advance-until UILobby 600
 until UILoading/Block hidden 20
+until UIPlaceholder/m_LabelTitle visible 10
+expect-text UIPlaceholder/m_LabelTitle Tutorial
 wait 1
+shot np-08-lobby-tutorial
+key back
+wait 1
+expect UIPlaceholder/m_LabelTitle hidden
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
-expect-text UILobby/m_LabelProgress Story 1 / 20
+expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 20
 shot np-08-lobby-after-prologue
 quit
 SCRIPT
@@ -80,6 +86,8 @@ expect UITitle/m_RootOfButtons hidden
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 10
+until UIPlaceholder/m_LabelTitle visible 10
+key back
 wait 1
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 shot np-09-second-start-lobby
@@ -92,7 +100,7 @@ rewritten=$(find "$work/game/bundles" -type f -newer "$work/before_second_start"
 grep -q "lobby: next episode 1001" "$work/second_start.log" || { tail -20 "$work/second_start.log"; fail "the lobby does not offer episode 1001"; }
 
 for shot in np-01-download-prompt np-02-progress np-03-sign-in np-04-touch-to-start np-05-name-input np-06-prologue \
-            np-07-choice np-08-lobby-after-prologue np-09-second-start-lobby; do
+            np-07-choice np-08-lobby-tutorial np-08-lobby-after-prologue np-09-second-start-lobby; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
 echo "new player: ok (screenshots in $shots)"

@@ -1,6 +1,8 @@
 // The lobby's placeholder art: a warm evening room as its background, the four characters'
 // portrait cards lit (met) and unlit, the episode button in each of its looks, the story
-// progress bar with its critical marks, the round activity buttons and the small badges.
+// progress bar with its critical marks, the round activity buttons, the small badges, the
+// beginner quest's banner, the drop-down menu, the bottom bar with its page dots, the drag
+// arrows and the pictures of the hotel and closet panels.
 #include <SDL_ttf.h>
 
 #include <array>
@@ -238,10 +240,102 @@ std::vector<std::pair<std::string, Image>> ActivityIcons() {
     i.Fill(shape::RoundRect(30, 34, 44, 36, 5), ink);
     i.Fill(shape::Polygon({{34, 64}, {46, 48}, {54, 58}, {60, 52}, {70, 64}}), Color::Hex(0xC98BD9));
   }));
+  icons.emplace_back("icon_lobby", ActivityIcon(kRose, [&](Image& i) {
+    // A sofa with a heart over it: home.
+    i.Fill(shape::RoundRect(28, 52, 48, 20, 6), ink);
+    i.Fill(shape::RoundRect(24, 46, 10, 28, 4), ink);
+    i.Fill(shape::RoundRect(70, 46, 10, 28, 4), ink);
+    Heart(i, 52, 36, 22, ink);
+  }));
   icons.emplace_back("icon_puzzle", ActivityIcon(Color::Hex(0x6CC4A1), [&](Image& i) {
     i.Fill(shape::Union(shape::RoundRect(34, 40, 32, 32, 4), shape::Union(shape::Circle(50, 38, 8), shape::Circle(68, 56, 8))), ink);
   }));
   return icons;
+}
+
+// The drop-down menu button (closed and open), its entries' icons, the quest banner, the
+// bottom bar's buttons and page dots, the drag arrows and the two panels' pictures.
+std::vector<std::pair<std::string, std::pair<Image, Border>>> LobbyControls() {
+  std::vector<std::pair<std::string, std::pair<Image, Border>>> out;
+  const auto add = [&out](std::string name, Image image, Border border = {}) {
+    out.emplace_back(std::move(name), std::make_pair(std::move(image), border));
+  };
+  for (bool open : {false, true}) {
+    add(open ? "icon_menu_on" : "icon_menu", ActivityIcon(open ? kRoseDark : Color::Hex(0xB48CD0), [&](Image& i) {
+      for (int row = 0; row < 3; ++row) i.Fill(shape::Capsule(36, 40 + row * 12.f, 68, 40 + row * 12.f, 3.5f), kWhite);
+    }));
+  }
+  add("icon_free", ActivityIcon(kRed, [&](Image& i) {
+    // A cut ruby.
+    i.Fill(shape::Polygon({{34, 44}, {42, 32}, {62, 32}, {70, 44}, {52, 72}}), kWhite);
+    i.Fill(shape::Polygon({{42, 44}, {52, 34}, {62, 44}, {52, 64}}), Color::Hex(0xFFB3C4));
+  }));
+  add("menu_panel", [] {
+    Image image(96, 96);
+    image.Shadow(shape::RoundRect(4, 4, 88, 88, 24), 0, 3, 5, Color::Hex(0x5B3A5A, 0.25f));
+    image.Fill(shape::RoundRect(4, 4, 88, 88, 24), kRose.Mix(kWhite, 0.5f));
+    image.Fill(shape::RoundRect(7, 7, 82, 82, 21), kWhite);
+    return image;
+  }(), {32, 32, 32, 32});
+  add("quest_banner", Pill(96, 64, kWhite, Color::Hex(0xFFF1F5), kRose.Mix(kWhite, 0.4f)), {30, 30, 30, 30});
+  add("icon_quest", [] {
+    Image image(48, 48);
+    image.Fill(shape::Circle(24, 24, 23), kGold);
+    image.Fill(shape::Polygon({{24, 8}, {29, 19}, {41, 19}, {31, 27}, {35, 39}, {24, 32}, {13, 39}, {17, 27}, {7, 19}, {19, 19}}), kWhite);
+    return image;
+  }());
+  add("quest_done", [] {
+    Image image(44, 44);
+    image.Fill(shape::Circle(22, 22, 21), Color::Hex(0x5CB896));
+    image.Fill(shape::Polygon({{11, 22}, {18, 29}, {33, 13}, {36, 17}, {18, 35}, {8, 25}}), kWhite);
+    return image;
+  }());
+  add("bottom_button", Pill(96, 96, kWhite, kCream, kRose.Mix(kWhite, 0.55f)), {46, 46, 46, 46});
+  add("nv_on", [] {
+    Image image(18, 18);
+    image.Fill(shape::Circle(9, 9, 8), kRoseDark);
+    return image;
+  }());
+  add("nv_off", [] {
+    Image image(18, 18);
+    image.Fill(shape::Circle(9, 9, 8), kWhite);
+    image.Fill(shape::Ring(9, 9, 6.5f, 2), kLilac);
+    return image;
+  }());
+  for (bool left : {true, false}) {
+    Image image(64, 96);
+    image.Fill(shape::RoundRect(0, 0, 64, 96, 24), kWhite.WithAlpha(0.75f));
+    const float tip = left ? 16 : 48, back = left ? 42 : 22;
+    image.Fill(shape::Capsule(back, 26, tip, 48, 5), kRoseDark);
+    image.Fill(shape::Capsule(tip, 48, back, 70, 5), kRoseDark);
+    add(left ? "arrow_left" : "arrow_right", std::move(image));
+  }
+  add("panel_hotel", [] {
+    // A small hotel with lit windows under a crescent moon.
+    Image image(300, 300);
+    image.Fill(shape::Circle(150, 150, 146), Color::Hex(0xF3E6F7));
+    image.Fill(shape::Subtract(shape::Circle(236, 70, 26), shape::Circle(248, 62, 24)), kGold);
+    image.Fill(shape::Polygon({{60, 120}, {150, 56}, {240, 120}}), Color::Hex(0x9C7BD6));
+    image.Fill(shape::RoundRect(74, 116, 152, 140, 8), kWhite);
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col)
+        image.Fill(shape::RoundRect(92 + col * 44.f, 134 + row * 44.f, 28, 28, 5), kGold.Mix(kWhite, 0.3f));
+    image.Fill(shape::RoundRect(132, 216, 36, 40, 6), kRoseDark);
+    return image;
+  }());
+  add("panel_closet", [] {
+    // A wardrobe with a dress on its door.
+    Image image(300, 300);
+    image.Fill(shape::Circle(150, 150, 146), Color::Hex(0xFCE7EF));
+    image.Fill(shape::RoundRect(80, 54, 140, 200, 14), Color::Hex(0xD9A07A));
+    image.Fill(shape::RoundRect(90, 64, 58, 180, 8), Color::Hex(0xF2C9A8));
+    image.Fill(shape::RoundRect(152, 64, 58, 180, 8), Color::Hex(0xF2C9A8));
+    image.Fill(shape::Polygon({{168, 92}, {194, 92}, {188, 118}, {206, 190}, {156, 190}, {174, 118}}), kRose);
+    image.Fill(shape::Circle(144, 154, 5), Color::Hex(0x8A5A3C));
+    image.Fill(shape::Circle(156, 154, 5), Color::Hex(0x8A5A3C));
+    return image;
+  }());
+  return out;
 }
 
 bool WriteLobby(const std::string& outDir, const std::string& fontFile, std::string& error) {
@@ -323,6 +417,7 @@ bool WriteLobby(const std::string& outDir, const std::string& fontFile, std::str
     return image;
   }(), {30, 30, 30, 30});
   for (auto& [name, icon] : ActivityIcons()) atlas.Add(name, std::move(icon));
+  for (auto& [name, image] : LobbyControls()) atlas.Add(name, std::move(image.first), image.second);
   TTF_CloseFont(font);
   return atlas.Write(outDir, error);
 }

@@ -22,7 +22,12 @@
 #include "host/SceneObject.h"
 #include "host/World.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/closet/UICloset.h"
+#include "screens/hotel/UIHotel.h"
+#include "screens/lobby/UIBottom.h"
+#include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/lobby/UILobbyDirection.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "ui/Canvas.h"
@@ -53,6 +58,17 @@ class ShotLinks final : public LobbyLinks {
   void UserLoginStep(std::string_view) override {}
   void SavePlayTime(bool) override {}
   void Quit() override {}
+  void ReqQuestUpdate(std::function<void()>) override {}
+  void ReqMiniGameReward(int, int, std::function<void()>) override {}
+  void ReqFreeChargeRubies(int) override {}
+  void ShowOfferwall(std::function<void(int)>) override {}
+  // The shots show the lobby itself: the lobby's tutorial counts as not finished and shows
+  // nothing, so no shop comes up on arrival.
+  bool IsTutorialFinished(kTUTORIAL) override { return false; }
+  void PlayTutorial(kTUTORIAL) override {}
+  void TutorialFinishEvent() override {}
+  void SetVibration(bool) override {}
+  void LogEvent(std::string_view) override {}
 
  private:
   std::vector<DirectionSEQData> m_Table;
@@ -97,7 +113,13 @@ struct Run {
 };
 
 UILobby* OpenLobby(Run& run, const std::string& document) {
-  GameManager::Instance().Pop<UILobby>();
+  GameManager& game = GameManager::Instance();
+  game.Pop<UIBottom>();
+  game.Pop<UIHotel>();
+  game.Pop<UILobby>();
+  game.Pop<UICloset>();
+  game.Pop<UILobbyDirection>();
+  game.Pop<UIGameProgrssBar>();
   run.Wait(0.1);
   if (!DataManager::Instance().SetUserData(document, kLOGIN_TYPE::Guest)) return nullptr;
   GameManager::Instance().Push<UILobby>(UILobby::kPREFAB_PATH);
@@ -161,15 +183,48 @@ int main(int argc, char** argv) {
       run.Expect(lobby->m_ArrayPortrait[1]->spriteName() == "portrait_3_off", "Gon's portrait is not lit");
       run.Expect(lobby->m_ObjectEpisodeReward->activeSelf(), "the next main episode shows its reward");
       run.Expect(lobby->m_LabelEpsiodeLevel->text() == "Chapter 1", "the next episode is in chapter 1");
-      run.Expect(lobby->m_ObjectMailNewMark->activeSelf(), "the unread mail is marked");
       run.Expect(lobby->m_GambleNew->activeSelf(), "the finished errand is marked");
+      run.Expect(lobby->m_ObjectQuest->activeSelf(), "the beginner quest shows");
       run.Shot("lobby_first_chapter");
+
+      lobby->OnClickDropdown();
+      run.Wait(0.2);
+      run.Expect(lobby->IsDropdownOpen(), "the menu opens");
+      run.Shot("lobby_menu");
+      lobby->OnClickDropdown();
+
+      // Half a drag to the right: the closet's arrow shows; released, the lobby snaps back.
+      lobby->OnDrag(80, 0);
+      run.Wait(0.05);
+      run.Shot("lobby_drag");
+      lobby->OnDragEnd();
+      run.Wait(1.0);
+      run.Expect(lobby->Mode() == UILobby::kMODE::Lobby, "half a drag snaps back");
+
+      GameManager::Instance().Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+      if (UIBottom* bottom = GameManager::Instance().GetObject<UIBottom>()) bottom->OnClickRight();
+      run.Wait(1.5);
+      run.Expect(lobby->Mode() == UILobby::kMODE::Hotel, "the bottom bar's right button leads to the hotel");
+      run.Shot("lobby_hotel");
+      if (UIBottom* bottom = GameManager::Instance().GetObject<UIBottom>()) bottom->OnClickLeft();
+      run.Wait(1.5);
+      if (UIBottom* bottom = GameManager::Instance().GetObject<UIBottom>()) bottom->OnClickLeft();
+      run.Wait(1.5);
+      run.Expect(lobby->Mode() == UILobby::kMODE::Closet, "the bottom bar's left button leads to the closet");
+      run.Shot("lobby_closet");
+      if (UIBottom* bottom = GameManager::Instance().GetObject<UIBottom>()) bottom->OnClickRight();
+      run.Wait(1.5);
 
       lobby->OnClickShop();
       run.Wait(0.3);
       UIPlaceholder* placeholder = GameManager::Instance().GetObject<UIPlaceholder>();
       run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Shop, "the shop's placeholder");
       run.Shot("lobby_placeholder_shop");
+      run.Wait(0.2, true);
+      // The shop asks for the day's attendance when it closes: today's reward waits.
+      placeholder = GameManager::Instance().GetObject<UIPlaceholder>();
+      run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Attendance,
+                 "closing the shop brings the day's attendance");
       run.Wait(0.2, true);
       run.Expect(!GameManager::Instance().HasKey<UIPlaceholder>(), "the back key closes the placeholder");
 

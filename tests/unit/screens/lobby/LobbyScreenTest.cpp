@@ -1,7 +1,7 @@
-// The lobby on the real layer stack and its template: what it shows for a document, which
-// activity each button opens, the episode it starts, the reward it claims, the reminders it
-// schedules and the question before quitting. The managers behind it are stood in for by a
-// recorder of what the lobby asked.
+// The lobby on the real layer stack and its templates: what it shows for a document, which
+// activity each button opens, the episode it starts, the rewards it claims, what comes up on
+// arrival, the drag between its panels, the reminders it schedules and the question before
+// quitting. The managers behind it are stood in for by a recorder of what the lobby asked.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -17,8 +17,17 @@
 #include "framework/TextManager.h"
 #include "framework/UIPopUp.h"
 #include "screens/common/UIItemPopUp.h"
+#include "framework/PreferenceManager.h"
+#include "framework/SoundManager.h"
+#include "screens/closet/UICloset.h"
+#include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/lobby/UIBottom.h"
+#include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/lobby/UILobbyDirection.h"
+#include "screens/notice/NoticeRules.h"
+#include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -42,6 +51,16 @@ struct Recorder final : LobbyLinks {
   std::vector<std::string> clicks, steps;
   std::vector<bool> playTimeSaves;
   int quits = 0;
+  std::vector<kTUTORIAL> finishedTutorials, playedTutorials;
+  int tutorialTouches = 0;
+  std::function<void()> questAnswer;
+  int questRequests = 0;
+  std::vector<std::pair<int, int>> miniGameRequests;
+  std::function<void()> miniGameAnswer;
+  std::function<void(int)> offerwallReward;
+  std::vector<int> freeRubies;
+  std::vector<std::string> events;
+  std::vector<bool> vibration;
 
   void PlayEpisode(int index) override { played.push_back(index); }
   const DirectionSEQData* GetEpisodeData(int index) override {
@@ -60,6 +79,23 @@ struct Recorder final : LobbyLinks {
   void UserLoginStep(std::string_view s) override { steps.emplace_back(s); }
   void SavePlayTime(bool f) override { playTimeSaves.push_back(f); }
   void Quit() override { ++quits; }
+  void ReqQuestUpdate(std::function<void()> cb) override {
+    ++questRequests;
+    questAnswer = std::move(cb);
+  }
+  void ReqMiniGameReward(int itemCode, int qty, std::function<void()> cb) override {
+    miniGameRequests.emplace_back(itemCode, qty);
+    miniGameAnswer = std::move(cb);
+  }
+  void ReqFreeChargeRubies(int qty) override { freeRubies.push_back(qty); }
+  void ShowOfferwall(std::function<void(int)> reward) override { offerwallReward = std::move(reward); }
+  bool IsTutorialFinished(kTUTORIAL kind) override {
+    return std::find(finishedTutorials.begin(), finishedTutorials.end(), kind) != finishedTutorials.end();
+  }
+  void PlayTutorial(kTUTORIAL kind) override { playedTutorials.push_back(kind); }
+  void TutorialFinishEvent() override { ++tutorialTouches; }
+  void SetVibration(bool on) override { vibration.push_back(on); }
+  void LogEvent(std::string_view name) override { events.emplace_back(name); }
 };
 
 DirectionSEQData Episode(int index, kEPISODE type, int chapter) {
@@ -104,6 +140,15 @@ class Lobby : public stagetest::StageFixture {
     GameManager::Instance().Push<UILobby>(UILobby::kPREFAB_PATH);
     return GameManager::Instance().GetObject<UILobby>();
   }
+  static UIGameProgrssBar* Progress() { return GameManager::Instance().GetObject<UIGameProgrssBar>(); }
+  static UIBottom* Bottom() { return GameManager::Instance().GetObject<UIBottom>(); }
+  static UILobbyDirection* Arrows() { return GameManager::Instance().GetObject<UILobbyDirection>(); }
+  static float MoveX(const UILobby& lobby) { return lobby.m_MoveObject->transform().localPosition().x; }
+  bool Shows(host::SceneObject* object) const { return object && object->activeInHierarchy(); }
+  UIPlaceholder::kACTIVITY ShownActivity() const {
+    UIPlaceholder* p = Placeholder();
+    return p ? p->Activity() : UIPlaceholder::kACTIVITY::Tutorial;
+  }
   UIPlaceholder* Placeholder() const {
     UIPlaceholder* p = GameManager::Instance().GetObject<UIPlaceholder>();
     return p && p->CacheSceneObject().activeInHierarchy() ? p : nullptr;
@@ -137,7 +182,8 @@ TEST_F(Lobby, APlayerInTheFirstChapterSeesProgressCharactersAndTheNextEpisode) {
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(recorder->played.empty()) << "only a new player is sent into an episode";
-  EXPECT_EQ(recorder->steps, std::vector<std::string>{"lobby"});
+  EXPECT_EQ(recorder->steps, (std::vector<std::string>{"lobby", "tutorial_start"}));
+  EXPECT_EQ(recorder->playedTutorials, std::vector<kTUTORIAL>{kTUTORIAL::Lobby}) << "the lobby's tutorial is not done yet";
 
   EXPECT_TRUE(lobby->m_ObjectNomalLabel->activeSelf());
   EXPECT_EQ(lobby->m_LabelEpsiodeLevel->text(), "Chapter 2");
@@ -152,11 +198,17 @@ TEST_F(Lobby, APlayerInTheFirstChapterSeesProgressCharactersAndTheNextEpisode) {
   EXPECT_FLOAT_EQ(lobby->m_ArrayFavorFill[0]->m_FillAmount, 0.3f);
   EXPECT_FLOAT_EQ(lobby->m_ArrayFavorFill[1]->m_FillAmount, 0.f);
 
-  EXPECT_EQ(lobby->m_LabelProgress->text(), "Story 4 / 20");
-  EXPECT_FLOAT_EQ(lobby->m_CurrentProgressBar->m_Width, static_cast<float>(static_cast<int>(lobby->m_ProgressBaseWidth * 4 / 20)));
-  EXPECT_EQ(lobby->m_ArrayCriticalBG[0]->spriteName(), "box_progress_white");
-  EXPECT_TRUE(lobby->m_ArrayCriticalMark[0]->sceneObject().activeSelf());
-  EXPECT_FALSE(lobby->m_ArrayCriticalMark[1]->sceneObject().activeSelf());
+  UIGameProgrssBar* progress = Progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->m_LabelProgress->text(), "Story 4 / 20");
+  EXPECT_FLOAT_EQ(progress->m_CurrentProgressBar->m_Width, static_cast<float>(static_cast<int>(progress->m_BaseWidth * 4 / 20)));
+  ASSERT_EQ(progress->m_CriticalMark.size(), 3u);
+  EXPECT_EQ(progress->m_CriticalMark[0].m_SpriteBG->spriteName(), "box_progress_white");
+  EXPECT_TRUE(progress->m_CriticalMark[0].m_SpriteMark->sceneObject().activeSelf());
+  EXPECT_FALSE(progress->m_CriticalMark[1].m_SpriteMark->sceneObject().activeSelf());
+  EXPECT_FLOAT_EQ(progress->m_CriticalMark[1].m_PosPoint->transform().localPosition().x, 0) << "episode 10 of 20: the middle";
+  EXPECT_TRUE(progress->sceneObject().transform().parent() == &lobby->m_MoveObject->transform())
+      << "the progress bar scrolls with the lobby";
 }
 
 TEST_F(Lobby, TheEpisodeButtonTakesTheLookOfACriticalEpisodeAndDropsTheBadge) {
@@ -187,13 +239,12 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     const char* click;
   };
   const Case cases[] = {
-      {&UILobby::OnClickShop, A::Shop, "store"},           {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
-      {&UILobby::OnClickExplore, A::Explore, "cookie"},    {&UILobby::OnClickCharacters, A::Characters, "characters"},
-      {&UILobby::OnClickHotel, A::Hotel, "hotel"},         {&UILobby::OnClickMail, A::Mail, "mail"},
-      {&UILobby::OnClickAttendance, A::Attendance, "open_daily"}, {&UILobby::OnClickNotice, A::Notice, "open_notice"},
-      {&UILobby::OnClickCloset, A::DressUp, "closet"},     {&UILobby::OnClickClicker, A::Clicker, "clicker"},
-      {&UILobby::OnClickConfig, A::Settings, "config"},    {&UILobby::OnClickProfile, A::Profile, "profile"},
-      {&UILobby::OnClickMemories, A::Memories, "memories"}, {&UILobby::OnClickPuzzle, A::Puzzle, "puzzle"},
+      {&UILobby::OnClickShop, A::Shop, "store"},
+      {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
+      {&UILobby::OnClickExplore, A::Explore, "cookie"},
+      {&UILobby::OnClickAttendance, A::Attendance, "open_daily"},
+      {&UILobby::OnClickNotice, A::Notice, "open_notice"},
+      {&UILobby::OnClickProfile, A::Profile, "profile"},
   };
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
@@ -326,11 +377,9 @@ TEST_F(Lobby, TheBackKeyAsksBeforeQuittingAndQuittingSchedulesTheReminders) {
   EXPECT_EQ(recorder->scheduled[0].id, 1);
 }
 
-TEST_F(Lobby, MarksFollowTheMailboxTheAttendanceRewardAndTheProfileNotifications) {
-  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1},
-                           "MAIL": {"5": {"TYPE": 0, "MAIL_ID": 5, "REWARD": [{"ITEM_CODE": 304, "QTY": 5}]}}})");
+TEST_F(Lobby, MarksFollowTheAttendanceRewardAndTheProfileNotifications) {
+  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
   ASSERT_NE(lobby, nullptr);
-  EXPECT_TRUE(lobby->m_ObjectMailNewMark->activeSelf()) << "an unopened mail waits";
   EXPECT_TRUE(lobby->m_ObjectAttendanceNewMark->activeSelf());
   EXPECT_FALSE(lobby->m_SpriteProfileNewMark->activeSelf());
   GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::ProfileNewMarkOn);
@@ -372,6 +421,311 @@ TEST_F(Lobby, AnotherAccountSeesNoneOfThePreviousAccountsLitPortraits) {
   ASSERT_NE(lobby, nullptr);
   for (ui::Sprite* portrait : lobby->m_ArrayPortrait) EXPECT_TRUE(portrait->spriteName().ends_with("_off")) << portrait->spriteName();
   for (ui::Sprite* fill : lobby->m_ArrayFavorFill) EXPECT_FLOAT_EQ(fill->m_FillAmount, 0.f);
+}
+
+
+// --- Arrival: the prologue, the lobby's tutorial or the shop, then the day's attendance ---
+
+TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForTheDaysAttendance) {
+  recorder->finishedTutorials = {kTUTORIAL::Lobby};
+  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(recorder->playedTutorials.empty());
+  EXPECT_EQ(recorder->steps, std::vector<std::string>{"lobby"});
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop) << "the shop comes up on arrival";
+  EXPECT_FALSE(lobby->IsLoginCompensation());
+
+  Placeholder()->OnClickClose();
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance) << "today's reward waits";
+  EXPECT_TRUE(lobby->IsLoginCompensation());
+  Placeholder()->OnClickClose();
+  EXPECT_EQ(Placeholder(), nullptr);
+
+  // Back from an episode: the shop again, unless the attendance is still up.
+  lobby->Hide();
+  lobby->Show();
+  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
+  lobby->Hide();
+  lobby->Show();
+  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance);
+}
+
+TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
+  recorder->finishedTutorials = {kTUTORIAL::Lobby};
+  Open(kMID_CHAPTER);
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  Placeholder()->OnClickClose();
+  EXPECT_EQ(Placeholder(), nullptr);
+}
+
+TEST_F(Lobby, WhileATutorialRunsTheEpisodeExploreAndRouletteButtonsAnswerTheTutorial) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionTutorial);
+  EXPECT_FALSE(lobby->m_BoxColliderDrag->activeSelf()) << "no dragging away from the tutorial";
+  lobby->OnClickEpisode();
+  lobby->OnClickExplore();
+  lobby->OnClickRoulette();
+  EXPECT_EQ(recorder->tutorialTouches, 3);
+  EXPECT_TRUE(recorder->played.empty());
+  EXPECT_EQ(Placeholder(), nullptr);
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionTutorial);
+  EXPECT_TRUE(lobby->m_BoxColliderDrag->activeSelf());
+  lobby->OnClickEpisode();
+  EXPECT_EQ(recorder->played, std::vector<int>{1003});
+}
+
+// --- The three panels ---
+
+TEST_F(Lobby, HalfADragSnapsBackWithTheArrowShownOnlyWhileDragging) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  const float d = lobby->m_DistanceToMove;
+  lobby->OnDrag(d / 2, 12);
+  EXPECT_FLOAT_EQ(MoveX(*lobby), d / 2) << "the panel follows the finger; the vertical part is ignored";
+  EXPECT_TRUE(lobby->IsMove());
+  EXPECT_EQ(Arrows()->Shown(), UILobbyDirection::kNOTIFY::LobbyLeftDirection);
+  EXPECT_TRUE(Arrows()->m_ObjectLobbyLeftDirection->activeSelf());
+  lobby->OnDragEnd();
+  EXPECT_EQ(Arrows()->Shown(), UILobbyDirection::kNOTIFY::NoneDirection);
+  EXPECT_FALSE(Arrows()->m_ObjectLobbyLeftDirection->activeSelf());
+  RunFrames(90);
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Lobby);
+  EXPECT_NEAR(MoveX(*lobby), 0, 0.3f);
+}
+
+TEST_F(Lobby, ADragPastTheDistanceIsHeldThereAndOpensTheClosetOnRelease) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  const float d = lobby->m_DistanceToMove;
+  ASSERT_TRUE(lobby->m_ObjectQuest->activeSelf());
+  lobby->OnDrag(d * 2, 0);
+  EXPECT_FLOAT_EQ(MoveX(*lobby), d) << "held at the distance";
+  EXPECT_EQ(lobby->Direction(), UILobby::kDIRECTION::DirectionCloset);
+  lobby->OnDragEnd();
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Closet);
+  EXPECT_FALSE(lobby->m_ObjectQuest->activeSelf());
+  EXPECT_FALSE(Progress()->sceneObject().activeSelf()) << "the progress bar hides over the closet";
+  EXPECT_FALSE(Bottom()->m_ObjectLeftButton->activeSelf()) << "nothing lies left of the closet";
+  EXPECT_TRUE(Bottom()->m_ObejctRightButton->activeSelf());
+  EXPECT_EQ(Bottom()->m_ArraySpriteCenter[0]->spriteName(), "nv_on");
+  RunFrames(120);
+  EXPECT_FLOAT_EQ(MoveX(*lobby), lobby->m_ClosetPosX) << "the closet lands exactly on its place";
+
+  // In the closet a drag to the right goes nowhere and shows no arrow.
+  lobby->OnDrag(50, 0);
+  EXPECT_FLOAT_EQ(MoveX(*lobby), lobby->m_ClosetPosX);
+  EXPECT_EQ(Arrows()->Shown(), UILobbyDirection::kNOTIFY::NoneDirection);
+  lobby->OnDragEnd();
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Closet);
+
+  // Back to the lobby: the progress bar and the quest come back.
+  lobby->OnDrag(-d * 2, 0);
+  lobby->OnDragEnd();
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Lobby);
+  EXPECT_TRUE(Progress()->sceneObject().activeSelf());
+  EXPECT_TRUE(lobby->m_ObjectQuest->activeSelf());
+}
+
+TEST_F(Lobby, TheBottomBarLeadsToTheHotelAndBackWithoutShowingTheProgressBarAgain) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Bottom(), nullptr);
+  EXPECT_EQ(Bottom()->m_LabelLeftButton->text(), TextManager::Instance().GetBundleText(208));
+  EXPECT_EQ(Bottom()->m_LabelRightButton->text(), TextManager::Instance().GetBundleText(210));
+  recorder->playedTutorials.clear();
+  Bottom()->OnClickRight();
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Hotel);
+  EXPECT_EQ(recorder->playedTutorials, std::vector<kTUTORIAL>{kTUTORIAL::Hotel});
+  EXPECT_FALSE(Bottom()->m_ObejctRightButton->activeSelf()) << "nothing lies right of the hotel";
+  EXPECT_EQ(Bottom()->m_LabelLeftButton->text(), TextManager::Instance().GetBundleText(209));
+  RunFrames(120);
+  EXPECT_FLOAT_EQ(MoveX(*lobby), lobby->m_HottelPosX);
+  UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+  ASSERT_NE(hotel, nullptr);
+  EXPECT_EQ(hotel->m_LabelTitle->text(), TextManager::Instance().GetLocalText(UIPlaceholder::NameText(UIPlaceholder::kACTIVITY::Hotel)));
+
+  Progress()->Hide();  // to see whether the way back shows it
+  Bottom()->OnClickLeft();
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Lobby);
+  EXPECT_FALSE(Progress()->sceneObject().activeSelf()) << "coming from the hotel the bar is not shown again";
+}
+
+TEST_F(Lobby, APointerDragOverTheLobbyMovesThePanels) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  RunFrames(1);
+  // A blank spot left of the quest: the drag surface under the buttons takes it.
+  const host::Vec2 from{40, 1000};
+  world.input().PressPointer(from);
+  RunFrames(1);
+  for (int step = 1; step <= 5; ++step) {
+    world.input().MovePointer({from.x - 60.f * static_cast<float>(step), from.y});
+    RunFrames(1);
+  }
+  EXPECT_TRUE(lobby->IsMove());
+  EXPECT_FLOAT_EQ(MoveX(*lobby), -lobby->m_DistanceToMove);
+  EXPECT_EQ(Arrows()->Shown(), UILobbyDirection::kNOTIFY::LobbyRightDirection);
+  world.input().ReleasePointer({from.x - 300, from.y});
+  RunFrames(1);
+  EXPECT_FALSE(lobby->IsMove());
+  EXPECT_EQ(lobby->Mode(), UILobby::kMODE::Hotel);
+}
+
+TEST_F(Lobby, TheSpecialViewTakesAwayTheDragAndTheBottomBarAndGivesThemBack) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::SpeicalMode);
+  EXPECT_FALSE(lobby->m_BoxColliderDrag->activeSelf());
+  EXPECT_FALSE(Bottom()->sceneObject().activeSelf());
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::SpeicalMode);
+  EXPECT_TRUE(lobby->m_BoxColliderDrag->activeSelf());
+  EXPECT_TRUE(Bottom()->sceneObject().activeSelf());
+}
+
+TEST_F(Lobby, ClosingTheScreensInTheTitlesOrderLeavesNothingBehind) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  RunFrames(1);
+  GameManager& game = GameManager::Instance();
+  // The lobby goes before the closet, the arrows and the bar that scroll under it.
+  game.Pop<UIBottom>();
+  game.Pop<UIHotel>();
+  game.Pop<UILobby>();
+  RunFrames(1);
+  ASSERT_TRUE(game.HasKey<UICloset>()) << "the closet outlives the lobby's objects";
+  game.Pop<UICloset>();
+  game.Pop<UILobbyDirection>();
+  game.Pop<UIGameProgrssBar>();
+  RunFrames(1);
+  EXPECT_EQ(CountLive<UICloset>(), 0u);
+  EXPECT_EQ(CountLive<UIGameProgrssBar>(), 0u);
+  EXPECT_EQ(CountLive<UILobbyDirection>(), 0u);
+}
+
+// --- The drop-down menu, the offerwall and the notices ---
+
+TEST_F(Lobby, TheMenuOpensClosesAndShutsWhenThePanelsMove) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_FALSE(lobby->m_ObjectAchieve->activeSelf());
+  EXPECT_FLOAT_EQ(lobby->m_SpriteDropdownBG->m_Height, 310);
+  EXPECT_FALSE(lobby->m_Popup->activeSelf());
+  lobby->OnClickDropdown();
+  EXPECT_TRUE(lobby->IsDropdownOpen());
+  EXPECT_TRUE(lobby->m_Popup->activeSelf());
+  EXPECT_TRUE(lobby->m_ObjectOn->activeSelf());
+  EXPECT_FALSE(lobby->m_ObjectOff->activeSelf());
+  lobby->OnDrag(10, 0);
+  EXPECT_FALSE(lobby->IsDropdownOpen()) << "a drag shuts the menu";
+  EXPECT_FALSE(lobby->m_Popup->activeSelf());
+  EXPECT_TRUE(lobby->m_ObjectOff->activeSelf());
+  lobby->OnDragEnd();
+  lobby->OnClickDropdown();
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DropDownClose);
+  EXPECT_FALSE(lobby->IsDropdownOpen());
+}
+
+TEST_F(Lobby, TheOfferwallsRubiesAreReportedOnlyWhenThereAreSome) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnClickFree();
+  EXPECT_EQ(recorder->events, std::vector<std::string>{"DROPDOWN_FREE_CHARGE"});
+  EXPECT_EQ(recorder->clicks.back(), "open_free");
+  ASSERT_TRUE(recorder->offerwallReward);
+  recorder->offerwallReward(0);
+  EXPECT_TRUE(recorder->freeRubies.empty());
+  recorder->offerwallReward(25);
+  EXPECT_EQ(recorder->freeRubies, std::vector<int>{25});
+
+  recorder->offerwallReward = nullptr;
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::OnClickTapjoy);  // from the shop or a banner
+  EXPECT_TRUE(recorder->offerwallReward);
+
+  lobby->OnClickNotice();
+  EXPECT_EQ(recorder->events.back(), "CLICK_NOTICE");
+  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Notice);
+}
+
+TEST_F(Lobby, TheNoticeMarksShowWhileAValidNoticeHasNotBeenSeen) {
+  const std::int64_t now = DataManager::Instance().GetCurrentUTCTime();
+  ASSERT_TRUE(DataManager::Instance().SetServerData(fmt::format(
+      R"({{"DT": {}, "NOTICE": {{"English": [{{"IMAGE_PATH": "https://cdn.example/notice/spring_event.png", "STDT": {}, "EDDT": {}}}]}}}})",
+      now, now - 1000, now + 3'600'000)));
+  ASSERT_EQ(DataManager::Instance().GetServerData()->NOTICE.size(), 1u);
+  ASSERT_TRUE(notice::IsValid(DataManager::Instance().GetServerData()->NOTICE[0], DataManager::Instance().GetCurrentUTCTime()));
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->m_ObjectDropNewMark->activeSelf());
+  EXPECT_TRUE(lobby->m_ObjectNoticeNewMark->activeSelf());
+
+  // The board kept the picture once shown: the notice is no longer new.
+  const std::optional<std::filesystem::path> kept = notice::GetNoticeLocalPath("https://cdn.example/notice/spring_event.png");
+  ASSERT_TRUE(kept);
+  std::string error;
+  ASSERT_TRUE(host::Files::WriteFileAtomic(*kept, R"({"WIDTH": 1, "HEIGHT": 1, "IMAGE_PATH": ""})", &error)) << error;
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckNotice);
+  EXPECT_FALSE(lobby->m_ObjectDropNewMark->activeSelf());
+  EXPECT_FALSE(lobby->m_ObjectNoticeNewMark->activeSelf());
+  std::filesystem::remove(*kept);
+}
+
+// --- The quest and the clicker's rubies ---
+
+TEST_F(Lobby, TheQuestIsClaimedOnceDoneAndHidesWhenTheServerAnswers) {
+  PutResource("Scripts/VALUE.json", std::string_view(R"([{"INDEX": 7007, "VALUE": 20}, {"INDEX": 4205, "VALUE": 304},
+                                                         {"INDEX": 4207, "VALUE": 1003}])"));
+  DataManager::Instance().Initialization();
+  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}})");
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(lobby->m_ObjectQuest->activeSelf());
+  EXPECT_FALSE(lobby->m_ObjectQuestSuccess->activeSelf());
+  EXPECT_EQ(lobby->m_LabelQuestDesc->text(), TextManager::Instance().GetBundleText(8002));
+  lobby->OnClickQuest();
+  EXPECT_EQ(recorder->clicks.back(), "quest");
+  EXPECT_EQ(recorder->questRequests, 0) << "a quest not done asks nothing";
+
+  ASSERT_TRUE(DataManager::Instance().UpdateUserData(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1004}})"));
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);
+  EXPECT_TRUE(lobby->m_ObjectQuestSuccess->activeSelf());
+  EXPECT_EQ(lobby->m_LabelQuestDesc->text(), TextManager::Instance().GetBundleText(8003));
+  lobby->OnClickQuest();
+  lobby->OnClickQuest();
+  EXPECT_EQ(recorder->questRequests, 1) << "one claim while the first is in flight";
+  EXPECT_TRUE(lobby->m_ObjectQuest->activeSelf()) << "shown until the server answers";
+  recorder->questAnswer();
+  EXPECT_FALSE(lobby->m_ObjectQuest->activeSelf());
+  std::vector<UIItemPopUp*> shown;
+  for (UIItemPopUp* p : LiveComponents<UIItemPopUp>())
+    if (p->CacheSceneObject().activeSelf()) shown.push_back(p);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->m_Sprite->spriteName(), "304");
+}
+
+TEST_F(Lobby, TheClickersRubiesAreReportedOnceAndForgottenWhenTheServerCountedThemAlready) {
+  PreferenceManager& stored = PreferenceManager::Instance();
+  stored.SaveInt(kITEM::RUBY, 7);
+  Open(kMID_CHAPTER);
+  ASSERT_EQ(recorder->miniGameRequests, (std::vector<std::pair<int, int>>{{304, 7}}));
+  EXPECT_EQ(stored.LoadInt(kITEM::RUBY), 7) << "kept until the server answers";
+  recorder->miniGameAnswer();
+  EXPECT_EQ(stored.LoadInt(kITEM::RUBY), 0);
+
+  GameManager::Instance().Pop<UILobby>();
+  RunFrames(1);
+  recorder->miniGameRequests.clear();
+  stored.SaveInt(kITEM::RUBY, 5);
+  Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "MINIGAME_COMPENSATION_COUNT": 2})");
+  EXPECT_TRUE(recorder->miniGameRequests.empty());
+  EXPECT_EQ(stored.LoadInt(kITEM::RUBY), 0);
+}
+
+TEST_F(Lobby, TheVibrationSettingGoesToTheStory) {
+  DataManager::Instance().GetConfigData().VIBRATION = false;
+  DataManager::Instance().SaveConfigData();
+  Open(kMID_CHAPTER);
+  EXPECT_EQ(recorder->vibration, std::vector<bool>{false});
 }
 
 }  // namespace

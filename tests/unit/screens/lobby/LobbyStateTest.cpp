@@ -1,5 +1,7 @@
-// The lobby's rules worked out from documents: the episode button's look, the reward badge,
-// the story progress bar, the lit portraits, the explore mark, the reminders and the prologue.
+// The lobby's rules worked out from documents and positions: the episode button's look, the
+// reward badge, the story progress bar, the lit portraits, the explore mark, the reminders, the
+// prologue, the beginner quest, the clicker's rubies, the drag between the panels and the
+// bottom bar.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -174,6 +176,102 @@ TEST(LobbyPrologue, OnlyANewPlayerAtThePrologueGoesStraightIntoIt) {
     EXPECT_EQ(StartsPrologue(p, c.follow), c.starts)
         << c.endings << " endings, last " << c.lastIndex << ", follow " << c.follow << ", episode " << c.direction;
   }
+}
+
+TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
+  struct Case {
+    const char* what;
+    int clearCount, endings, index;
+    bool shown, done;
+    int text;
+  };
+  const Case cases[] = {
+      {"at the goal episode", 0, 0, 1005, true, false, 8002},
+      {"one step past it", 0, 0, 1006, true, true, 8003},
+      {"an ending counts as done", 0, 1, 1000, true, true, 8003},
+      {"reward taken", 1, 0, 1006, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserData user;
+    user.QUEST_CLEAR_COUNT = c.clearCount;
+    user.PLAYER_EPISODE_DATA.ENDING_COUNT = c.endings;
+    user.PLAYER_EPISODE_DATA.DIRECTION_INDEX = c.index;
+    const QuestLook look = QuestFor(user, 1005);
+    EXPECT_EQ(look.shown, c.shown);
+    EXPECT_EQ(look.done, c.done);
+    EXPECT_EQ(look.text, c.text);
+  }
+}
+
+TEST(LobbyMiniGame, StoredRubiesAreReportedUnlessTheServerCountedThemAlready) {
+  EXPECT_EQ(MiniGameRubies(0, 0), kMINIGAME_RUBIES::Nothing);
+  EXPECT_EQ(MiniGameRubies(0, 3), kMINIGAME_RUBIES::Nothing);
+  EXPECT_EQ(MiniGameRubies(12, 0), kMINIGAME_RUBIES::Report);
+  EXPECT_EQ(MiniGameRubies(12, 1), kMINIGAME_RUBIES::Forget);
+}
+
+TEST(LobbyDrag, EachStepDecidesTheHoldTheSnapTargetAndTheArrow) {
+  const PanelPositions p;  // closet at 720, hotel at -720, distance 160
+  using D = kDIRECTION;
+  using H = kHINT;
+  struct Case {
+    kMODE mode;
+    float x;
+    float heldAt;
+    std::optional<D> direction;
+    std::optional<H> hint;
+  };
+  const Case cases[] = {
+      {kMODE::Lobby, -80, -80, D::DirectionLobby, H::LobbyRight},
+      {kMODE::Lobby, 80, 80, D::DirectionLobby, H::LobbyLeft},
+      {kMODE::Lobby, -300, -160, D::DirectionHotel, H::LobbyRight},
+      {kMODE::Lobby, 300, 160, D::DirectionCloset, H::LobbyLeft},
+      {kMODE::Lobby, 0, 0, std::nullopt, H::None},
+      {kMODE::Lobby, 160, 160, std::nullopt, H::None},  // exactly at the distance: no row applies
+      {kMODE::Closet, 700, 700, D::DirectionCloset, H::ClosetRight},
+      {kMODE::Closet, 500, 560, D::DirectionLobby, H::ClosetRight},
+      {kMODE::Closet, 760, 720, std::nullopt, std::nullopt},  // nothing left of the closet
+      {kMODE::Closet, 720, 720, std::nullopt, H::None},
+      {kMODE::Hotel, -700, -700, D::DirectionHotel, H::HotelLeft},
+      {kMODE::Hotel, -400, -560, D::DirectionLobby, H::HotelLeft},
+      {kMODE::Hotel, -760, -720, std::nullopt, std::nullopt},  // nothing right of the hotel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " x " << c.x);
+    const DragOutcome out = DragStep(c.mode, c.x, p);
+    EXPECT_FLOAT_EQ(out.x, c.heldAt);
+    EXPECT_EQ(out.direction, c.direction);
+    EXPECT_EQ(out.hint, c.hint);
+  }
+}
+
+TEST(LobbyDrag, TheSnapBlendsTowardsItsTargetByFrameTimeAndSpeed) {
+  EXPECT_FLOAT_EQ(SnapStep(100, 0, 0.05f, 10), 50);
+  EXPECT_FLOAT_EQ(SnapStep(100, 0, 0.5f, 10), 0) << "never past the target";
+  EXPECT_FLOAT_EQ(SnapStep(100, 0, -1, 10), 100);
+  const PanelPositions p{0, 720, 90, -720, 160};
+  EXPECT_FLOAT_EQ(SnapTargetFor(kMODE::Closet, p).backgroundX, 90);
+  EXPECT_FLOAT_EQ(SnapTargetFor(kMODE::Hotel, p).x, -720);
+  EXPECT_FALSE(SnapTargetFor(kMODE::Lobby, p).exactAtEnd);
+}
+
+TEST(LobbyBottomBar, EachPanelShowsItsNeighboursAndItsPageDot) {
+  const BottomLook closet = BottomFor(kMODE::Closet), lobby = BottomFor(kMODE::Lobby), hotel = BottomFor(kMODE::Hotel);
+  EXPECT_FALSE(closet.left.shown);
+  EXPECT_EQ(closet.right.sprite, "icon_lobby");
+  EXPECT_EQ(closet.right.text, 209);
+  EXPECT_EQ(closet.dots, (std::array<std::string, 3>{"nv_on", "nv_off", "nv_off"}));
+  EXPECT_EQ(lobby.left.sprite, "icon_closet");
+  EXPECT_EQ(lobby.left.text, 208);
+  EXPECT_EQ(lobby.left.target, kMODE::Closet);
+  EXPECT_EQ(lobby.right.sprite, "icon_hotel");
+  EXPECT_EQ(lobby.right.text, 210);
+  EXPECT_EQ(lobby.right.target, kMODE::Hotel);
+  EXPECT_EQ(lobby.dots, (std::array<std::string, 3>{"nv_off", "nv_on", "nv_off"}));
+  EXPECT_EQ(hotel.left.target, kMODE::Lobby);
+  EXPECT_FALSE(hotel.right.shown);
+  EXPECT_EQ(hotel.dots, (std::array<std::string, 3>{"nv_off", "nv_off", "nv_on"}));
 }
 
 }  // namespace
