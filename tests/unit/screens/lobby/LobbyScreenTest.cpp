@@ -27,6 +27,7 @@
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/notice/NoticeRules.h"
+#include "screens/shop/UIEventSlot.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
@@ -726,6 +727,45 @@ TEST_F(Lobby, TheVibrationSettingGoesToTheStory) {
   DataManager::Instance().SaveConfigData();
   Open(kMID_CHAPTER);
   EXPECT_EQ(recorder->vibration, std::vector<bool>{false});
+}
+
+// --- The shop's event banners lead back through the lobby ---
+
+TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
+  Open(kMID_CHAPTER);
+  PoolManager::Instance().Create<UIEventSlot>(UIEventSlot::kPREFAB_PATH, 1);
+  struct Case {
+    int type;
+    bool offerwall;
+    UIPlaceholder::kACTIVITY after;  // Tutorial: nothing left open
+  };
+  const Case cases[] = {
+      {1, true, UIPlaceholder::kACTIVITY::Tutorial},
+      {2, true, UIPlaceholder::kACTIVITY::Tutorial},
+      {3, false, UIPlaceholder::kACTIVITY::Profile},
+      {9, false, UIPlaceholder::kACTIVITY::Tutorial},  // unknown: the shop still closes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    recorder->offerwallReward = nullptr;
+    UIEventSlot* slot = PoolManager::Instance().Pop<UIEventSlot>();
+    ASSERT_NE(slot, nullptr);
+    EventTableData data;
+    data.IMAGE_NAME = "banner_free";
+    data.ACTION.TYPE = c.type;
+    slot->UpdateUI(data);
+    EXPECT_EQ(slot->m_SpriteBanner->m_Atlas, "Atlas/Shop_English") << "the banners of the player's language";
+    EXPECT_EQ(slot->m_SpriteBanner->spriteName(), "banner_free");
+    slot->OnTouchBanner();
+    EXPECT_EQ(static_cast<bool>(recorder->offerwallReward), c.offerwall);
+    if (c.after == UIPlaceholder::kACTIVITY::Tutorial)
+      EXPECT_EQ(Placeholder(), nullptr);
+    else
+      EXPECT_EQ(ShownActivity(), c.after);
+    if (Placeholder()) GameManager::Instance().Pop<UIPlaceholder>();
+    slot->DisposeObject();
+  }
 }
 
 }  // namespace
