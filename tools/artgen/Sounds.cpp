@@ -99,13 +99,18 @@ std::vector<Effect> Effects() {
       {"LOVE", 0.8,
        {{0, Midi(69), 0.35, 0.4, 0.02, 5, 0.2, 6}, {0.25, Midi(76), 0.55, 0.4, 0.02, 4, 0.2, 6}}},
       {"PURCHASE_b", 0.5, {{0, Midi(83), 0.09, 0.4, 0.002, 10, 0.5}, {0.08, Midi(88), 0.42, 0.4, 0.002, 7, 0.5}}},
+      // The lobby's own: the next episode opens, the closet's doors, the profile card, the shop's bell.
+      {"EPISODE", 0.7,
+       {{0, Midi(76), 0.3, 0.35, 0.004, 7, 0.3}, {0.1, Midi(81), 0.3, 0.35, 0.004, 7, 0.3}, {0.2, Midi(88), 0.5, 0.35, 0.004, 5, 0.4}}},
+      {"CLOSET", 0.45, {{0, Midi(67), 0.2, 0.4, 0.01, 12, 0.2}, {0.12, Midi(74), 0.33, 0.35, 0.01, 10, 0.2}}},
+      {"PROFILE", 0.35, {{0, Midi(79), 0.12, 0.4, 0.003, 18}, {0.09, Midi(84), 0.26, 0.4, 0.003, 14}}},
+      {"STORE", 0.6, {{0, Midi(91), 0.6, 0.3, 0.002, 6, 0.7}, {0.05, Midi(96), 0.55, 0.18, 0.002, 7, 0.5}}},
   };
 }
 
-// Four soft chords of two seconds, each voiced as a slow pad; the loop ends where it starts.
-std::vector<double> TitleMusic() {
-  const std::vector<std::vector<int>> chords = {
-      {48, 64, 67, 71}, {45, 64, 67, 72}, {41, 65, 69, 72}, {43, 62, 67, 71}};
+// Soft chords of two seconds each, voiced as slow pads with a gentle melody note on each
+// chord's second beat; the loop ends where it starts.
+std::vector<double> PadMusic(const std::vector<std::vector<int>>& chords) {
   const double chordLength = 2.0;
   std::vector<Note> notes;
   for (std::size_t c = 0; c < chords.size(); ++c) {
@@ -116,6 +121,12 @@ std::vector<double> TitleMusic() {
   }
   return Render(notes, chords.size() * chordLength);
 }
+
+std::vector<double> TitleMusic() { return PadMusic({{48, 64, 67, 71}, {45, 64, 67, 72}, {41, 65, 69, 72}, {43, 62, 67, 71}}); }
+// The lobby: home, warm and bright.
+std::vector<double> LobbyMusic() { return PadMusic({{41, 64, 69, 72}, {43, 62, 67, 71}, {45, 64, 69, 72}, {40, 62, 67, 71}}); }
+// The hotel: the same evening, later, in a minor key.
+std::vector<double> HotelMusic() { return PadMusic({{45, 60, 64, 69}, {41, 60, 65, 69}, {43, 62, 67, 71}, {40, 59, 64, 67}}); }
 
 bool Save(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
   std::error_code ec;
@@ -131,11 +142,17 @@ bool Save(const std::filesystem::path& file, const std::string& bytes, std::stri
 
 }  // namespace
 
+// The effects and the title music go with the application; the effects and the screens' music
+// also make the sound bundle's source (bundles/sound/), which the packer adds to the content.
 bool WriteSounds(const std::string& outDir, std::string& error) {
-  const std::filesystem::path out(outDir);
-  for (const Effect& e : Effects())
-    if (!Save(out / "Sound" / "SFX" / (std::string(e.key) + ".wav"), Wav(Render(e.notes, e.seconds)), error)) return false;
-  return Save(out / "Sound" / "BGM" / "Title.wav", Wav(TitleMusic()), error);
+  const std::filesystem::path out(outDir), bundle = out / "bundles" / "sound";
+  for (const Effect& e : Effects()) {
+    const std::string wav = Wav(Render(e.notes, e.seconds)), name = std::string(e.key) + ".wav";
+    if (!Save(out / "Sound" / "SFX" / name, wav, error) || !Save(bundle / "Sound" / "SFX" / name, wav, error)) return false;
+  }
+  return Save(out / "Sound" / "BGM" / "Title.wav", Wav(TitleMusic()), error) &&
+         Save(bundle / "Sound" / "BGM" / "Lobby.wav", Wav(LobbyMusic()), error) &&
+         Save(bundle / "Sound" / "BGM" / "Hotel.wav", Wav(HotelMusic()), error);
 }
 
 }  // namespace artgen

@@ -78,6 +78,8 @@ struct Packer {
     for (const std::string& name : names) {
       std::vector<ZipEntry> entries;
       if (!Entries(options.assets / name, entries)) return false;
+      for (const fs::path& more : options.generated)
+        if (!Entries(more / name, entries)) return false;
       const std::optional<content::Hash128> hash = WriteBundle(name, std::move(entries));
       if (!hash) return false;
       std::error_code ec;

@@ -14,6 +14,10 @@ namespace tools {
 
 struct PackOptions {
   std::filesystem::path assets;
+  // More bundle sources, one folder per bundle like `assets`: what the art and sound generator
+  // writes at build time. Their files join the bundles of the same name; the checks are for
+  // `assets`, the written content.
+  std::vector<std::filesystem::path> generated;
   std::filesystem::path out;
   int version = 1;
   std::filesystem::path localDir;  // empty: <out>/Android

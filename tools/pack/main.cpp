@@ -1,9 +1,11 @@
-// glimmerhaven-pack --assets DIR --out DIR --version N [--local DIR]: packs the content for
+// glimmerhaven-pack --assets DIR [--generated DIR]... --out DIR --version N [--local DIR]: packs the content for
 // one content version; on refused content prints every problem and exits with status 1.
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tools/common/ContentPacker.h"
 
@@ -13,12 +15,15 @@ int main(int argc, char** argv) {
   std::string assets;
   std::string out;
   std::string local;
+  std::vector<std::string> generated;
   app.add_option("--assets", assets, "content source folder, one folder per bundle")->required();
+  app.add_option("--generated", generated, "more bundle sources written at build time (art, sound), one folder per bundle");
   app.add_option("--out", out, "output folder; gets AOS/<version>/ and Android/")->required();
   app.add_option("--version", options.version, "content version")->required();
   app.add_option("--local", local, "folder for the local-mode copy (default <out>/Android)");
   CLI11_PARSE(app, argc, argv);
   options.assets = assets;
+  options.generated.assign(generated.begin(), generated.end());
   options.out = out;
   options.localDir = local;
 

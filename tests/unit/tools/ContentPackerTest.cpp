@@ -61,9 +61,10 @@ class Packing : public testing::Test {
     assets.Put("sound/Sound/BGM/Theme.ogg", "ogg");
   }
 
-  tools::PackResult Pack(const fs::path& out, int version = 7) {
+  tools::PackResult Pack(const fs::path& out, int version = 7, std::vector<fs::path> generated = {}) {
     tools::PackOptions options;
     options.assets = assets.path();
+    options.generated = std::move(generated);
     options.out = out;
     options.version = version;
     options.bundleTargetDirectory = std::string(kTarget);
@@ -144,6 +145,23 @@ TEST_F(Packing, RefusesTwoFilesThatMeetInLowerCase) {
   EXPECT_FALSE(result.ok);
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_NE(result.errors[0].find("assets/bundle/bg/room.png"), std::string::npos) << result.errors[0];
+}
+
+TEST_F(Packing, GeneratedFilesJoinTheirBundleAndMayNotShadowWrittenOnes) {
+  toolstest::TempDir generated;
+  generated.Put("sound/Sound/SFX/CHOICE_a.wav", "wav");
+  const tools::PackResult result = Pack(out.path(), 7, {generated.path()});
+  ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+  std::string error;
+  const auto entries = ReadZip(host::Files::ReadFile(out.path() / "AOS" / "7" / "sound", &error).value());
+  EXPECT_EQ(entries.at("assets/bundle/sound/sfx/choice_a.wav"), "wav");
+  EXPECT_EQ(entries.at("assets/bundle/sound/bgm/theme.ogg"), "ogg") << "the written files stay";
+
+  generated.Put("sound/Sound/BGM/theme.ogg", "another");
+  const tools::PackResult clash = Pack(out.path() / "clash", 7, {generated.path()});
+  EXPECT_FALSE(clash.ok);
+  ASSERT_EQ(clash.errors.size(), 1u);
+  EXPECT_NE(clash.errors[0].find("assets/bundle/sound/bgm/theme.ogg"), std::string::npos) << clash.errors[0];
 }
 
 }  // namespace
