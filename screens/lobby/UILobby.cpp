@@ -543,9 +543,8 @@ void UILobby::CheckMiniGameRubies() {
 }
 
 void UILobby::CheckLoginCompensation() {
-  // The profile over the shop or the attendance: the check waits for the profile to close.
-  // Both stand in one placeholder until their screens are built, so they never stack.
-  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Profile)) return;
+  // The check waits while the profile is open over the shop or the attendance; the three stand
+  // in one placeholder until their screens are built, so they never stack and it never waits.
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user || user->LOGIN_DATA.LOGIN_COMPENSATION_DT != 1) return;
   m_IsLoginCompensation = true;
