@@ -30,6 +30,7 @@
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -74,43 +75,7 @@ class ShotLinks final : public LobbyLinks {
   std::vector<DirectionSEQData> m_Table;
 };
 
-struct Run {
-  host::Driver& driver;
-  host::World& world;
-  std::filesystem::path out;
-  int failures = 0;
-
-  void Wait(double seconds, bool back = false) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      host::FrameLoop loop(driver, world);
-      loop.Step([&](host::Input& input) {
-        if (back && i == 0) input.backDown = true;
-      });
-    }
-  }
-  void Shot(const std::string& name) {
-    ui::Canvas::Main()->Draw();
-    std::string error;
-    const std::filesystem::path file = out / (name + ".png");
-    if (!driver.SaveScreenshot(file, &error)) {
-      std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
-      ++failures;
-      return;
-    }
-    // A screen of one colour packs into a few kilobytes; the lobby's picture does not.
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) < 20'000) {
-      std::fprintf(stderr, "FAIL %s looks blank\n", name.c_str());
-      ++failures;
-    }
-    std::printf("shot %s\n", file.string().c_str());
-  }
-  void Expect(bool ok, const std::string& what) {
-    if (ok) return;
-    std::fprintf(stderr, "FAIL %s\n", what.c_str());
-    ++failures;
-  }
-};
+using Run = e2e::ShotRun;
 
 UILobby* OpenLobby(Run& run, const std::string& document) {
   GameManager& game = GameManager::Instance();

@@ -23,6 +23,7 @@
 #include "screens/lobby/UILobby.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -34,41 +35,7 @@ namespace {
 
 using namespace Farlane;
 
-struct Run {
-  host::Driver& driver;
-  host::World& world;
-  std::filesystem::path out;
-  int failures = 0;
-
-  void Wait(double seconds) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      host::FrameLoop loop(driver, world);
-      loop.Step([](host::Input&) {});
-    }
-  }
-  void Shot(const std::string& name) {
-    ui::Canvas::Main()->Draw();
-    std::string error;
-    const std::filesystem::path file = out / (name + ".png");
-    if (!driver.SaveScreenshot(file, &error)) {
-      std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
-      ++failures;
-      return;
-    }
-    // A screen of one colour packs into a few kilobytes; these screens do not.
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) < 20'000) {
-      std::fprintf(stderr, "FAIL %s looks blank\n", name.c_str());
-      ++failures;
-    }
-    std::printf("shot %s\n", file.string().c_str());
-  }
-  void Expect(bool ok, const std::string& what) {
-    if (ok) return;
-    std::fprintf(stderr, "FAIL %s\n", what.c_str());
-    ++failures;
-  }
-};
+using Run = e2e::ShotRun;
 
 // A player in the first chapter, past the lobby's tutorial, with a mail waiting.
 constexpr const char* kPLAYER = R"({
