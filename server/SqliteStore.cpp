@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -22,6 +23,7 @@ namespace server {
 namespace {
 
 constexpr std::size_t kLargestBatch = 512;
+constexpr int kSyncThreads = 2;
 
 void Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
@@ -148,11 +150,6 @@ struct SqliteStore::Job {
   std::promise<void> done;
 };
 
-struct SqliteStore::Answer {
-  std::promise<void> done;
-  std::exception_ptr failure;
-};
-
 class SqliteStore::Reader {
  public:
   explicit Reader(SqliteStore& store) : store_(store), db_(store.TakeReader()) {}
@@ -183,15 +180,20 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
   writer_db_ = Open(Role::kWriter);
   try {
     Exec(writer_db_, kSchema);
+    Statement page_size(writer_db_, "PRAGMA page_size");
+    page_size.Step();
+    rewind_pages_ = static_cast<int>(kRewindBytes / std::max<std::int64_t>(page_size.Int(0), 512));
+    pages_at_rewind_ = rewind_pages_;
   } catch (...) {
     sqlite3_close(writer_db_);
     throw;
   }
-  answerer_ = std::thread([this] { AnswerLoop(); });
+  handoff_ = std::make_unique<DurableHandoff>(
+      synchronous_ == "FULL" ? DurableHandoff::Sync([this] { SyncJournal(); }) : nullptr,
+      kSyncThreads);
   checkpointer_ = std::thread([this] { CheckpointLoop(); });
   writer_ = std::thread([this] { WriterLoop(); });
   // Named so that an operator's thread view shows which one is the database's.
-  pthread_setname_np(answerer_.native_handle(), "sqlite-answers");
   pthread_setname_np(writer_.native_handle(), "sqlite-writer");
   pthread_setname_np(checkpointer_.native_handle(), "sqlite-checkpoint");
 }
@@ -203,12 +205,7 @@ SqliteStore::~SqliteStore() {
   }
   queue_ready_.notify_all();
   writer_.join();
-  {
-    std::lock_guard lock(answers_mutex_);
-    answers_closing_ = true;
-  }
-  answers_ready_.notify_all();
-  answerer_.join();
+  handoff_.reset();
   {
     std::lock_guard lock(checkpoint_mutex_);
     checkpoint_closing_ = true;
@@ -237,6 +234,11 @@ sqlite3* SqliteStore::Open(Role role) const {
   try {
     switch (role) {
       case Role::kWriter:
+        // Every commit writes each page it touched to the journal in full, and the journal sync
+        // a caller waits for takes longer the more it writes: a player's row and an entry of
+        // the ledger's index take a small part of a page. Only a new file takes the setting;
+        // an existing one keeps the page size it was made with.
+        Exec(db, "PRAGMA page_size=2048");
         Exec(db, "PRAGMA journal_mode=WAL");
         Exec(db, fmt::format("PRAGMA synchronous={}", SqliteSynchronous()).c_str());
         // The checkpoint thread copies the journal back instead, when the hook says it grew.
@@ -301,6 +303,9 @@ void SqliteStore::Write(Work work) {
 void SqliteStore::WriterLoop() {
   for (;;) {
     std::deque<Job> batch;
+    // A batch committed before a sync can start for the last one would only wait for it; the
+    // calls that come in meanwhile join it instead.
+    handoff_->AwaitSyncStart();
     {
       std::unique_lock lock(queue_mutex_);
       queue_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -313,6 +318,10 @@ void SqliteStore::WriterLoop() {
       }
     }
     RunBatch(batch);
+    if (rewind_due_) {
+      rewind_due_ = false;
+      RewindJournal();
+    }
   }
 }
 
@@ -340,30 +349,57 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
       failure = std::current_exception();
     }
   }
-  std::vector<Answer> answers;
-  answers.reserve(batch.size());
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    answers.push_back(Answer{std::move(batch[i].done), failures[i]});
+  auto callers = std::make_shared<std::vector<std::promise<void>>>();
+  callers->reserve(batch.size());
+  for (Job& job : batch) {
+    callers->push_back(std::move(job.done));
   }
-  {
-    std::lock_guard lock(answers_mutex_);
-    answers_.push_back(std::move(answers));
-  }
-  answers_ready_.notify_one();
+  handoff_->Committed([callers, failures = std::move(failures)](std::exception_ptr unsynced) {
+    for (std::size_t i = 0; i < callers->size(); ++i) {
+      std::promise<void>& done = (*callers)[i];
+      if (failures[i] || unsynced) {
+        done.set_exception(failures[i] ? failures[i] : unsynced);
+      } else {
+        done.set_value();
+      }
+    }
+  });
 }
 
 int SqliteStore::OnJournalGrown(void* store, sqlite3*, const char*, int pages) {
-  // As often as SQLite's own automatic checkpoint would run.
-  constexpr int kCheckpointPages = 1000;
-  if (pages >= kCheckpointPages) {
-    auto* self = static_cast<SqliteStore*>(store);
+  // Runs on the writer thread, after each commit; pages counts the journal from its beginning.
+  auto* self = static_cast<SqliteStore*>(store);
+  if (pages < self->journal_pages_) {
+    self->pages_at_checkpoint_ = 0;
+    self->pages_at_rewind_ = self->rewind_pages_;
+  }
+  self->journal_pages_ = pages;
+  if (pages - self->pages_at_checkpoint_ >= kCheckpointPages) {
+    self->pages_at_checkpoint_ = pages;
     {
       std::lock_guard lock(self->checkpoint_mutex_);
       self->checkpoint_due_ = true;
     }
     self->checkpoint_wanted_.notify_one();
   }
+  if (pages >= self->pages_at_rewind_) {
+    // Tried again a little later when a reader kept the journal from starting over.
+    self->pages_at_rewind_ = pages + kCheckpointPages;
+    self->rewind_due_ = true;
+  }
   return SQLITE_OK;
+}
+
+void SqliteStore::RewindJournal() {
+  // The checkpoint thread copies the journal back while the writer goes on, so under steady
+  // load the journal always holds a commit it has not copied yet, and SQLite only starts the
+  // journal over from its beginning when it has all been copied. Without that the journal grows
+  // without end and every sync must also record the file's growth. Here no commit can come in
+  // between, and the next transaction starts the journal over (unless a reader still reads it).
+  if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+      SQLITE_OK) {
+    spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(writer_db_));
+  }
 }
 
 void SqliteStore::CheckpointLoop() {
@@ -396,42 +432,15 @@ const char* SqliteStore::SqliteSynchronous() const {
   return synchronous_ == "FULL" ? "NORMAL" : synchronous_.c_str();
 }
 
-std::exception_ptr SqliteStore::SyncJournal() const {
+void SqliteStore::SyncJournal() const {
   const std::string journal = path_.string() + "-wal";
   const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fdatasync(fd) != 0) {
     const std::string reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);
-    return std::make_exception_ptr(StoreError(fmt::format("sqlite: cannot sync {}: {}", journal, reason)));
+    throw StoreError(fmt::format("sqlite: cannot sync {}: {}", journal, reason));
   }
   ::close(fd);
-  return nullptr;
-}
-
-void SqliteStore::AnswerLoop() {
-  for (;;) {
-    std::deque<std::vector<Answer>> batches;
-    {
-      std::unique_lock lock(answers_mutex_);
-      answers_ready_.wait(lock, [this] { return answers_closing_ || !answers_.empty(); });
-      if (answers_.empty()) {
-        return;
-      }
-      batches.swap(answers_);
-    }
-    // One sync makes every batch committed so far durable, while the writer already commits
-    // the next ones: only then are their callers told.
-    const std::exception_ptr unsynced = synchronous_ == "FULL" ? SyncJournal() : nullptr;
-    for (std::vector<Answer>& answers : batches) {
-      for (Answer& answer : answers) {
-        if (answer.failure || unsynced) {
-          answer.done.set_exception(answer.failure ? answer.failure : unsynced);
-        } else {
-          answer.done.set_value();
-        }
-      }
-    }
-  }
 }
 
 bool SqliteStore::CreateUser(const std::string& uid) {

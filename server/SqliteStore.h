@@ -5,14 +5,16 @@
 // failing call does not undo the others), and readers on their own connections in parallel.
 // The writer does nothing but database work: an edit reads and rewrites the player's document
 // on the caller's thread and hands the writer a finished row (applied only if the row is still
-// as the edit saw it, else the edit runs again inside the transaction), and the callers of a
-// committed batch are woken by a thread of their own, since waking sixty-four threads costs
-// more than the transaction. With synchronous=FULL the commit itself does not wait for the disk:
-// the thread that wakes the callers first syncs the journal once for every batch committed so
-// far, so the next batch is written while the last one goes to disk, and a caller hears of its
-// update only once it is on disk. Checkpoints (copying the journal into the database file, with its
-// own fsync) run on a thread of their own too, beside the writer, instead of inside a commit.
+// as the edit saw it, else the edit runs again inside the transaction). With synchronous=FULL
+// the commit itself does not wait for the disk: the writer hands each committed batch to a
+// DurableHandoff, whose threads sync the journal and then wake the batch's callers, so the next
+// batch is written while the last one goes to disk, and a caller hears of its update only once
+// it is on disk. Checkpoints (copying the journal into the database file, with its own fsync)
+// run on a thread of their own, beside the writer, instead of inside a commit; only once the
+// journal is large does the writer copy the rest itself, between two batches, so that the
+// journal starts over from its beginning instead of growing without end.
 
+#include "server/DurableHandoff.h"
 #include "server/Store.h"
 
 #include <condition_variable>
@@ -20,7 +22,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -65,10 +69,10 @@ class SqliteStore final : public Store {
   void Write(Work work);
   void WriterLoop();
   void RunBatch(std::deque<Job>& batch);
-  void AnswerLoop();
   const char* SqliteSynchronous() const;
-  std::exception_ptr SyncJournal() const;
+  void SyncJournal() const;
   void CheckpointLoop();
+  void RewindJournal();
   static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
   // A reader connection borrowed for one call.
@@ -87,19 +91,23 @@ class SqliteStore final : public Store {
   bool stopping_ = false;
   std::thread writer_;
 
-  // Batches whose outcome is known, waiting for their callers to be woken.
-  struct Answer;
-  std::mutex answers_mutex_;
-  std::condition_variable answers_ready_;
-  std::deque<std::vector<Answer>> answers_;
-  bool answers_closing_ = false;
-  std::thread answerer_;
+  std::unique_ptr<DurableHandoff> handoff_;
 
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_wanted_;
   bool checkpoint_due_ = false;
   bool checkpoint_closing_ = false;
   std::thread checkpointer_;
+
+  // The journal's size as the writer thread's hook last saw it, in pages, when the checkpoint
+  // thread was last asked to copy, and when the writer copies it all so that it starts over.
+  static constexpr int kCheckpointPages = 1000;  // as often as SQLite's own checkpoints
+  static constexpr std::int64_t kRewindBytes = 64 << 20;
+  int rewind_pages_ = 0;
+  int journal_pages_ = 0;
+  int pages_at_checkpoint_ = 0;
+  int pages_at_rewind_ = std::numeric_limits<int>::max();  // set once the page size is known
+  bool rewind_due_ = false;
 
   std::mutex readers_mutex_;
   std::vector<sqlite3*> idle_readers_;

@@ -4,6 +4,7 @@
 #include "server/Store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -234,7 +235,7 @@ TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
   {
     std::unique_ptr<Store> store = OpenStore("sqlite:" + file.string());
     const std::uintmax_t emptySize = std::filesystem::file_size(file);
-    const std::string filler(16000, 'x');  // four pages a user
+    const std::string filler(16000, 'x');  // several pages a user
     std::vector<std::thread> writers;
     for (int t = 0; t < 8; ++t) {
       writers.emplace_back([&, t] {
@@ -262,6 +263,84 @@ TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
     }
     EXPECT_TRUE(copied) << "database file " << std::filesystem::file_size(file) << " bytes";
   }
+  std::filesystem::remove_all(folder);
+}
+
+// Under steady load the checkpoint thread never catches up with the writer, and a journal that
+// is never wholly copied back never starts over: it would grow by every page ever written.
+TEST(SqliteStoreTest, TheJournalStartsOverUnderSteadyLoad) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("glimmer-store-" + std::to_string(::getpid()) + "-rewind");
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path journal = folder / "store.sqlite-wal";
+  // The writer copies the whole journal back once it holds 64 MB. Calls that only write keep
+  // it busy without a pause; each stores a 12 KB token, in the table and in its key, so more
+  // than twice that goes through the journal.
+  constexpr std::uintmax_t kRewindBytes = 64 << 20;
+  constexpr std::size_t kTokenBytes = 12 << 10;
+  constexpr int kThreads = 16;
+  constexpr int kCallsEach = 2 * kRewindBytes / (2 * kTokenBytes) / kThreads;
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + (folder / "store.sqlite").string());
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+      writers.emplace_back([&, t] {
+        for (int i = 0; i < kCallsEach; ++i) {
+          const std::string token =
+              std::string(kTokenBytes, 'x') + std::to_string(t) + "-" + std::to_string(i);
+          store->SaveRefreshToken(token, "u");
+        }
+      });
+    }
+    for (auto& writer : writers) {
+      writer.join();
+    }
+    EXPECT_LT(std::filesystem::file_size(journal), kRewindBytes + kRewindBytes / 4)
+        << "the journal kept growing";
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// Files made before new files got smaller pages keep theirs, and everything in them.
+TEST(SqliteStoreTest, AFileWithLargerPagesKeepsThemAndItsRows) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("glimmer-store-" + std::to_string(::getpid()) + "-pages");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "store.sqlite";
+  const auto page_size = [&] {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    const int bytes = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return bytes;
+  };
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE t(x)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + file.string());
+    store->CreateUser("u1");
+    store->EditUser("u1", [](UserRecord& record) {
+      record.document = json::object{{"N", 1}};
+      return UserChange{true, {{1, "SHOP", 304, 5, 0, 5}}};
+    });
+  }
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + file.string());
+    EXPECT_EQ(store->ReadDocument("u1"), (json::object{{"N", 1}}));
+    EXPECT_EQ(store->Ledger("u1").size(), 1u);
+  }
+  EXPECT_EQ(page_size(), 4096);
   std::filesystem::remove_all(folder);
 }
 
