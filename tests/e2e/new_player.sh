@@ -49,6 +49,7 @@ until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Use the name "Mina"?
 tap UIPopUp/OnTouchButton#2
 until UITalkBox/m_LabelTalk visible 10
+wait 2
 shot np-06-prologue
 advance-until UISelect 300
 wait 1

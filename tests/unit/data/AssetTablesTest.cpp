@@ -354,6 +354,11 @@ TEST_F(AssetTables, EveryNamedServerTextExistsInKoreanAndEnglish) {
       << "the built-in server texts are a copy of the bundle's";
 }
 
+TEST_F(AssetTables, TheObjectBundleCarriesTheCharacterLayoutOfTheBuiltInCopy) {
+  // Episodes played from the bundles place the characters' faces and talk positions by it.
+  EXPECT_EQ(ReadFile(kAssets / "object/Object/CharacterConstants.asset"), ReadFile(kResources / "Object/CharacterConstants.json"));
+}
+
 TEST_F(AssetTables, TheTextManagerReadsTheServerTextsOfTheBundle) {
   Farlane::TextManager& texts = Farlane::TextManager::Instance();
   texts.LoadBundleTextFile("scripts", "Scripts/STRING_SERVER", ".json");
