@@ -1,5 +1,7 @@
 #include "framework/GameManager.h"
 
+#include <boost/core/demangle.hpp>
+
 #include <algorithm>
 #include <utility>
 
@@ -126,6 +128,17 @@ std::vector<std::pair<std::type_index, SLayer*>> GameManager::Layers() const {
   for (const Slot& s : m_Dic)
     if (s.layer) out.emplace_back(s.type, s.layer);
   return out;
+}
+
+SLayer* GameManager::FindByClassName(std::string_view className) const {
+  for (const Slot& s : m_Dic) {
+    if (!s.layer) continue;
+    // The C++ class's own name, without its namespaces.
+    const std::string full = boost::core::demangle(s.type.name());
+    const std::size_t colon = full.rfind("::");
+    if (std::string_view(full).substr(colon == std::string::npos ? 0 : colon + 2) == className) return s.layer;
+  }
+  return nullptr;
 }
 
 void GameManager::PopLayer(SLayer* layer) {

@@ -164,6 +164,9 @@ class GameManager : public SingletonSceneObject<GameManager> {
 
   // The registered layers in registry order (tests and automation look at it).
   std::vector<std::pair<std::type_index, SLayer*>> Layers() const;
+  // The layer whose C++ class has that name (without namespaces), or nullptr: screens that look for or close other
+  // screens by name need none of their headers (and none of a screen that is not built yet).
+  SLayer* FindByClassName(std::string_view className) const;
   std::size_t PopupCount() const { return m_EscapePopupQueue.size(); }
   SLayer* OldestPopup() const { return m_EscapePopupQueue.empty() ? nullptr : m_EscapePopupQueue.front(); }
 

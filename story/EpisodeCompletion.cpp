@@ -2,6 +2,7 @@
 // advertisement, what was unlocked (illustration toast, favor, endings, achievements), the
 // favor and review pop-ups, and the way back to the lobby.
 #include <algorithm>
+#include <boost/algorithm/string/replace.hpp>
 #include <string>
 #include <utility>
 
@@ -234,7 +235,7 @@ void EpisodeManager::ShowIllustToast() {
     return;
   }
   TextManager& texts = TextManager::Instance();
-  std::string text = texts.GetBundleText(kTEXT_ILLUST_TOAST);
+  const std::string text = texts.GetBundleText(kTEXT_ILLUST_TOAST);
   int charCode = 0;
   try {
     charCode = std::stoi(m_CharCode_Illust);
@@ -242,8 +243,7 @@ void EpisodeManager::ShowIllustToast() {
     host::log::Error("episode completion: illustration character '{}' is not a number", m_CharCode_Illust);
   }
   const std::string name = texts.GetBundleText(charCode);
-  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
-  toast->Show(text, 0);
+  toast->Show(boost::algorithm::replace_first_copy(text, "{0}", name), 0);
 }
 
 void EpisodeManager::EpisodeExit() {

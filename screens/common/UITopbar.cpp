@@ -1,7 +1,7 @@
 #include "screens/common/UITopbar.h"
 
 #include <algorithm>
-#include <boost/core/demangle.hpp>
+#include <boost/algorithm/string/replace.hpp>
 #include <cmath>
 #include <string>
 
@@ -65,32 +65,17 @@ constexpr Overlay kOVERLAYS[] = {{kACTIVITY::Mail, "UIMail"},
                                  {kACTIVITY::Roulette, "UIRoulette"},
                                  {kACTIVITY::Explore, "UIExplore"}};
 
-std::string ClassNameOf(const SLayer& layer) {
-  const std::string full = boost::core::demangle(typeid(layer).name());
-  const std::size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
-}
-
-SLayer* LayerNamed(std::string_view name) {
-  for (const auto& [type, layer] : GameManager::Instance().Layers())
-    if (layer && ClassNameOf(*layer) == name) return layer;
-  return nullptr;
-}
-
-UIPlaceholder* OpenPlaceholder() { return GameManager::Instance().GetObject<UIPlaceholder>(); }
+SLayer* LayerNamed(std::string_view name) { return GameManager::Instance().FindByClassName(name); }
 
 // The activity's screen, or the placeholder standing in for it, is on the stack.
 bool IsOpen(kACTIVITY activity, std::string_view layerName) {
-  if (LayerNamed(layerName)) return true;
-  const UIPlaceholder* placeholder = OpenPlaceholder();
-  return placeholder && placeholder->Activity() == activity;
+  return LayerNamed(layerName) || UIPlaceholder::IsOpen(activity);
 }
 
 void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 
-std::string WithGain(std::string text, int gain) {
-  if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(gain));
-  return text;
+std::string WithGain(const std::string& text, int gain) {
+  return boost::algorithm::replace_first_copy(text, "{0}", std::to_string(gain));
 }
 
 }  // namespace
@@ -266,7 +251,7 @@ void UITopbar::CloseOtherOverlays(kACTIVITY opening) {
     if (SLayer* layer = LayerNamed(overlay.layerName)) game.Pop(layer);
   }
   // One placeholder shows one activity at a time: another activity's goes.
-  if (const UIPlaceholder* placeholder = OpenPlaceholder(); placeholder && placeholder->Activity() != opening)
+  if (const UIPlaceholder* placeholder = game.GetObject<UIPlaceholder>(); placeholder && placeholder->Activity() != opening)
     game.Pop<UIPlaceholder>();
 }
 

@@ -48,15 +48,10 @@ EpisodeButtonLook EpisodeButtonFor(const DirectionSEQData* episode) {
 
 bool ShowsRewardBadge(const DirectionSEQData& episode) { return static_cast<kEPISODE>(episode.TYPE) == kEPISODE::MAIN; }
 
-ProgressLook ProgressFor(const PlayerEpisodeData& progress, float baseWidth, int episodeCount,
-                         const std::array<int, 3>& markAt) {
+ProgressLook ProgressFor(const PlayerEpisodeData& progress, float baseWidth, int episodeCount) {
   ProgressLook look;
-  for (std::size_t i = 0; i < markAt.size(); ++i) {
-    const long long along = episodeCount > 0 ? static_cast<long long>(std::trunc(baseWidth * static_cast<float>(markAt[i]))) / episodeCount : 0;
-    look.markX[i] = static_cast<float>(along) - baseWidth / 2;
-  }
   for (const auto& [episode, cleared] : progress.CLEAR_CRITICAL) {
-    if (look.marks.size() == markAt.size()) break;
+    if (look.marks.size() == kCRITICAL_MARKS) break;
     look.marks.push_back(cleared ? CriticalMark{true, "box_progress_white", "progress_complete"}
                                  : CriticalMark{false, "box_progress_grey", "progress_fail"});
   }
@@ -65,6 +60,16 @@ ProgressLook ProgressFor(const PlayerEpisodeData& progress, float baseWidth, int
     look.barWidth = static_cast<int>(baseWidth * share);
   }
   return look;
+}
+
+std::array<float, kCRITICAL_MARKS> MarkPositions(float baseWidth, int episodeCount,
+                                                 const std::array<int, kCRITICAL_MARKS>& markAt) {
+  std::array<float, kCRITICAL_MARKS> x{};
+  for (std::size_t i = 0; i < markAt.size(); ++i) {
+    const long long along = episodeCount > 0 ? static_cast<long long>(std::trunc(baseWidth * static_cast<float>(markAt[i]))) / episodeCount : 0;
+    x[i] = static_cast<float>(along) - baseWidth / 2;
+  }
+  return x;
 }
 
 std::array<bool, 4> LitPortraits(const UserData* user) {

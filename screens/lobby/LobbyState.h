@@ -40,15 +40,18 @@ struct CriticalMark {
   std::string background;  // "box_progress_white" or "box_progress_grey"
   std::string mark;        // "progress_complete" or "progress_fail"
 };
+inline constexpr std::size_t kCRITICAL_MARKS = 3;
 struct ProgressLook {
   int barWidth = 0;
-  std::array<float, 3> markX{};        // from the bar's centre
-  std::vector<CriticalMark> marks;     // the critical results in their order, at most three
+  std::vector<CriticalMark> marks;  // the critical results in their order, at most three
 };
-// `episodeCount` is the number of episodes of the whole story; `markAt` the episode counts at
-// which the three marks stand. A story table without a count draws an empty bar.
-ProgressLook ProgressFor(const PlayerEpisodeData& progress, float baseWidth, int episodeCount,
-                         const std::array<int, 3>& markAt);
+// `episodeCount` is the number of episodes of the whole story. A story table without a count
+// draws an empty bar.
+ProgressLook ProgressFor(const PlayerEpisodeData& progress, float baseWidth, int episodeCount);
+// Where the three marks stand, from the bar's centre: `markAt` are the episode counts they
+// stand at.
+std::array<float, kCRITICAL_MARKS> MarkPositions(float baseWidth, int episodeCount,
+                                                 const std::array<int, kCRITICAL_MARKS>& markAt);
 
 // The four story characters in the order of their portraits (Proy, Gon, Jang, Aaron).
 inline constexpr std::array<int, 4> kPORTRAIT_CHARACTERS{2, 3, 4, 5};

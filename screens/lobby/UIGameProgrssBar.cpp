@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include "data/DataManager.h"
 #include "framework/TextManager.h"
 #include "host/ComponentRegistry.h"
@@ -15,11 +17,6 @@ namespace {
 
 constexpr int kEPISODE_COUNT = 7007;   // value key: episodes of the whole story
 constexpr int kPROGRESS_TEXT = 71201;  // local: "Story {0} / {1}"
-
-std::string Replace(std::string text, std::string_view key, std::string_view value) {
-  if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
-  return text;
-}
 
 }  // namespace
 
@@ -46,12 +43,12 @@ void UIGameProgrssBar::PlaceMarks() {
   const int episodeCount = data.GetValueData(kEPISODE_COUNT);
   const std::array<int, 3> markAt{data.GetValueData(m_ValueData[0]), data.GetValueData(m_ValueData[1]),
                                   data.GetValueData(m_ValueData[2])};
-  const lobby::ProgressLook look = lobby::ProgressFor({}, m_BaseWidth, episodeCount, markAt);
-  for (std::size_t i = 0; i < m_CriticalMark.size() && i < look.markX.size(); ++i) {
+  const std::array<float, lobby::kCRITICAL_MARKS> markX = lobby::MarkPositions(m_BaseWidth, episodeCount, markAt);
+  for (std::size_t i = 0; i < m_CriticalMark.size() && i < markX.size(); ++i) {
     host::SceneObject* point = m_CriticalMark[i].m_PosPoint;
     if (!point) continue;
     const host::Vec3 p = point->transform().localPosition();
-    point->transform().SetLocalPosition({look.markX[i], p.y, 0});
+    point->transform().SetLocalPosition({markX[i], p.y, 0});
   }
 }
 
@@ -61,7 +58,7 @@ void UIGameProgrssBar::UpdateUI() {
   const PlayerEpisodeData progress = user ? user->PLAYER_EPISODE_DATA : PlayerEpisodeData{};
   const int episodeCount = data.GetValueData(kEPISODE_COUNT);
   if (episodeCount <= 0) host::log::Warn("progress bar: the value table has no episode count ({})", kEPISODE_COUNT);
-  const lobby::ProgressLook look = lobby::ProgressFor(progress, m_BaseWidth, episodeCount, {});
+  const lobby::ProgressLook look = lobby::ProgressFor(progress, m_BaseWidth, episodeCount);
   if (m_CurrentProgressBar) {
     m_CurrentProgressBar->SetSize(static_cast<float>(look.barWidth), m_CurrentProgressBar->m_Height);
     m_CurrentProgressBar->sceneObject().SetActive(look.barWidth > 0);
@@ -78,8 +75,8 @@ void UIGameProgrssBar::UpdateUI() {
   }
   if (m_LabelProgress) {
     std::string text = Farlane::TextManager::Instance().GetLocalText(kPROGRESS_TEXT);
-    text = Replace(std::move(text), "{0}", std::to_string(std::max(progress.CLEAR_EPISODE_COUNT, 0)));
-    m_LabelProgress->SetText(Replace(std::move(text), "{1}", std::to_string(std::max(episodeCount, 0))));
+    text = boost::algorithm::replace_first_copy(std::move(text), "{0}", std::to_string(std::max(progress.CLEAR_EPISODE_COUNT, 0)));
+    m_LabelProgress->SetText(boost::algorithm::replace_first_copy(std::move(text), "{1}", std::to_string(std::max(episodeCount, 0))));
   }
 }
 

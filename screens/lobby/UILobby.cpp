@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include "data/DataManager.h"
 #include "framework/PoolManager.h"
 #include "framework/PreferenceManager.h"
@@ -45,11 +47,6 @@ constexpr float kDROPDOWN_HEIGHT = 310;
 
 void SetActive(host::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
-}
-
-std::string Replace(std::string text, std::string_view key, std::string_view value) {
-  if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
-  return text;
 }
 
 void PlayEffect(std::string_view effect) { SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
@@ -325,7 +322,6 @@ void UILobby::SetBackgroundX(float x) {
 void UILobby::OnDrag(float dx, float /*dy*/) {
   m_IsMove = true;
   const float step = m_RatioResolution.x != 0 ? dx / m_RatioResolution.x : dx;
-  m_DragPosition = {step, 0};
   const lobby::DragOutcome outcome = lobby::DragStep(m_Mode, MoveX() + step, Positions());
   SetMoveX(outcome.x);
   if (outcome.direction) m_Direction = *outcome.direction;
@@ -423,7 +419,7 @@ void UILobby::UpdateEpisodeButton() {
   }
   if (m_LabelEpsiodeLevel && look.normalLabel)
     m_LabelEpsiodeLevel->SetText(look.prologue ? texts.GetLocalText(kPROLOGUE_TEXT)
-                                               : Replace(texts.GetLocalText(kCHAPTER_TEXT), "{0}", std::to_string(look.chapter)));
+                                               : boost::algorithm::replace_first_copy(texts.GetLocalText(kCHAPTER_TEXT), "{0}", std::to_string(look.chapter)));
   if (m_SpriteEpisodeBG) m_SpriteEpisodeBG->SetSpriteName(look.buttonSprite);
   if (m_SpriteEpisodeIcon) {
     m_SpriteEpisodeIcon->SetSpriteName(look.iconSprite);
@@ -456,7 +452,7 @@ void UILobby::UpdatePortraits() {
   if (m_LabelPlayerName) {
     const std::string name = data.PlayerName();
     m_LabelPlayerName->sceneObject().SetActive(!name.empty());
-    m_LabelPlayerName->SetText(Replace(TextManager::Instance().GetLocalText(kGREETING_TEXT), "{0}", name));
+    m_LabelPlayerName->SetText(boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kGREETING_TEXT), "{0}", name));
   }
 }
 

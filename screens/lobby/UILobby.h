@@ -187,7 +187,6 @@ class UILobby : public Farlane::SLayer {
   kMODE m_Mode = kMODE::Lobby;
   kDIRECTION m_Direction = kDIRECTION::None;
   bool m_IsMove = false;
-  host::Vec2 m_DragPosition{};
   host::Vec2 m_RatioResolution{1, 1};
   host::RoutineId m_RunningRoutine = 0;
   float m_Delay = 0;

@@ -6,7 +6,7 @@
 #include "screens/title/UITitle.h"
 
 #include <algorithm>
-#include <boost/core/demangle.hpp>
+#include <boost/algorithm/string/replace.hpp>
 #include <fmt/format.h>
 
 #include "content/DownloadManager.h"
@@ -77,26 +77,10 @@ UIPopUp* TakePopUp() {
   return popUp;
 }
 
-std::string ClassNameOf(const SLayer& layer) {
-  const std::string full = boost::core::demangle(typeid(layer).name());
-  const std::size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
-}
-
 // Layers of other screens are closed by class name, so the title needs none of their headers.
 void PopLayerNamed(std::string_view name) {
   GameManager& game = GameManager::Instance();
-  for (const auto& [type, layer] : game.Layers())
-    if (layer && ClassNameOf(*layer) == name) {
-      game.Pop(layer);
-      return;
-    }
-}
-
-std::string ReplaceFirst(std::string text, std::string_view mark, std::string_view value) {
-  const std::size_t at = text.find(mark);
-  if (at != std::string::npos) text.replace(at, mark.size(), value);
-  return text;
+  if (SLayer* layer = game.FindByClassName(name)) game.Pop(layer);
 }
 
 void SetActive(host::SceneObject* object, bool active) {
@@ -257,7 +241,7 @@ void UITitle::ShowDownloadPrompt() {
   UIPopUp* popUp = TakePopUp();
   if (!popUp) return;
   const std::string size = BundleManager::Instance().GetDownloadSizeToString() + "MB";
-  popUp->MainStringText(ReplaceFirst(TextManager::Instance().GetLocalText(kTEXT_DOWNLOAD_PROMPT), "{0}", size));
+  popUp->MainStringText(boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kTEXT_DOWNLOAD_PROMPT), "{0}", size));
   popUp->LeftButtonLocalSetting(Constants::kLOCAL_TEXT_CANCEL, kSTYLE_CANCEL, [] { host::Device::Quit(); });
   popUp->RightButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this] {
     TitleServices::UserLoginStep("download");
@@ -475,9 +459,9 @@ void UITitle::OnClickTouchStart() {
       UtilManager::Instance().SendToMail(
           texts.GetLocalText(kTEXT_SUPPORT_ADDRESS), texts.GetLocalText(kTEXT_SUPPORT_SUBJECT),
           texts.GetLocalText(kTEXT_SUPPORT_BODY),
-          ReplaceFirst(texts.GetLocalText(kTEXT_SUPPORT_USER), "{0}", FirebaseManager::Instance().GetUUID()),
-          ReplaceFirst(texts.GetLocalText(kTEXT_SUPPORT_LOGIN), "{0}", host::json::EnumName(config.LOGIN_TYPE)),
-          ReplaceFirst(texts.GetLocalText(kTEXT_SUPPORT_CONTENT), "{0}", std::to_string(config.BUNDLE_VERSION)));
+          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_USER), "{0}", FirebaseManager::Instance().GetUUID()),
+          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_LOGIN), "{0}", host::json::EnumName(config.LOGIN_TYPE)),
+          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_CONTENT), "{0}", std::to_string(config.BUNDLE_VERSION)));
     });
     popUp->Show();
     return;

@@ -1,33 +1,39 @@
 #pragma once
-// A headless screen run of the end-to-end programs: it steps frames, saves screenshots (a
-// screen of one colour packs into a few kilobytes, so a small file counts as blank) and counts
-// what went wrong.
+// What the headless screen programs share: the report of a run (screenshots saved, checks
+// counted), a run of frames with it, and the frame the lobby lives in once the title has signed
+// the player in.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "data/Constants.h"
+#include "data/DataManager.h"
+#include "framework/GameManager.h"
+#include "framework/PoolManager.h"
+#include "framework/TextManager.h"
+#include "framework/UIPopUp.h"
 #include "host/Driver.h"
 #include "host/FrameLoop.h"
+#include "host/Resources.h"
 #include "host/World.h"
 #include "ui/Canvas.h"
 
 namespace e2e {
 
-struct ShotRun {
+// Saves screenshots and counts what went wrong. A screen of one colour packs into a few
+// kilobytes: with `blankBelowBytes` set, a smaller picture counts as blank.
+struct ShotReport {
+  ShotReport(host::Driver& d, std::filesystem::path o, std::uintmax_t blankBelow = 0)
+      : driver(d), out(std::move(o)), blankBelowBytes(blankBelow) {}
+
   host::Driver& driver;
-  host::World& world;
   std::filesystem::path out;
+  std::uintmax_t blankBelowBytes;
   int failures = 0;
 
-  // Frames for `seconds` of game time; `back` presses the back key in the first one.
-  void Wait(double seconds, bool back = false) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      host::FrameLoop loop(driver, world);
-      loop.Step([&](host::Input& input) {
-        if (back && i == 0) input.backDown = true;
-      });
-    }
-  }
   void Shot(const std::string& name) {
     ui::Canvas::Main()->Draw();
     std::string error;
@@ -38,17 +44,51 @@ struct ShotRun {
       return;
     }
     std::error_code ec;
-    if (std::filesystem::file_size(file, ec) < 20'000) {
+    if (blankBelowBytes > 0 && std::filesystem::file_size(file, ec) < blankBelowBytes) {
       std::fprintf(stderr, "FAIL %s looks blank\n", name.c_str());
       ++failures;
     }
     std::printf("shot %s\n", file.string().c_str());
   }
-  void Expect(bool ok, const std::string& what) {
+  void Expect(bool ok, std::string_view what) {
     if (ok) return;
-    std::fprintf(stderr, "FAIL %s\n", what.c_str());
+    std::fprintf(stderr, "FAIL %.*s\n", static_cast<int>(what.size()), what.data());
     ++failures;
   }
 };
+
+// Frames of game time with the report; the lobby's screens are never of one colour.
+struct ShotRun : ShotReport {
+  ShotRun(host::Driver& d, host::World& w, std::filesystem::path o) : ShotReport(d, std::move(o), 20'000), world(w) {}
+
+  host::World& world;
+
+  // Frames for `seconds` of game time; `back` presses the back key in the first one.
+  void Wait(double seconds, bool back = false) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      host::FrameLoop loop(driver, world);
+      loop.Step([&](host::Input& input) {
+        if (back && i == 0) input.backDown = true;
+      });
+    }
+  }
+};
+
+// The frame the lobby lives in once the title has signed the player in: the UI root with the
+// layer stack and the pools under it, the pop-up pool, the texts and the tables (bundles off:
+// the tables are the mounted files).
+inline void OpenSignedInFrame(host::World& world) {
+  host::SceneObject* root = world.CreateObject("UIRoot");
+  root->SetTag("UIRoot");
+  root->SetSurviveSceneChange(true);
+  Farlane::GameManager::Instance().Initialization(std::string_view("UIRoot"), 720, 1280);
+  Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
+  pools.Initialization(std::string_view("UIRoot"));
+  pools.Create<Farlane::UIPopUp>(Constants::kPREFAB_UI_POPUP, 1);
+  Farlane::TextManager& texts = Farlane::TextManager::Instance();
+  texts.LoadLocalTextFile(Constants::kLOCAL_TEXT_PATH);
+  if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) texts.LoadBundleTextFile(*server);
+  DataManager::Instance().Initialization();
+}
 
 }  // namespace e2e

@@ -13,6 +13,21 @@ png_size() {
   echo "$((16#${hex:0:8})) $((16#${hex:8:8}))"
 }
 
+# Runs the game headless against the started server on the shared data folder $work/game with
+# the automation script on stdin, screenshots into $shots, for at most $play_max_seconds of game
+# time; fails with the end of its log. $work/NAME.log keeps the log.
+play_max_seconds=120
+play() {
+  local name=$1
+  cat >"$work/$name.txt"
+  "$game" --headless --server "http://$address" --data-dir "$work/game" --language English \
+    --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds "$play_max_seconds" >"$work/$name.log" 2>&1 || {
+    local status=$?
+    tail -30 "$work/$name.log" >&2
+    fail "$name: the game stopped with status $status"
+  }
+}
+
 # Starts the built server ($server) on a free loopback port with a fresh SQLite file in
 # $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
 # server (and removes $work) when the script ends.

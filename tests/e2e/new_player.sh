@@ -16,16 +16,7 @@ mkdir -p "$shots" "$work/server" "$work/game"
 
 start_server "$cdn"
 
-play() {
-  local name=$1
-  cat >"$work/$name.txt"
-  "$game" --headless --server "http://$address" --data-dir "$work/game" --language English \
-    --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds 600 >"$work/$name.log" 2>&1 || {
-    local status=$?
-    tail -30 "$work/$name.log" >&2
-    fail "$name: the game stopped with status $status"
-  }
-}
+play_max_seconds=600  # the prologue is played through
 
 play first_start <<'SCRIPT'
 until UIPopUp/m_LabelText visible 20

@@ -13,18 +13,6 @@ mkdir -p "$shots" "$work/server" "$work/game"
 
 start_server "$cdn"
 
-# Runs the game on the shared data folder with the script on stdin; fails with its log.
-play() {
-  local name=$1
-  cat >"$work/$name.txt"
-  "$game" --headless --server "http://$address" --data-dir "$work/game" --language English \
-    --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds 120 >"$work/$name.log" 2>&1 || {
-    local status=$?
-    tail -30 "$work/$name.log" >&2
-    fail "$name: the game stopped with status $status"
-  }
-}
-
 play first_run <<'EOF'
 wait 0.05
 expect UITitle/m_ObjectTitleGUI visible

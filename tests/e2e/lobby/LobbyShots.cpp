@@ -109,17 +109,7 @@ int main(int argc, char** argv) {
   {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
-    // The frame the lobby lives in once the title has signed the player in: the layer stack,
-    // the pools, the texts and the tables (bundles off: the tables are the mounted files).
-    host::SceneObject* root = world.CreateObject("UIRoot");
-    root->SetTag("UIRoot");
-    root->SetSurviveSceneChange(true);
-    GameManager::Instance().Initialization(std::string_view("UIRoot"), 720, 1280);
-    PoolManager::Instance().Initialization(std::string_view("UIRoot"));
-    PoolManager::Instance().Create<UIPopUp>(Constants::kPREFAB_UI_POPUP, 1);
-    TextManager::Instance().LoadLocalTextFile(Constants::kLOCAL_TEXT_PATH);
-    if (auto texts = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*texts);
-    DataManager::Instance().Initialization();
+    e2e::OpenSignedInFrame(world);
     Run run{*driver, world, argv[1]};
     auto links = std::make_unique<ShotLinks>();
     ShotLinks& shotLinks = *links;

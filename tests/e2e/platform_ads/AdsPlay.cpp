@@ -22,6 +22,7 @@
 #include "platform/standin/OfferwallStandIn.h"
 #include "screens/title/UITitle.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
 #include "ui/Fonts.h"
 #include "ui/TouchArea.h"
@@ -37,11 +38,10 @@ constexpr const char* kTesterSettings = R"({
                                {"subject": "bo", "name": "Bo Test", "email": "bo@example.test"}]}
 })";
 
-struct Run {
-  host::Driver& driver;
+struct Run : e2e::ShotReport {
+  Run(host::Driver& d, host::World& w, std::filesystem::path o) : ShotReport(d, std::move(o)), world(w) {}
+
   host::World& world;
-  std::filesystem::path out;
-  int failures = 0;
   std::optional<host::Vec2> tapAt;  // design point to press this frame and release on the next
 
   void Frame() {
@@ -75,22 +75,7 @@ struct Run {
     ++failures;
     return false;
   }
-  void Shot(const std::string& name) {
-    ui::Canvas::Main()->Draw();
-    std::string error;
-    const std::filesystem::path file = out / (name + ".png");
-    if (!driver.SaveScreenshot(file, &error)) {
-      std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
-      ++failures;
-      return;
-    }
-    std::printf("shot %s\n", file.string().c_str());
-  }
-  void Expect(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "FAIL %s\n", what);
-    ++failures;
-  }
+
 };
 
 // Where a node of a stand-in's screen sits on the design surface.
@@ -121,7 +106,7 @@ int main(int argc, char** argv) {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
     BuildStartScene(world);
-    Run run{*driver, world, out, 0, std::nullopt};
+    Run run{*driver, world, out};
     run.Until([] { return GameManager::Instance().TopLayer() != nullptr; }, 3, "the title");
     standin::AdsStandIn& ads = standin::AdsStandIn::Main();
     std::vector<bool> focus;

@@ -121,22 +121,13 @@ int main(int argc, char** argv) {
   {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
-    // The frame once the title has signed the player in: the layer stack, the common pools,
-    // the texts and the tables.
-    host::SceneObject* root = world.CreateObject("UIRoot");
-    root->SetTag("UIRoot");
-    root->SetSurviveSceneChange(true);
+    // The frame once the title has signed the player in, with the pools of the bar's toasts
+    // and badges.
+    e2e::OpenSignedInFrame(world);
     GameManager& game = GameManager::Instance();
-    game.Initialization(std::string_view("UIRoot"), 720, 1280);
     PoolManager& pools = PoolManager::Instance();
-    pools.Initialization(std::string_view("UIRoot"));
-    pools.Create<UIPopUp>(Constants::kPREFAB_UI_POPUP, 1);
     pools.Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
     pools.Create<UIAssetDirection>(Constants::kPREFAB_UI_ASSET_DIRECTION, 1);
-    TextManager::Instance().LoadLocalTextFile(Constants::kLOCAL_TEXT_PATH);
-    if (auto texts = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
-      TextManager::Instance().LoadBundleTextFile(*texts);
-    DataManager::Instance().Initialization();
     Run run{*driver, world, argv[1]};
     ShootLobby(run, game);
     ShootEpisode(run, game);

@@ -12,6 +12,7 @@
 
 #include "app/StartScene.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/ShotRun.h"
 #include "data/Constants.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
@@ -54,11 +55,10 @@ class StagePlayer : public VNScriptManager<StagePlayer> {
   void UpdateToNext() override { ++lines; }
 };
 
-struct Run {
-  host::Driver& driver;
+struct Run : e2e::ShotReport {
+  Run(host::Driver& d, host::World& w, std::filesystem::path o) : ShotReport(d, std::move(o)), world(w) {}
+
   host::World& world;
-  std::filesystem::path out;
-  int failures = 0;
   double sinceTap = 0;
 
   void Frame(bool tapping) {
@@ -89,22 +89,7 @@ struct Run {
     ++failures;
     return false;
   }
-  void Shot(const std::string& name) {
-    ui::Canvas::Main()->Draw();
-    std::string error;
-    const std::filesystem::path file = out / (name + ".png");
-    if (!driver.SaveScreenshot(file, &error)) {
-      std::fprintf(stderr, "FAIL %s: %s\n", name.c_str(), error.c_str());
-      ++failures;
-      return;
-    }
-    std::printf("shot %s\n", file.string().c_str());
-  }
-  void Expect(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "FAIL %s\n", what);
-    ++failures;
-  }
+
 };
 
 template <class L>

@@ -251,16 +251,7 @@ TEST_F(EconomyRequests, AFailedCallRaisesNoCounterAndSkipsTheCallback) {
       [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(701, {304, 10}, {{305, 70}})); },
       [](NetworkManager& n, Callback cb) { n.ReqCharacterGift(601, 3, cb); },
   };
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    SCOPED_TRACE(i);
-    SignIn(kDocument);
-    const boost::json::object before = Document();
-    const RequestOutcome outcome = Run(kDocument, requests[i]);
-    EXPECT_NE(outcome.packet, "nothing");
-    EXPECT_FALSE(outcome.calledBack);
-    EXPECT_EQ(outcome.popUps, std::vector<std::string>{LocalText(70004)});
-    EXPECT_EQ(Document(), before);
-  }
+  CheckRefused(kDocument, requests);
   NetworkManager::OnShopRefresh.Remove(token);
   EXPECT_EQ(refreshes, 0);
   EXPECT_EQ(data().GetShopPurchaseCount(701), 0);

@@ -66,6 +66,21 @@ class RequestFixture : public NetFixture {
 
   static std::string BundleText(int n) { return Farlane::TextManager::Instance().GetBundleText(n); }
 
+  // Each request, refused by the server (its answer set by the test), sends its packet but runs
+  // no callback, shows the update-failure pop-up and leaves the local copy as it was.
+  void CheckRefused(std::string_view document, const std::vector<Request>& requests) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      SCOPED_TRACE(i);
+      SignIn(document);
+      const boost::json::object before = Document();
+      const RequestOutcome outcome = Run(document, requests[i]);
+      EXPECT_NE(outcome.packet, "nothing");
+      EXPECT_FALSE(outcome.calledBack);
+      EXPECT_EQ(outcome.popUps, std::vector<std::string>{LocalText(70004)});
+      EXPECT_EQ(Document(), before);
+    }
+  }
+
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

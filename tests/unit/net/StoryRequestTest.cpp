@@ -248,16 +248,7 @@ TEST_F(StoryRequests, AFailedCallLeavesTheDocumentAndSkipsTheCallback) {
       [](NetworkManager& n, Callback cb) { n.ReqHintUpdate(302, -1, cb); },
       [](NetworkManager& n, Callback cb) { n.ReqPurchaseSelectUpdate(40, 50012, 304, -3, {Favor(3, 5)}, cb); },
   };
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    SCOPED_TRACE(i);
-    SignIn(kDocument);
-    const boost::json::object before = Document();
-    const RequestOutcome outcome = Run(kDocument, requests[i]);
-    EXPECT_NE(outcome.packet, "nothing");
-    EXPECT_FALSE(outcome.calledBack);
-    EXPECT_EQ(outcome.popUps, std::vector<std::string>{LocalText(70004)});
-    EXPECT_EQ(Document(), before);
-  }
+  CheckRefused(kDocument, requests);
 }
 
 }  // namespace

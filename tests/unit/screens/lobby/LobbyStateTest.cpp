@@ -66,15 +66,16 @@ TEST(LobbyEpisodeButton, TheLookFollowsTheEpisodeTypeAndItsSceneNumber) {
 TEST(LobbyProgress, MarksStandAtTheirEpisodeCountsAndTheBarFillsWithClearedEpisodes) {
   PlayerEpisodeData progress;
   progress.CLEAR_EPISODE_COUNT = 7;
-  const ProgressLook look = ProgressFor(progress, 560, 20, {5, 10, 15});
-  EXPECT_FLOAT_EQ(look.markX[0], -140);
-  EXPECT_FLOAT_EQ(look.markX[1], 0);
-  EXPECT_FLOAT_EQ(look.markX[2], 140);
+  const ProgressLook look = ProgressFor(progress, 560, 20);
+  const std::array<float, kCRITICAL_MARKS> markX = MarkPositions(560, 20, {5, 10, 15});
+  EXPECT_FLOAT_EQ(markX[0], -140);
+  EXPECT_FLOAT_EQ(markX[1], 0);
+  EXPECT_FLOAT_EQ(markX[2], 140);
   EXPECT_EQ(look.barWidth, 196);
   EXPECT_TRUE(look.marks.empty());
 
   // The mark's place is cut to whole units before the division.
-  EXPECT_FLOAT_EQ(ProgressFor(progress, 101, 3, {1, 2, 3}).markX[0], 33 - 50.5f);
+  EXPECT_FLOAT_EQ(MarkPositions(101, 3, {1, 2, 3})[0], 33 - 50.5f);
 }
 
 TEST(LobbyProgress, CriticalResultsFillTheMarksInTheirOrderAndStopAtThree) {
@@ -83,7 +84,7 @@ TEST(LobbyProgress, CriticalResultsFillTheMarksInTheirOrderAndStopAtThree) {
   progress.CLEAR_CRITICAL.insert_or_assign(1105, true);
   progress.CLEAR_CRITICAL.insert_or_assign(1407, true);
   progress.CLEAR_CRITICAL.insert_or_assign(1502, false);
-  const ProgressLook look = ProgressFor(progress, 560, 20, {5, 10, 15});
+  const ProgressLook look = ProgressFor(progress, 560, 20);
   ASSERT_EQ(look.marks.size(), 3u);
   EXPECT_FALSE(look.marks[0].cleared);
   EXPECT_EQ(look.marks[0].background, "box_progress_grey");
@@ -97,13 +98,13 @@ TEST(LobbyProgress, CriticalResultsFillTheMarksInTheirOrderAndStopAtThree) {
 TEST(LobbyProgress, ATableWithoutAnEpisodeCountOrWithTooManyClearedEpisodesStaysInTheBar) {
   PlayerEpisodeData progress;
   progress.CLEAR_EPISODE_COUNT = 7;
-  const ProgressLook none = ProgressFor(progress, 560, 0, {5, 10, 15});
+  const ProgressLook none = ProgressFor(progress, 560, 0);
   EXPECT_EQ(none.barWidth, 0);
-  EXPECT_FLOAT_EQ(none.markX[1], -280);
+  EXPECT_FLOAT_EQ(MarkPositions(560, 0, {5, 10, 15})[1], -280);
   progress.CLEAR_EPISODE_COUNT = 45;
-  EXPECT_EQ(ProgressFor(progress, 560, 20, {5, 10, 15}).barWidth, 560);
+  EXPECT_EQ(ProgressFor(progress, 560, 20).barWidth, 560);
   progress.CLEAR_EPISODE_COUNT = -3;
-  EXPECT_EQ(ProgressFor(progress, 560, 20, {5, 10, 15}).barWidth, 0);
+  EXPECT_EQ(ProgressFor(progress, 560, 20).barWidth, 0);
 }
 
 TEST(LobbyPortraits, APortraitIsLitOnceItsCharacterHasFavorAndOnlyFromTheCurrentDocument) {
