@@ -43,6 +43,14 @@ std::string Auth::IssueIdToken(const std::string& uid, std::int64_t generation) 
 }
 
 std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const {
+  std::optional<VerifiedCaller> caller = Verified(id_token);
+  if (!caller) {
+    return std::nullopt;
+  }
+  return std::move(caller->uid);
+}
+
+std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const {
   const std::optional<json::object> claims = jwt::VerifyHs256(id_token, key_, now_s_());
   if (!claims) {
     return std::nullopt;
@@ -55,11 +63,11 @@ std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const
     return std::nullopt;
   }
   const std::string user(uid->as_string());
-  const std::optional<std::int64_t> current = store_.TokenGeneration(user);
-  if (!current || *current != generation->as_int64()) {
+  const std::optional<AccountState> account = store_.Account(user);
+  if (!account || account->generation != generation->as_int64()) {
     return std::nullopt;
   }
-  return user;
+  return VerifiedCaller{user, account->banned};
 }
 
 json::object Auth::Session(const std::string& uid, std::int64_t generation,

@@ -24,6 +24,12 @@ struct AuthFailure {
   std::string message;
 };
 
+// The user a valid bearer token stands for, with the account's ban.
+struct VerifiedCaller {
+  std::string uid;
+  bool banned = false;
+};
+
 class Auth {
  public:
   static constexpr std::int64_t kTokenLifetimeS = 3600;
@@ -33,6 +39,7 @@ class Auth {
 
   // The user a bearer token stands for, or nothing when it is not valid now.
   std::optional<std::string> VerifiedUser(const std::string& id_token) const;
+  std::optional<VerifiedCaller> Verified(const std::string& id_token) const;
 
   using Answer = std::variant<boost::json::object, AuthFailure>;
   Answer SignUp();

@@ -55,6 +55,10 @@ bool GameFunctions::Exists(std::string_view name) {
 
 bool GameFunctions::NeedsSignIn(std::string_view name) { return name != "onGetServerData"; }
 
+bool GameFunctions::OpenToBanned(std::string_view name) {
+  return name == "onGetAll" || name == "dropAccount";
+}
+
 json::object GameFunctions::Call(std::string_view name, const std::string& uid,
                                  const json::object& args) {
   if (name == "onGetServerData") {

@@ -25,6 +25,9 @@ class GameFunctions {
 
   static bool Exists(std::string_view name);
   static bool NeedsSignIn(std::string_view name);
+  // A banned player may still fetch the document, whose BANNED the title shows, and delete
+  // the account; everything else is refused.
+  static bool OpenToBanned(std::string_view name);
 
   // uid is the verified caller (empty only for functions that need no sign-in).
   boost::json::object Call(std::string_view name, const std::string& uid,

@@ -82,6 +82,17 @@ CREATE TABLE IF NOT EXISTS item_ledger(
   qty_before BIGINT NOT NULL,
   qty_after BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS item_ledger_uid ON item_ledger(uid);
+CREATE TABLE IF NOT EXISTS server_mails(
+  mail_id BIGSERIAL PRIMARY KEY,
+  recipient TEXT NOT NULL,
+  mail TEXT NOT NULL,
+  created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS admin_audit(
+  id BIGSERIAL PRIMARY KEY,
+  at BIGINT NOT NULL,
+  action TEXT NOT NULL,
+  target TEXT NOT NULL,
+  detail TEXT NOT NULL);
 )sql";
 
 void ExecScript(PGconn* connection, const char* sql) {
@@ -307,6 +318,71 @@ void PostgresStore::SetBanned(const std::string& uid, bool banned) {
   Lease lease(*this);
   Result(lease.get(), "UPDATE users SET banned = $1 WHERE uid = $2",
          {std::string(banned ? "true" : "false"), uid});
+}
+
+std::optional<AccountState> PostgresStore::Account(const std::string& uid) {
+  Lease lease(*this);
+  Result result(lease.get(), "SELECT generation, banned FROM users WHERE uid = $1", {uid});
+  if (result.Rows() == 0) {
+    return std::nullopt;
+  }
+  return AccountState{result.Int(0, 0), result.Text(0, 1) == "t"};
+}
+
+std::vector<std::string> PostgresStore::UsersAfter(const std::string& after, std::size_t limit) {
+  Lease lease(*this);
+  // COLLATE "C" orders the ids byte by byte, whatever the database's locale, so that a batch
+  // always starts right after the last id of the one before.
+  Result result(lease.get(),
+                "SELECT uid FROM users WHERE uid COLLATE \"C\" > $1 ORDER BY uid COLLATE \"C\" "
+                "LIMIT $2",
+                {after, std::to_string(limit)});
+  std::vector<std::string> uids;
+  for (int i = 0; i < result.Rows(); ++i) {
+    uids.push_back(result.Text(i, 0));
+  }
+  return uids;
+}
+
+std::int64_t PostgresStore::CreateServerMail(const std::string& recipient,
+                                             const boost::json::object& mail) {
+  Lease lease(*this);
+  Result result(lease.get(),
+                "INSERT INTO server_mails(recipient, mail, created_at) VALUES($1, $2, $3) "
+                "RETURNING mail_id",
+                {recipient, boost::json::serialize(mail), std::to_string(NowMs())});
+  return result.Int(0, 0);
+}
+
+std::optional<ServerMail> PostgresStore::FindServerMail(std::int64_t mail_id) {
+  Lease lease(*this);
+  Result result(lease.get(),
+                "SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = $1",
+                {std::to_string(mail_id)});
+  if (result.Rows() == 0) {
+    return std::nullopt;
+  }
+  return ServerMail{mail_id, result.Text(0, 0), boost::json::parse(result.Text(0, 1)).as_object(),
+                    result.Int(0, 2)};
+}
+
+void PostgresStore::AppendAudit(const AuditEntry& entry) {
+  Lease lease(*this);
+  Result(lease.get(), "INSERT INTO admin_audit(at, action, target, detail) VALUES($1, $2, $3, $4)",
+         {std::to_string(entry.at_ms), entry.action, entry.target, entry.detail});
+}
+
+std::vector<AuditEntry> PostgresStore::Audit(std::size_t limit) {
+  Lease lease(*this);
+  Result result(lease.get(),
+                "SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
+                "ORDER BY id DESC LIMIT $1) AS newest ORDER BY id",
+                {std::to_string(limit)});
+  std::vector<AuditEntry> entries;
+  for (int i = 0; i < result.Rows(); ++i) {
+    entries.push_back({result.Int(i, 0), result.Text(i, 1), result.Text(i, 2), result.Text(i, 3)});
+  }
+  return entries;
 }
 
 }  // namespace server

@@ -112,13 +112,21 @@ Response Service::Route(const Request& request, bool from_loopback) {
   return Failure(request, 404, "NOT_FOUND", "no such endpoint");
 }
 
-std::optional<std::string> Service::BearerUser(const Request& request) const {
+std::optional<VerifiedCaller> Service::BearerCaller(const Request& request) const {
   constexpr std::string_view kBearer = "Bearer ";
   const std::string_view header = request[http::field::authorization];
   if (header.substr(0, kBearer.size()) != kBearer) {
     return std::nullopt;
   }
-  return auth_.VerifiedUser(std::string(header.substr(kBearer.size())));
+  return auth_.Verified(std::string(header.substr(kBearer.size())));
+}
+
+std::optional<std::string> Service::BearerUser(const Request& request) const {
+  std::optional<VerifiedCaller> caller = BearerCaller(request);
+  if (!caller) {
+    return std::nullopt;
+  }
+  return std::move(caller->uid);
 }
 
 Response Service::Function(const Request& request, std::string_view name) {
@@ -127,11 +135,14 @@ Response Service::Function(const Request& request, std::string_view name) {
   }
   std::string uid;
   if (GameFunctions::NeedsSignIn(name)) {
-    std::optional<std::string> user = BearerUser(request);
-    if (!user) {
+    std::optional<VerifiedCaller> caller = BearerCaller(request);
+    if (!caller) {
       return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
     }
-    uid = std::move(*user);
+    if (caller->banned && !GameFunctions::OpenToBanned(name)) {
+      return Failure(request, 403, "PERMISSION_DENIED", "the account is banned");
+    }
+    uid = std::move(caller->uid);
   }
   const std::optional<json::object> body = BodyObject(request);
   const auto* data = body ? body->if_contains("data") : nullptr;

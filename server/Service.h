@@ -28,6 +28,7 @@ class Service {
   Response Function(const Request& request, std::string_view name);
   Response AuthEndpoint(const Request& request, std::string_view action);
   Response TestToken(const Request& request, bool from_loopback);
+  std::optional<VerifiedCaller> BearerCaller(const Request& request) const;
   std::optional<std::string> BearerUser(const Request& request) const;
 
   Auth& auth_;

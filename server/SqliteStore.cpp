@@ -141,6 +141,17 @@ CREATE TABLE IF NOT EXISTS item_ledger(
   qty_before INTEGER NOT NULL,
   qty_after INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS item_ledger_uid ON item_ledger(uid);
+CREATE TABLE IF NOT EXISTS server_mails(
+  mail_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  recipient TEXT NOT NULL,
+  mail TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS admin_audit(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  at INTEGER NOT NULL,
+  action TEXT NOT NULL,
+  target TEXT NOT NULL,
+  detail TEXT NOT NULL);
 )sql";
 
 }  // namespace
@@ -670,6 +681,77 @@ void SqliteStore::SetBanned(const std::string& uid, bool banned) {
         .Bind(2, uid)
         .Run();
   });
+}
+
+std::optional<AccountState> SqliteStore::Account(const std::string& uid) {
+  Reader reader(*this);
+  Statement select(reader.db(), "SELECT generation, banned FROM users WHERE uid = ?");
+  select.Bind(1, uid);
+  if (!select.Step()) {
+    return std::nullopt;
+  }
+  return AccountState{select.Int(0), select.Int(1) != 0};
+}
+
+std::vector<std::string> SqliteStore::UsersAfter(const std::string& after, std::size_t limit) {
+  Reader reader(*this);
+  Statement select(reader.db(), "SELECT uid FROM users WHERE uid > ? ORDER BY uid LIMIT ?");
+  select.Bind(1, after).Bind(2, static_cast<std::int64_t>(limit));
+  std::vector<std::string> uids;
+  while (select.Step()) {
+    uids.push_back(select.Text(0));
+  }
+  return uids;
+}
+
+std::int64_t SqliteStore::CreateServerMail(const std::string& recipient,
+                                           const boost::json::object& mail) {
+  std::int64_t mail_id = 0;
+  Write([&](sqlite3* db) {
+    Statement(db, "INSERT INTO server_mails(recipient, mail, created_at) VALUES(?, ?, ?)")
+        .Bind(1, recipient)
+        .Bind(2, boost::json::serialize(mail))
+        .Bind(3, NowMs())
+        .Run();
+    mail_id = sqlite3_last_insert_rowid(db);
+  });
+  return mail_id;
+}
+
+std::optional<ServerMail> SqliteStore::FindServerMail(std::int64_t mail_id) {
+  Reader reader(*this);
+  Statement select(reader.db(),
+                   "SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = ?");
+  select.Bind(1, mail_id);
+  if (!select.Step()) {
+    return std::nullopt;
+  }
+  return ServerMail{mail_id, select.Text(0), boost::json::parse(select.Text(1)).as_object(),
+                    select.Int(2)};
+}
+
+void SqliteStore::AppendAudit(const AuditEntry& entry) {
+  Write([&](sqlite3* db) {
+    Statement(db, "INSERT INTO admin_audit(at, action, target, detail) VALUES(?, ?, ?, ?)")
+        .Bind(1, entry.at_ms)
+        .Bind(2, entry.action)
+        .Bind(3, entry.target)
+        .Bind(4, entry.detail)
+        .Run();
+  });
+}
+
+std::vector<AuditEntry> SqliteStore::Audit(std::size_t limit) {
+  Reader reader(*this);
+  Statement select(reader.db(),
+                   "SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
+                   "ORDER BY id DESC LIMIT ?) ORDER BY id");
+  select.Bind(1, static_cast<std::int64_t>(limit));
+  std::vector<AuditEntry> entries;
+  while (select.Step()) {
+    entries.push_back({select.Int(0), select.Text(1), select.Text(2), select.Text(3)});
+  }
+  return entries;
 }
 
 }  // namespace server

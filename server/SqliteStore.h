@@ -55,6 +55,13 @@ class SqliteStore final : public Store {
   std::optional<boost::json::object> ReadDocument(const std::string& uid) override;
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;
+  std::optional<AccountState> Account(const std::string& uid) override;
+  std::vector<std::string> UsersAfter(const std::string& after, std::size_t limit) override;
+  std::int64_t CreateServerMail(const std::string& recipient,
+                                const boost::json::object& mail) override;
+  std::optional<ServerMail> FindServerMail(std::int64_t mail_id) override;
+  void AppendAudit(const AuditEntry& entry) override;
+  std::vector<AuditEntry> Audit(std::size_t limit) override;
 
  private:
   struct Job;

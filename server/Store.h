@@ -38,6 +38,30 @@ struct UserRecord {
   bool banned = false;
 };
 
+// What sign-in needs to know of an account on every call.
+struct AccountState {
+  std::int64_t generation = 0;
+  bool banned = false;
+};
+
+// A mail the operator sent: to one user id, or to every user (kEveryone). mail is the mail
+// object as it was put in the mailboxes; its "REWARD" is what taking it grants.
+struct ServerMail {
+  static constexpr const char* kEveryone = "*";
+  std::int64_t mail_id = 0;
+  std::string recipient;
+  boost::json::object mail;
+  std::int64_t created_at_ms = 0;
+};
+
+// One operator action: what was done, to whom, and its outcome.
+struct AuditEntry {
+  std::int64_t at_ms = 0;
+  std::string action;
+  std::string target;
+  std::string detail;
+};
+
 // What an edit asks the store to do once it returns.
 struct UserChange {
   bool store = false;
@@ -73,6 +97,19 @@ class Store {
   virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
   virtual std::vector<LedgerEntry> Ledger(const std::string& uid) = 0;
   virtual void SetBanned(const std::string& uid, bool banned) = 0;
+
+  // The user's token generation and ban, or nothing when there is no such user.
+  virtual std::optional<AccountState> Account(const std::string& uid) = 0;
+  // Up to limit user ids after after (all from the start when empty), in id order.
+  virtual std::vector<std::string> UsersAfter(const std::string& after, std::size_t limit) = 0;
+  // Records a mail before it is put in mailboxes and gives it its id: always above every id
+  // given before, and small beside the creation times that mails made by the game use.
+  virtual std::int64_t CreateServerMail(const std::string& recipient,
+                                        const boost::json::object& mail) = 0;
+  virtual std::optional<ServerMail> FindServerMail(std::int64_t mail_id) = 0;
+  virtual void AppendAudit(const AuditEntry& entry) = 0;
+  // The newest limit entries, oldest first.
+  virtual std::vector<AuditEntry> Audit(std::size_t limit) = 0;
 
   // Database transactions committed since the store opened; with commits grouped, several
   // calls share one.
