@@ -52,6 +52,8 @@ struct ServerMail {
   std::string recipient;
   boost::json::object mail;
   std::int64_t created_at_ms = 0;
+
+  bool AddressedTo(const std::string& uid) const { return recipient == kEveryone || recipient == uid; }
 };
 
 // One operator action: what was done, to whom, and its outcome.

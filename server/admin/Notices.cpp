@@ -71,8 +71,45 @@ json::object ReadServerData(const fs::path& path) {
   return std::move(parsed->as_object());
 }
 
+// One member or element a line, so that the file stays one an operator can edit by hand.
+void AppendIndented(std::string& out, const json::value& value, int depth) {
+  const auto line = [&](int level) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(level) * 2, ' ');
+  };
+  if (value.is_object() && !value.as_object().empty()) {
+    out += '{';
+    const char* separator = "";
+    for (const auto& member : value.as_object()) {
+      out += separator;
+      line(depth + 1);
+      out += json::serialize(json::value(member.key()));
+      out += ": ";
+      AppendIndented(out, member.value(), depth + 1);
+      separator = ",";
+    }
+    line(depth);
+    out += '}';
+  } else if (value.is_array() && !value.as_array().empty()) {
+    out += '[';
+    const char* separator = "";
+    for (const json::value& element : value.as_array()) {
+      out += separator;
+      line(depth + 1);
+      AppendIndented(out, element, depth + 1);
+      separator = ",";
+    }
+    line(depth);
+    out += ']';
+  } else {
+    out += json::serialize(value);
+  }
+}
+
 void WriteServerData(const fs::path& path, const json::object& document) {
-  const std::string text = json::serialize(document) + "\n";
+  std::string text;
+  AppendIndented(text, document, 0);
+  text += '\n';
   const fs::path temporary = path.string() + fmt::format(".new-{}", ::getpid());
   struct stat original {};
   const mode_t mode = ::stat(path.c_str(), &original) == 0 ? (original.st_mode & 07777) : 0644;

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include <pwd.h>
@@ -23,6 +24,19 @@ std::string OperatorName() {
     return account->pw_name;
   }
   return fmt::format("uid {}", ::getuid());
+}
+
+// The store would make a missing SQLite file; for the admin program that is a mistyped path.
+void RequireExistingDatabase(const std::string& address) {
+  constexpr std::string_view kSqlite = "sqlite:";
+  if (address.rfind(kSqlite, 0) != 0) {
+    return;
+  }
+  const std::string path = address.substr(kSqlite.size(), address.find('?') - kSqlite.size());
+  if (!std::filesystem::exists(path)) {
+    throw server::admin::AdminError(
+        fmt::format("--db {}: no database there (give the server's --db)", address));
+  }
 }
 
 }  // namespace
@@ -72,15 +86,16 @@ int main(int argc, char** argv) {
 
   spdlog::set_level(spdlog::level::warn);
   try {
+    if (!rewards.empty()) {
+      if (items.empty()) {
+        throw server::admin::AdminError("--reward needs --items, the ITEM table to check codes by");
+      }
+      order.rewards = server::admin::ParseRewards(rewards, server::admin::ReadItemCodes(items));
+    }
+    RequireExistingDatabase(database);
     const std::unique_ptr<server::Store> store = server::OpenStore(database);
     server::admin::AdminCommands commands(*store, std::cout, OperatorName(), server::NowMs);
     if (mail->parsed()) {
-      if (!rewards.empty() && items.empty()) {
-        throw server::admin::AdminError("--reward needs --items, the ITEM table to check codes by");
-      }
-      if (!rewards.empty()) {
-        order.rewards = server::admin::ParseRewards(rewards, server::admin::ReadItemCodes(items));
-      }
       commands.Mail(to, order);
     } else if (publish->parsed()) {
       commands.PublishNotice(server_data, notice_file);

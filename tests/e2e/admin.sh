@@ -180,6 +180,10 @@ run_admin mail --to 0123456789abcdef --title T --body B >/dev/null 2>&1 && fail 
 run_admin mail --to "$uid2" --title "$(head -c 300 /dev/zero | tr '\0' a)" --body B >/dev/null 2>&1 &&
   fail "an overlong title was taken"
 [[ $(call onGetAll "$token2" "{\"UUID\": \"$uid2\"}" | jq '.MAIL | length') == 1 ]] || fail "a refused mail arrived"
+if [[ $store == sqlite ]]; then
+  "$admin" --db "sqlite:$work/mistyped.sqlite" ban "$uid2" >/dev/null 2>&1 && fail "a missing database was taken"
+  [[ ! -e $work/mistyped.sqlite ]] || fail "a mistyped database path made a file"
+fi
 
 # Every action left an audit row; refused requests left none.
 run_admin audit --last 1000 >"$work/audit"

@@ -163,6 +163,9 @@ TEST_P(AdminStoreTest, ServerMailsAreRecordedWithRisingIdsAndTheirRewards) {
   const std::optional<ServerMail> found = store->FindServerMail(second.mail_id);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->recipient, "*");
+  EXPECT_TRUE(found->AddressedTo("anyone"));
+  EXPECT_TRUE(store->FindServerMail(first.mail_id)->AddressedTo("u1"));
+  EXPECT_FALSE(store->FindServerMail(first.mail_id)->AddressedTo("u2"));
   EXPECT_EQ(found->mail.at("REWARD"), json::parse(R"([{"ITEM_CODE":304,"QTY":10}])"));
   EXPECT_FALSE(store->FindServerMail(second.mail_id + 1));
 }
@@ -402,6 +405,14 @@ TEST_F(NoticeTest, PublishAndWithdrawReachTheServerData) {
   // Ids are never given twice while a later notice holds a higher one.
   EXPECT_EQ(PublishNotice(path_, kNotice).id, 3);
   EXPECT_FALSE(fs::exists(path_.string() + ".new-" + std::to_string(::getpid())));
+  // The file stays one an operator edits by hand: a member a line.
+  std::ifstream in(path_);
+  std::string first_line;
+  std::string second_line;
+  std::getline(in, first_line);
+  std::getline(in, second_line);
+  EXPECT_EQ(first_line, "{");
+  EXPECT_EQ(second_line, "  \"ACTIVE_USER_TACKING\": true,");
 }
 
 TEST_F(NoticeTest, BadNoticesChangeNothing) {
