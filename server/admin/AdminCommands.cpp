@@ -85,9 +85,12 @@ void AdminCommands::Mail(const std::string& to, const MailOrder& order) {
                        delivery.delivered, error.what(), rewards));
     throw;
   }
-  const std::string outcome =
+  std::string outcome =
       fmt::format("mail {} delivered to {} mailboxes ({} held it already, {} users gone)",
                   mail.mail_id, delivery.delivered, delivery.already_held, delivery.gone);
+  if (!delivery.unreadable.empty()) {
+    outcome += fmt::format("; unreadable documents left out: {}", fmt::join(delivery.unreadable, " "));
+  }
   Record("mail", to, fmt::format("{}; {}", outcome, rewards));
   out_ << outcome << "\n";
 }

@@ -188,8 +188,11 @@ bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail) {
       record.document = NewPlayerDocument();
     }
     json::value& box = (*record.document)["MAIL"];
-    if (!box.is_object()) {
+    if (box.is_null()) {
       box = json::object();
+    }
+    if (!box.is_object()) {
+      throw AdminError(fmt::format("{}: the document's MAIL is not an object", uid));
     }
     if (box.as_object().contains(key)) {
       return UserChange{};
@@ -215,11 +218,14 @@ Delivery DeliverToEveryone(Store& store, const ServerMail& mail, std::size_t bat
     for (const std::string& uid : batch) {
       try {
         (DeliverMail(store, uid, mail) ? delivery.delivered : delivery.already_held)++;
-      } catch (const StoreError& error) {
+      } catch (const StoreError&) {
         if (store.Account(uid)) {
           throw;
         }
         delivery.gone++;
+      } catch (const std::exception&) {
+        // One broken document must not keep the mail from everyone else.
+        delivery.unreadable.push_back(uid);
       }
     }
     after = batch.back();

@@ -47,17 +47,19 @@ void CheckUid(std::string_view uid);
 boost::json::object BuildMail(const MailOrder& order, std::int64_t now_ms);
 
 // Puts the mail in the user's mailbox (making the document when the player has none yet);
-// false when the mailbox holds that id already. Throws StoreError when there is no such user.
+// false when the mailbox holds that id already. Throws StoreError when there is no such user,
+// AdminError when the document's MAIL is not a mailbox.
 bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail);
 
 struct Delivery {
   std::size_t delivered = 0;
   std::size_t already_held = 0;
   std::size_t gone = 0;  // deleted while the mail went out
+  std::vector<std::string> unreadable;  // broken documents, left as they are
 };
 
 // Every user, batch_size ids at a time; each mailbox is locked only while its own mail goes in.
-// progress is called after each batch.
+// progress is called after each batch. A database failure stops the run (throws StoreError).
 Delivery DeliverToEveryone(Store& store, const ServerMail& mail, std::size_t batch_size,
                            const std::function<void(const Delivery&)>& progress = {});
 

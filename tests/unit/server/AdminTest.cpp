@@ -259,6 +259,23 @@ TEST_P(AdminStoreTest, MailToEveryoneGoesOutInBatchesOnce) {
   EXPECT_EQ(again.already_held, 5u);
 }
 
+TEST_P(AdminStoreTest, MailToEveryoneGoesPastABrokenDocument) {
+  const std::unique_ptr<Store> store = Open();
+  for (const char* uid : {"a", "b", "c"}) {
+    store->CreateUser(uid);
+  }
+  store->EditUser("b", [](UserRecord& record) {
+    record.document = json::object{{"MAIL", json::array()}};
+    return UserChange{true, {}};
+  });
+  const ServerMail mail = NewMail(*store, ServerMail::kEveryone, "for all");
+  const Delivery delivery = DeliverToEveryone(*store, mail, 2);
+  EXPECT_EQ(delivery.delivered, 2u);
+  EXPECT_EQ(delivery.unreadable, std::vector<std::string>{"b"});
+  EXPECT_TRUE(Mailbox(*store, "c").contains(std::to_string(mail.mail_id)));
+  EXPECT_TRUE(store->ReadDocument("b")->at("MAIL").is_array());
+}
+
 TEST_P(AdminStoreTest, CommandsLeaveAnAuditRowEach) {
   const std::unique_ptr<Store> store = Open();
   store->CreateUser("u1");
