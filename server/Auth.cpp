@@ -42,14 +42,6 @@ std::string Auth::IssueIdToken(const std::string& uid, std::int64_t generation) 
       key_);
 }
 
-std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const {
-  std::optional<VerifiedCaller> caller = Verified(id_token);
-  if (!caller) {
-    return std::nullopt;
-  }
-  return std::move(caller->uid);
-}
-
 std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const {
   const std::optional<json::object> claims = jwt::VerifyHs256(id_token, key_, now_s_());
   if (!claims) {

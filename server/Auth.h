@@ -38,7 +38,6 @@ class Auth {
        std::function<std::int64_t()> now_s);
 
   // The user a bearer token stands for, or nothing when it is not valid now.
-  std::optional<std::string> VerifiedUser(const std::string& id_token) const;
   std::optional<VerifiedCaller> Verified(const std::string& id_token) const;
 
   using Answer = std::variant<boost::json::object, AuthFailure>;

@@ -108,6 +108,8 @@ class Store {
   // given before, and small beside the creation times that mails made by the game use.
   virtual std::int64_t CreateServerMail(const std::string& recipient,
                                         const boost::json::object& mail) = 0;
+  // How the server tells a mail the operator sent from one the game made: a mailbox entry
+  // whose id this knows and which is AddressedTo the player. The record never changes.
   virtual std::optional<ServerMail> FindServerMail(std::int64_t mail_id) = 0;
   virtual void AppendAudit(const AuditEntry& entry) = 0;
   // The newest limit entries, oldest first.
