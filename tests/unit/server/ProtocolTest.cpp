@@ -241,7 +241,13 @@ TEST_F(ProtocolTest, BannedPlayerSignsInButCannotUpdate) {
   const Called signed_in = Call("onGetAll", account.token, {{"UUID", account.uid}});
   EXPECT_EQ(signed_in.result.at("BANNED").as_bool(), true);
   const std::string stamp = std::to_string(signed_in.result.at("DT").as_int64());
-  EXPECT_EQ(Update(account, stamp, kOneRuby).result.at("ERROR").as_int64(), 5);
+  const Called refused = Update(account, stamp, kOneRuby);
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(refused.result.at("error").at("status").as_string(), "PERMISSION_DENIED");
+  EXPECT_EQ(Call("onUpdateActiveDT", account.token, {{"UUID", account.uid}, {"PACKET", stamp}}).status,
+            403);
+  app_->store().SetBanned(account.uid, false);
+  EXPECT_EQ(Update(account, stamp, kOneRuby).result.at("ERROR").as_int64(), 0);
 }
 
 TEST_F(ProtocolTest, ActivityTimeOnlyMovesForwardAndNotFarAhead) {
