@@ -331,11 +331,9 @@ std::optional<AccountState> PostgresStore::Account(const std::string& uid) {
 
 std::vector<std::string> PostgresStore::UsersAfter(const std::string& after, std::size_t limit) {
   Lease lease(*this);
-  // COLLATE "C" orders the ids byte by byte, whatever the database's locale, so that a batch
-  // always starts right after the last id of the one before.
-  Result result(lease.get(),
-                "SELECT uid FROM users WHERE uid COLLATE \"C\" > $1 ORDER BY uid COLLATE \"C\" "
-                "LIMIT $2",
+  // The comparison and the order share the column's collation, so a batch starts right after
+  // the last id of the one before, and both walk the primary key's index.
+  Result result(lease.get(), "SELECT uid FROM users WHERE uid > $1 ORDER BY uid LIMIT $2",
                 {after, std::to_string(limit)});
   std::vector<std::string> uids;
   for (int i = 0; i < result.Rows(); ++i) {
