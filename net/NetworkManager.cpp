@@ -13,6 +13,7 @@
 #include "framework/TextManager.h"
 #include "framework/UILoading.h"
 #include "framework/UIPopUp.h"
+#include "host/Answer.h"
 #include "host/Device.h"
 #include "host/Files.h"
 #include "host/Log.h"
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kLOCAL_TEXT_UPDATE_FAILED = 70004;
 constexpr int kSERVER_TEXT_DUPLICATE_ACCESS = 10046;
-
-struct CallState {
-  bool done = false;
-  bool isError = false;
-  std::string result;
-};
 
 UIPopUp* TakePopUp() {
   UIPopUp* popUp = Farlane::PoolManager::Instance().Pop<UIPopUp>();
@@ -73,16 +68,12 @@ void NetworkManager::HideLoading() {
 }
 
 host::Routine NetworkManager::RequestFunction(std::string function, json::object dic, ResultCallback callback) {
-  auto state = std::make_shared<CallState>();
   ShowLoading();
-  standin::CloudSdk::Main().CallFunction(function, dic, [state](const std::string& error, const std::string& result) {
-    state->done = true;
-    state->isError = !error.empty();
-    state->result = result;
-  });
-  while (!state->done) co_await host::NextFrame{};
+  host::Answer<const std::string&, const std::string&> answer;
+  standin::CloudSdk::Main().CallFunction(function, dic, answer.Callback());
+  const auto [error, result] = co_await answer;
   HideLoading();
-  if (callback) callback(state->result, state->isError);
+  if (callback) callback(result, !error.empty());
 }
 
 void NetworkManager::CallFunction(std::string function, json::object dic, ResultCallback callback) {
