@@ -1,5 +1,8 @@
 #include "net/NetworkManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include <boost/json.hpp>
@@ -32,11 +35,19 @@ namespace {
 constexpr int kLOCAL_TEXT_UPDATE_FAILED = 70004;
 constexpr int kSERVER_TEXT_DUPLICATE_ACCESS = 10046;
 
-UIPopUp* TakePopUp() {
-  UIPopUp* popUp = Farlane::PoolManager::Instance().Pop<UIPopUp>();
-  if (!popUp) host::log::Error("network: no pop-up to show (the pop-up pool is missing)");
-  return popUp;
-}
+// What the shortage pop-up says per currency, and which shop tab its confirm opens (rubies keep the
+// caller's own).
+struct ShortageText {
+  kITEM item;
+  int text;
+  std::optional<NetworkManager::kSHORTAGE> kind;
+};
+constexpr ShortageText kSHORTAGE_TEXTS[] = {
+    {kITEM::HINT, 10011, NetworkManager::kSHORTAGE::hint},
+    {kITEM::TICKET, 10012, NetworkManager::kSHORTAGE::ticket},
+    {kITEM::RUBY, 10010, std::nullopt},
+    {kITEM::GOLD, 10037, NetworkManager::kSHORTAGE::gold},
+};
 
 }  // namespace
 
@@ -102,7 +113,7 @@ bool NetworkManager::IsResultError(std::string_view result) {
 }
 
 void NetworkManager::ShowDuplicateAccessPopUp() {
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   popUp->MainBundleText(kSERVER_TEXT_DUPLICATE_ACCESS);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1, [] { host::Device::Quit(); });
@@ -111,7 +122,7 @@ void NetworkManager::ShowDuplicateAccessPopUp() {
 }
 
 void NetworkManager::ShowUpdateFailurePopUp() {
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   popUp->MainLocalText(kLOCAL_TEXT_UPDATE_FAILED);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1);
@@ -262,14 +273,13 @@ void NetworkManager::ShowShortagePopUp(int itemCode, kSHORTAGE shortage) {
   Farlane::SoundManager::Instance().PlayEffect(kBUNDLE::Sound, "TOASTSTRING_c");
   std::optional<int> text;
   kSHORTAGE kind = shortage;
-  switch (itemCode) {
-    case 302: text = 10011, kind = kSHORTAGE::hint; break;
-    case 303: text = 10012, kind = kSHORTAGE::ticket; break;
-    case 304: text = 10010; break;
-    case 305: text = 10037, kind = kSHORTAGE::gold; break;
-    default: break;
+  const auto found = std::find_if(std::begin(kSHORTAGE_TEXTS), std::end(kSHORTAGE_TEXTS),
+                                  [&](const ShortageText& entry) { return static_cast<int>(entry.item) == itemCode; });
+  if (found != std::end(kSHORTAGE_TEXTS)) {
+    text = found->text;
+    kind = found->kind.value_or(shortage);
   }
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   if (DataManager::Instance().GetItemType(itemCode) == static_cast<int>(kITEM_TYPE::ObjectItem)) {
     popUp->MainBundleText(10041);
@@ -277,7 +287,7 @@ void NetworkManager::ShowShortagePopUp(int itemCode, kSHORTAGE shortage) {
   } else if (text) {
     popUp->MainBundleText(*text);
   }
-  popUp->LeftButtonBundleSetting(10001, 0);
-  popUp->RightButtonBundleSetting(10000, 1, [kind] { OnOpenShop.Raise(kind); });
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [kind] { OnOpenShop.Raise(kind); });
   popUp->Show();
 }
