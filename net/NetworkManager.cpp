@@ -11,7 +11,6 @@
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
-#include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
 #include "framework/UILoading.h"
