@@ -40,6 +40,8 @@ struct Constants {
 
   static constexpr int kLOCAL_TEXT_CONFIRM = 70000;
   static constexpr int kLOCAL_TEXT_CANCEL = 70001;
+  static constexpr int kBUNDLE_TEXT_CONFIRM = 10000;
+  static constexpr int kBUNDLE_TEXT_CANCEL = 10001;
   static constexpr int kPUZZLE_ILLUST_INDEX = 11111;
 
   // Default addresses of the legal pages, as UtilManager falls back to them; the settings

@@ -1,7 +1,6 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -12,6 +11,7 @@
 #include "framework/ResourceManager.h"
 #include "framework/TimeExtension.h"
 #include "host/World.h"
+#include "host/json/Numbers.h"
 
 namespace data_detail {
 
@@ -30,13 +30,7 @@ using boost::json::object;
 using boost::json::value;
 
 // Keys of answers are decimal texts ("304", "02", "1703318400000"); anything else is skipped.
-std::optional<std::int64_t> KeyToInteger(std::string_view key) {
-  std::int64_t number = 0;
-  const char* end = key.data() + key.size();
-  const auto [last, error] = std::from_chars(key.data(), end, number);
-  if (key.empty() || error != std::errc() || last != end) return std::nullopt;
-  return number;
-}
+std::optional<std::int64_t> KeyToInteger(std::string_view key) { return host::json::StrictInteger(key); }
 
 template <class Int>
 std::optional<Int> ToInteger(const value& v) {

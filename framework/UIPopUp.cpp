@@ -5,6 +5,7 @@
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
 #include "host/ComponentRegistry.h"
+#include "host/Log.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/TouchArea.h"
@@ -98,6 +99,12 @@ void UIPopUp::RightButtonLocalSetting(int n, int s, Callback c) {
 }
 void UIPopUp::RightButtonBundleSetting(int n, int s, Callback c) {
   ButtonSetting(Slot(m_TwoButtonPos, 1), TextManager::Instance().GetBundleText(n), s, std::move(c));
+}
+
+UIPopUp* UIPopUp::Take(std::string_view asker) {
+  UIPopUp* popUp = PoolManager::Instance().Pop<UIPopUp>();
+  if (!popUp) host::log::Error("{}: no pop-up to show (the pop-up pool is missing)", asker);
+  return popUp;
 }
 
 void UIPopUp::Show() {

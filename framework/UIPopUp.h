@@ -54,6 +54,9 @@ class UIPopUp : public SLayer {
  public:
   using Callback = std::function<void()>;
 
+  // A pop-up from the common pool, or null (logged with who asked) when the pool is missing.
+  static UIPopUp* Take(std::string_view asker);
+
   void MainStringText(std::string_view text);
   void MainLocalText(int n);
   void MainBundleText(int n);

@@ -47,6 +47,12 @@ void Until::await_suspend(Routine::Handle h) const {
   World::Main().NoteWait(h, std::move(w));
 }
 
+void Signal::await_suspend(Routine::Handle h) const {
+  RoutineWait w = WaitOf(RoutineWait::Kind::Signal);
+  w.signal = raised;
+  World::Main().NoteWait(h, std::move(w));
+}
+
 void Routine::await_suspend(Handle parent) {
   RoutineWait w = WaitOf(RoutineWait::Kind::Child);
   w.child = World::Main().StartChild(parent, Release());

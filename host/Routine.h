@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace host {
@@ -19,10 +20,11 @@ namespace host {
 using RoutineId = std::uint64_t;
 
 struct RoutineWait {
-  enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, Child } kind = Kind::None;
+  enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, Signal, Child } kind = Kind::None;
   std::uint64_t frame = 0;  // the frame in which the wait began
   double until = 0;         // Seconds: scaled time; RealSeconds: real time
   std::function<bool()> predicate;
+  std::shared_ptr<const bool> signal;  // Signal: set by whoever answers
   RoutineId child = 0;
 };
 
@@ -95,6 +97,14 @@ struct RealSeconds {
 struct Until {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resume on the first frame after the flag was set (host::Answer sets it from a callback).
+struct Signal {
+  std::shared_ptr<const bool> raised;
+  bool await_ready() const noexcept { return raised && *raised; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };

@@ -159,6 +159,7 @@ bool World::IsDue(const RoutineEntry& e) const {
     case RoutineWait::Kind::Seconds: return m_Time.time >= w.until;
     case RoutineWait::Kind::RealSeconds: return m_Time.realTime >= w.until;
     case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case RoutineWait::Kind::Signal: return !w.signal || *w.signal;
     case RoutineWait::Kind::Child: {
       for (auto& other : m_Routines)
         if (other.id == w.child) return other.stopped;

@@ -33,8 +33,6 @@ constexpr int kMINIGAME_MAIL_MESSAGE = 12310;
 constexpr int kEXPIRED_MAIL_TOAST = 12003;
 constexpr int kSHUFFLE_ASK_TEXT = 205;
 constexpr int kSHUFFLE_WAIT_TOAST = 206;
-constexpr int kSERVER_TEXT_CONFIRM = 10000;
-constexpr int kSERVER_TEXT_CANCEL = 10001;
 constexpr std::int64_t kMS_PER_SECOND = 1000;
 constexpr std::int64_t kMS_PER_MINUTE = 60 * kMS_PER_SECOND;
 
@@ -303,8 +301,8 @@ void NetworkManager::ReqExploreAdShuffle(int adViewTime, Callback callback) {
     return;
   }
   popUp->MainBundleText(kSHUFFLE_ASK_TEXT);
-  popUp->LeftButtonBundleSetting(kSERVER_TEXT_CANCEL, 0);
-  popUp->RightButtonBundleSetting(kSERVER_TEXT_CONFIRM, 1, [this, adViewTime, callback = std::move(callback)] {
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [this, adViewTime, callback = std::move(callback)] {
     const std::int64_t end = GetCurrentUTCTime() + std::int64_t{adViewTime} * kMS_PER_MINUTE;
     ReqUpdateUserData(
         Packet{{"EXPLORE_DATA", json::object{{"IS_SHUFFLE_AD_VIEW", true}, {"SHUFFLE_AD_REDT", std::to_string(end)}}}},

@@ -1,5 +1,8 @@
 #include "net/NetworkManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include <boost/json.hpp>
@@ -8,11 +11,11 @@
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
-#include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
 #include "framework/UILoading.h"
 #include "framework/UIPopUp.h"
+#include "host/Answer.h"
 #include "host/Device.h"
 #include "host/Files.h"
 #include "host/Log.h"
@@ -31,17 +34,19 @@ namespace {
 constexpr int kLOCAL_TEXT_UPDATE_FAILED = 70004;
 constexpr int kSERVER_TEXT_DUPLICATE_ACCESS = 10046;
 
-struct CallState {
-  bool done = false;
-  bool isError = false;
-  std::string result;
+// What the shortage pop-up says per currency, and which shop tab its confirm opens (rubies keep the
+// caller's own).
+struct ShortageText {
+  kITEM item;
+  int text;
+  std::optional<NetworkManager::kSHORTAGE> kind;
 };
-
-UIPopUp* TakePopUp() {
-  UIPopUp* popUp = Farlane::PoolManager::Instance().Pop<UIPopUp>();
-  if (!popUp) host::log::Error("network: no pop-up to show (the pop-up pool is missing)");
-  return popUp;
-}
+constexpr ShortageText kSHORTAGE_TEXTS[] = {
+    {kITEM::HINT, 10011, NetworkManager::kSHORTAGE::hint},
+    {kITEM::TICKET, 10012, NetworkManager::kSHORTAGE::ticket},
+    {kITEM::RUBY, 10010, std::nullopt},
+    {kITEM::GOLD, 10037, NetworkManager::kSHORTAGE::gold},
+};
 
 }  // namespace
 
@@ -73,16 +78,12 @@ void NetworkManager::HideLoading() {
 }
 
 host::Routine NetworkManager::RequestFunction(std::string function, json::object dic, ResultCallback callback) {
-  auto state = std::make_shared<CallState>();
   ShowLoading();
-  standin::CloudSdk::Main().CallFunction(function, dic, [state](const std::string& error, const std::string& result) {
-    state->done = true;
-    state->isError = !error.empty();
-    state->result = result;
-  });
-  while (!state->done) co_await host::NextFrame{};
+  host::Answer<const std::string&, const std::string&> answer;
+  standin::CloudSdk::Main().CallFunction(function, dic, answer.Callback());
+  const auto [error, result] = co_await answer;
   HideLoading();
-  if (callback) callback(state->result, state->isError);
+  if (callback) callback(result, !error.empty());
 }
 
 void NetworkManager::CallFunction(std::string function, json::object dic, ResultCallback callback) {
@@ -111,7 +112,7 @@ bool NetworkManager::IsResultError(std::string_view result) {
 }
 
 void NetworkManager::ShowDuplicateAccessPopUp() {
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   popUp->MainBundleText(kSERVER_TEXT_DUPLICATE_ACCESS);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1, [] { host::Device::Quit(); });
@@ -120,7 +121,7 @@ void NetworkManager::ShowDuplicateAccessPopUp() {
 }
 
 void NetworkManager::ShowUpdateFailurePopUp() {
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   popUp->MainLocalText(kLOCAL_TEXT_UPDATE_FAILED);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1);
@@ -271,14 +272,13 @@ void NetworkManager::ShowShortagePopUp(int itemCode, kSHORTAGE shortage) {
   Farlane::SoundManager::Instance().PlayEffect(kBUNDLE::Sound, "TOASTSTRING_c");
   std::optional<int> text;
   kSHORTAGE kind = shortage;
-  switch (itemCode) {
-    case 302: text = 10011, kind = kSHORTAGE::hint; break;
-    case 303: text = 10012, kind = kSHORTAGE::ticket; break;
-    case 304: text = 10010; break;
-    case 305: text = 10037, kind = kSHORTAGE::gold; break;
-    default: break;
+  const auto found = std::find_if(std::begin(kSHORTAGE_TEXTS), std::end(kSHORTAGE_TEXTS),
+                                  [&](const ShortageText& entry) { return static_cast<int>(entry.item) == itemCode; });
+  if (found != std::end(kSHORTAGE_TEXTS)) {
+    text = found->text;
+    kind = found->kind.value_or(shortage);
   }
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("network");
   if (!popUp) return;
   if (DataManager::Instance().GetItemType(itemCode) == static_cast<int>(kITEM_TYPE::ObjectItem)) {
     popUp->MainBundleText(10041);
@@ -286,7 +286,7 @@ void NetworkManager::ShowShortagePopUp(int itemCode, kSHORTAGE shortage) {
   } else if (text) {
     popUp->MainBundleText(*text);
   }
-  popUp->LeftButtonBundleSetting(10001, 0);
-  popUp->RightButtonBundleSetting(10000, 1, [kind] { OnOpenShop.Raise(kind); });
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [kind] { OnOpenShop.Raise(kind); });
   popUp->Show();
 }

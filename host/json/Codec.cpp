@@ -20,33 +20,6 @@ constexpr double kTwoTo64 = 18446744073709551616.0;
 
 using WideInteger = std::variant<std::int64_t, std::uint64_t>;
 
-std::string_view TrimSpaces(std::string_view text) {
-  constexpr std::string_view kSpaces = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kSpaces);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
-}
-
-std::string_view WithoutPlus(std::string_view text) {
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
-    text.remove_prefix(1);
-  }
-  return text;
-}
-
-template <class Number>
-std::optional<Number> ParseWhole(std::string_view text) {
-  Number number{};
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, number);
-  if (text.empty() || ec != std::errc{} || stop != end) {
-    return std::nullopt;
-  }
-  return number;
-}
-
 // The number text of a value that is a number or text, for messages.
 std::string Describe(const boost::json::value& v) {
   switch (v.kind()) {
@@ -89,13 +62,13 @@ bool ReadInteger(const boost::json::value& v, std::int64_t min, std::uint64_t ma
       real = v.get_double();
       break;
     case boost::json::kind::string: {
-      const std::string_view text = WithoutPlus(TrimSpaces(v.get_string()));
-      if (const auto asSigned = ParseWhole<std::int64_t>(text)) {
+      const std::string_view text = LenientNumberText(v.get_string());
+      if (const auto asSigned = StrictInteger(text)) {
         integer = *asSigned;
-      } else if (const auto asUnsigned = ParseWhole<std::uint64_t>(text)) {
+      } else if (const auto asUnsigned = StrictUnsigned(text)) {
         integer = *asUnsigned;
       } else {
-        real = ParseWhole<double>(text);
+        real = LenientReal(text);
         if (!real) {
           context.Fail(Describe(v) + " is not a number");
           return false;
@@ -238,7 +211,7 @@ bool ReadFloating(const boost::json::value& v, double limit, double& out, ReadCo
     case boost::json::kind::string: {
       // Text is how infinities and NaN are written, so it may hold them.
       const std::optional<double> parsed =
-          ParseWhole<double>(WithoutPlus(TrimSpaces(v.get_string())));
+          LenientReal(v.get_string());
       if (!parsed) {
         context.Fail(Describe(v) + " is not a number");
         return false;
@@ -290,7 +263,7 @@ boost::json::value WriteFloat(float f) {
     return WriteDouble(f);
   }
   const std::string shortest = fmt::format("{}", f);
-  return ParseWhole<double>(shortest).value_or(static_cast<double>(f));
+  return StrictReal(shortest).value_or(static_cast<double>(f));
 }
 
 const boost::json::value* FindField(const boost::json::object& object, std::string_view name) {
@@ -312,14 +285,6 @@ const boost::json::value* FindField(const boost::json::object& object, std::stri
     }
   }
   return nullptr;
-}
-
-std::optional<std::int64_t> ParseSignedKey(std::string_view text) {
-  return ParseWhole<std::int64_t>(text);
-}
-
-std::optional<std::uint64_t> ParseUnsignedKey(std::string_view text) {
-  return ParseWhole<std::uint64_t>(text);
 }
 
 }  // namespace host::json::detail

@@ -4,6 +4,7 @@
 
 #include "host/json/Enum.h"
 #include "host/json/Errors.h"
+#include "host/json/Numbers.h"
 #include "host/json/OrderedMap.h"
 
 #include <boost/core/type_name.hpp>
@@ -86,9 +87,6 @@ boost::json::value WriteFloat(float f);
 
 // The field spelled exactly `name`, else the first whose spelling differs only in letter case.
 const boost::json::value* FindField(const boost::json::object& object, std::string_view name);
-
-std::optional<std::int64_t> ParseSignedKey(std::string_view text);
-std::optional<std::uint64_t> ParseUnsignedKey(std::string_view text);
 
 template <class>
 inline constexpr bool kAlwaysFalse = false;
@@ -286,13 +284,13 @@ template <Integer K>
 struct KeyCodec<K> {
   static std::optional<K> FromText(std::string_view text) {
     if constexpr (std::is_signed_v<K>) {
-      const std::optional<std::int64_t> wide = ParseSignedKey(text);
+      const std::optional<std::int64_t> wide = StrictInteger(text);
       if (!wide || !std::in_range<K>(*wide)) {
         return std::nullopt;
       }
       return static_cast<K>(*wide);
     } else {
-      const std::optional<std::uint64_t> wide = ParseUnsignedKey(text);
+      const std::optional<std::uint64_t> wide = StrictUnsigned(text);
       if (!wide || !std::in_range<K>(*wide)) {
         return std::nullopt;
       }

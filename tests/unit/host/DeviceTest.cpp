@@ -1,3 +1,4 @@
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "host/Device.h"
 
@@ -26,26 +27,7 @@ using host::Orientation;
 
 using TempFolder = testsupport::TempFolder;
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : m_Name(name) {
-    if (const char* old = std::getenv(name)) m_Old = old;
-    Apply(value);
-  }
-  ~ScopedEnv() { Apply(m_Old); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(m_Name, value->c_str(), 1);
-    else
-      ::unsetenv(m_Name);
-  }
-  const char* m_Name;
-  std::optional<std::string> m_Old;
-};
+using ScopedEnv = testsupport::ScopedEnv;
 
 class DeviceTest : public testing::Test {
  protected:

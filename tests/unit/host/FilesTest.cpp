@@ -1,3 +1,4 @@
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "host/Files.h"
 
@@ -18,24 +19,7 @@ using host::Files;
 
 using TempFolder = testsupport::TempFolder;
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : m_Name(name) {
-    if (const char* old = std::getenv(name)) m_Old = old;
-    Apply(value);
-  }
-  ~ScopedEnv() { Apply(m_Old); }
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(m_Name, value->c_str(), 1);
-    else
-      ::unsetenv(m_Name);
-  }
-  const char* m_Name;
-  std::optional<std::string> m_Old;
-};
+using ScopedEnv = testsupport::ScopedEnv;
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
