@@ -29,6 +29,9 @@ class ServerProcess {
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db, "--data-dir", dataDir,
                                      "--log-level", "warn"};
     if (testIdentityProvider) args.emplace_back("--test-identity-provider");
+    // These tests send every request with made-up content to follow the wire round trip; the
+    // rules the server judges packets by have tests of their own and the end-to-end runs.
+    args.emplace_back("--unchecked-economy");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
