@@ -1502,27 +1502,33 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict, const Eco
   }
 }
 
-bool AddAdView(json::object& document, const std::string& view_id, std::int64_t now_ms) {
-  json::value& section = document["ECONOMY"];
+namespace {
+
+// Adding a member may move every member of an object, so each section is looked up again after
+// its siblings are made.
+json::object& SectionOf(json::object& parent, std::string_view key) {
+  json::value& section = parent[key];
   if (!section.is_object()) {
     section = json::object();
   }
-  json::value& views = section.as_object()["AD_VIEWS"];
-  if (!views.is_object()) {
-    views = json::object();
-  }
-  json::object& list = views.as_object();
-  DropStaleViews(list, now_ms);
-  json::value& used = section.as_object()["AD_VIEWS_SEEN"];
-  if (!used.is_object()) {
-    used = json::object();
-  }
-  if (used.as_object().contains(view_id)) {
+  return section.as_object();
+}
+
+}  // namespace
+
+bool AddAdView(json::object& document, const std::string& view_id, std::int64_t now_ms) {
+  SectionOf(SectionOf(document, "ECONOMY"), "AD_VIEWS_SEEN");
+  SectionOf(SectionOf(document, "ECONOMY"), "AD_VIEWS");
+  json::object& book = SectionOf(document, "ECONOMY");
+  json::object& seen = book.at("AD_VIEWS_SEEN").as_object();
+  DropStaleViews(seen, now_ms);
+  if (seen.contains(view_id)) {
     return false;
   }
-  used.as_object()[view_id] = now_ms;
-  DropStaleViews(used.as_object(), now_ms);
-  list[view_id] = now_ms;
+  seen[view_id] = now_ms;
+  json::object& views = book.at("AD_VIEWS").as_object();
+  DropStaleViews(views, now_ms);
+  views[view_id] = now_ms;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The game's rules on the server: the packets the game sends for each request pass, and forged
 // packets of the same requests are refused with nothing stored.
 
+#include "server/AdViewReports.h"
 #include "server/ContentTables.h"
 #include "server/EconomyGate.h"
 #include "server/GameFunctions.h"
@@ -150,14 +151,14 @@ class EconomyTest : public ::testing::Test {
 const std::string kNowText = std::to_string(kNow);
 const std::string kViewed = R"("ECONOMY":{"AD_VIEWS":{"view-1":)" + kNowText + "}}";
 
-struct Request {
+struct GameRequest {
   const char* what;
   std::string given;   // the stored document, over a new player's
   std::string packet;  // as the game builds it
 };
 
 // Packets exactly as the game's requests build them, from documents the game can reach.
-std::vector<Request> HonestRequests() {
+std::vector<GameRequest> HonestRequests() {
   const std::string rubies = R"({"ITEM_DATA":{"304":200,"305":1000,"302":3,"601":1}})";
   return {
       {"a free choice with favor", "{}",
@@ -284,7 +285,7 @@ std::vector<Request> HonestRequests() {
 }
 
 TEST_F(EconomyTest, EveryRequestOfTheGamePasses) {
-  for (const Request& request : HonestRequests()) {
+  for (const GameRequest& request : HonestRequests()) {
     const std::string uid = Player(request.given);
     EXPECT_EQ(Update(uid, request.packet), 0) << request.what << ": " << request.packet;
   }
@@ -584,6 +585,51 @@ TEST_F(EconomyTest, ANewlyPublishedVersionReplacesTheTables) {
   std::ofstream(folder_ / "cdn" / "AOS" / "3" / "scripts") << "not a zip";
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(library.Current()->version, 2);
+}
+
+}  // namespace
+}  // namespace server
+
+namespace server {
+namespace {
+
+server::Request ReportRequest(const std::string& body) {
+  server::Request request{boost::beast::http::verb::post, std::string(AdViewReports::kPath), 11};
+  request.body() = body;
+  request.prepare_payload();
+  return request;
+}
+
+std::string Report(const std::string& user, const std::string& view, std::int64_t at) {
+  return json::serialize(json::object{{"user", user}, {"view", view}, {"unit", "rewarded"}, {"at", at}});
+}
+
+TEST_F(EconomyTest, OnlyASignedFreshReportOfTheAdsServiceCountsAsAView) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  AdViewReports reports(*store_, key, [this] { return now_; });
+  const std::string uid = Player("{}");
+  const std::string shop_ad = WithItems(R"({"SHOP_AD_DT":"1","SHOP_AD_COUNT":1})", "ADVERTISE", {{304, 0, 5}});
+  const struct {
+    const char* what;
+    std::string body;
+    unsigned status;
+  } refused[] = {
+      {"signed with another key", AdViewReports::SignedBody("another key of thirty-two bytes!", Report(uid, "v1", kNow)),
+       401},
+      {"not signed", json::serialize(json::object{{"report", Report(uid, "v1", kNow)}}), 401},
+      {"an hour old", AdViewReports::SignedBody(key, Report(uid, "v1", kNow - 60 * kMinute)), 400},
+      {"for nobody", AdViewReports::SignedBody(key, Report("nobody", "v1", kNow)), 400},
+      {"not JSON", "{", 400},
+  };
+  for (const auto& report : refused) {
+    EXPECT_EQ(reports.Handle(ReportRequest(report.body)).result_int(), report.status) << report.what;
+  }
+  EXPECT_EQ(Update(uid, shop_ad), game_error::kRejected) << "no view was reported";
+
+  const std::string good = AdViewReports::SignedBody(key, Report(uid, "v1", kNow));
+  EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 200u);
+  EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 400u) << "a report sent twice counts once";
+  EXPECT_EQ(Update(uid, shop_ad), 0);
 }
 
 }  // namespace
