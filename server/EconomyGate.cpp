@@ -44,7 +44,8 @@ EconomyVerdict EconomyGate::Judge(const std::string& uid, const boost::json::obj
 
 void EconomyGate::Book(boost::json::object& document, const EconomyVerdict& verdict,
                        std::int64_t now_ms, std::int64_t tz_offset_ms) const {
-  BookPacket(document, verdict, EconomyContext{nullptr, now_ms, tz_offset_ms, limits_});
+  const std::shared_ptr<const ContentTables> tables = content_ ? content_->Current() : nullptr;
+  BookPacket(document, verdict, EconomyContext{tables.get(), now_ms, tz_offset_ms, limits_});
 }
 
 }  // namespace server

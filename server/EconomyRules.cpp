@@ -28,6 +28,10 @@ constexpr std::int64_t kDayMs = 24 * 60 * kMinuteMs;
 constexpr std::int64_t kClockSlackMs = 2 * kMinuteMs;
 // A proven advertisement view is good for a reward this long.
 constexpr std::int64_t kAdViewLifetimeMs = 60 * kMinuteMs;
+// Views kept for rewards to come: more than a player can use within their lifetime.
+constexpr std::size_t kMostAdViews = 20;
+// Mails kept in one mailbox; taken ones make room for new ones, oldest first.
+constexpr std::size_t kMostMails = 300;
 constexpr std::int64_t kPrologueEpisode = 1000;
 constexpr std::int64_t kDefaultClothes = 17000;
 constexpr std::int64_t kCriticalTutorial = 4;
@@ -381,6 +385,12 @@ Verdict Choice(Judge& j) {
   const VN_SELECT_DATA* row = j.tables().Choice(static_cast<int>(*picked));
   if (row == nullptr) {
     return fmt::format("picks the choice {}, which the choice table lacks", *picked);
+  }
+  for (std::int64_t made : ListValues(ObjectAt(j.Episode(), "CHOICE_SELECT"))) {
+    const VN_SELECT_DATA* earlier = j.tables().Choice(static_cast<int>(made));
+    if (earlier != nullptr && earlier->GROUP_CODE == row->GROUP_CODE) {
+      return fmt::format("answers the choice group {} a second time in this episode", row->GROUP_CODE);
+    }
   }
   Deltas expected;
   for (const VN_REWARD_DATA& reward : row->REWARD) {
@@ -1407,6 +1417,95 @@ bool Matches(const Rule& rule, const Paths& touched) {
 
 namespace {
 
+// Items are those of the item table, and the log speaks only of the items the packet changes:
+// neither can grow the document with codes the game has no use for.
+Verdict KnownItems(const json::object& packet, const EconomyContext& context) {
+  const json::object& items = ObjectAt(packet, "ITEM_DATA");
+  for (const auto& member : items) {
+    const std::int64_t code = ReadInteger(json::string(member.key())).value_or(0);
+    if (code != 0 && !context.tables->item_types.empty() &&
+        context.tables->ItemType(static_cast<int>(code)) == kITEM_TYPE::None) {
+      return fmt::format("changes the item {}, which the item table lacks", code);
+    }
+  }
+  for (const auto& member : ObjectAt(packet, "LOG")) {
+    if (member.key() != "USED" && member.key() != "MAIL" && !member.value().is_null() &&
+        !items.contains(member.key())) {
+      return fmt::format("logs a change of the item {}, which it does not make", std::string_view(member.key()));
+    }
+  }
+  return std::nullopt;
+}
+
+// Adding a member may move every member of an object, so each section is looked up again after
+// its siblings are made.
+json::object& SectionOf(json::object& parent, std::string_view key) {
+  json::value& section = parent[key];
+  if (!section.is_object()) {
+    section = json::object();
+  }
+  return section.as_object();
+}
+
+// The purchase times of a shop row count against its cap; a row without one keeps its last.
+void KeepPurchasesThatCount(json::object& document, const EconomyContext& context) {
+  for (auto& row : SectionOf(document, "PURCHASE")) {
+    if (!row.value().is_object()) {
+      continue;
+    }
+    json::object& times = row.value().as_object();
+    std::size_t keep = 1;
+    if (context.tables != nullptr) {
+      const auto shop =
+          context.tables->shop.find(static_cast<int>(ReadInteger(json::string(row.key())).value_or(0)));
+      if (shop != context.tables->shop.end() && shop->second.MAX_PURCHASE > 0) {
+        keep = static_cast<std::size_t>(shop->second.MAX_PURCHASE);
+      }
+    }
+    while (times.size() > keep) {
+      times.erase(std::min_element(times.begin(), times.end(), [](const auto& a, const auto& b) {
+        return ReadInteger(json::string(a.key())) < ReadInteger(json::string(b.key()));
+      }));
+    }
+  }
+}
+
+// Removes the oldest mails whose rewards were taken until at most `most` are left.
+void DropTakenMails(json::object& mails, std::size_t most) {
+  std::vector<std::pair<std::int64_t, std::string>> taken;
+  for (const auto& mail : mails) {
+    if (mail.value().is_object() && IntAt(mail.value().as_object(), "OBTAIN_DT") != 0) {
+      taken.emplace_back(IntAt(mail.value().as_object(), "MAIL_ID"), std::string(mail.key()));
+    }
+  }
+  std::sort(taken.begin(), taken.end());
+  for (const auto& [id, key] : taken) {
+    if (mails.size() <= most) {
+      break;
+    }
+    mails.erase(key);
+  }
+}
+
+// A new mail needs room in the mailbox: taken mails make room, others do not.
+Verdict RoomForMails(const json::object& document, const json::object& packet) {
+  const json::object& stored = ObjectAt(document, "MAIL");
+  std::size_t added = 0;
+  for (const auto& mail : ObjectAt(packet, "MAIL")) {
+    const std::string id = std::to_string(ReadInteger(json::string(mail.key())).value_or(-1));
+    added += mail.value().is_object() && !stored.contains(id) ? 1 : 0;
+  }
+  if (added == 0 || stored.size() + added <= kMostMails) {
+    return std::nullopt;
+  }
+  const std::size_t waiting = static_cast<std::size_t>(std::count_if(stored.begin(), stored.end(), [](const auto& mail) {
+    return !mail.value().is_object() || IntAt(mail.value().as_object(), "OBTAIN_DT") == 0;
+  }));
+  return waiting + added <= kMostMails
+             ? std::nullopt
+             : Verdict(fmt::format("adds a mail to a mailbox of {} mails waiting", waiting));
+}
+
 // Views older than a reward may use them are forgotten.
 void DropStaleViews(json::object& views, std::int64_t now_ms) {
   std::vector<std::string> stale;
@@ -1460,12 +1559,26 @@ EconomyVerdict JudgePacket(const json::object& document, const json::object& pac
   if (judged.tables == nullptr) {
     judged.tables = &kNoTables;
   }
+  if (Verdict refused = RoomForMails(document, packet)) {
+    verdict.refusal = refused;
+    return verdict;
+  }
+  if (Verdict refused = KnownItems(packet, judged)) {
+    verdict.refusal = refused;
+    return verdict;
+  }
   Judge judge(document, packet, judged, verdict);
   verdict.refusal = rule->check(judge);
   return verdict;
 }
 
 void BookPacket(json::object& document, const EconomyVerdict& verdict, const EconomyContext& context) {
+  if (verdict.request == "shop_purchase" || verdict.request == "follow_reward") {
+    KeepPurchasesThatCount(document, context);
+  }
+  if (ObjectAt(document, "MAIL").size() > kMostMails) {
+    DropTakenMails(SectionOf(document, "MAIL"), kMostMails);
+  }
   if (!verdict.uses_ad_view && verdict.free_charge == 0 && !verdict.clicker_prize) {
     return;
   }
@@ -1502,19 +1615,6 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict, const Eco
   }
 }
 
-namespace {
-
-// Adding a member may move every member of an object, so each section is looked up again after
-// its siblings are made.
-json::object& SectionOf(json::object& parent, std::string_view key) {
-  json::value& section = parent[key];
-  if (!section.is_object()) {
-    section = json::object();
-  }
-  return section.as_object();
-}
-
-}  // namespace
 
 bool AddAdView(json::object& document, const std::string& view_id, std::int64_t now_ms) {
   SectionOf(SectionOf(document, "ECONOMY"), "AD_VIEWS_SEEN");
@@ -1529,6 +1629,11 @@ bool AddAdView(json::object& document, const std::string& view_id, std::int64_t 
   json::object& views = book.at("AD_VIEWS").as_object();
   DropStaleViews(views, now_ms);
   views[view_id] = now_ms;
+  while (views.size() > kMostAdViews) {
+    views.erase(std::min_element(views.begin(), views.end(), [](const auto& a, const auto& b) {
+      return IntOf(a.value()) < IntOf(b.value());
+    }));
+  }
   return true;
 }
 

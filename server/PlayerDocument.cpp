@@ -155,8 +155,10 @@ class Applier {
     if (key == "PURCHASE") {
       return Purchases(value.as_object());
     }
-    if (key == "SHARED_TWITTER" || key == "SHARED_FACEBOOK" || key == "SHARED_INSTAGRAM" ||
-        key == "PUZZLE_REWARD" ) {
+    if (key == "SHARED_TWITTER" || key == "SHARED_FACEBOOK" || key == "SHARED_INSTAGRAM") {
+      return AddValues(Section(document_, key), value.as_object(), AnswerSection(key));
+    }
+    if (key == "PUZZLE_REWARD") {
       return AddMembers(Section(document_, key), value.as_object(), AnswerSection(key));
     }
     if (key == "LOG") {
@@ -198,6 +200,18 @@ class Applier {
         stored[key] = IntOf(member.value());
       }
       answer[key] = stored.at(key);
+    }
+    return true;
+  }
+
+  // A set kept as a list: a value already held is not stored, nor echoed, again.
+  static bool AddValues(json::object& stored, const json::object& values, json::object& answer) {
+    for (const auto& member : values) {
+      if (!HasValue(stored, member.value())) {
+        const std::string key = CanonicalKey(member.key());
+        stored[key] = IntOf(member.value());
+        answer[key] = stored.at(key);
+      }
     }
     return true;
   }

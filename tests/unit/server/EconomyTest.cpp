@@ -540,6 +540,14 @@ std::vector<Forgery> Forgeries() {
       {"an outfit traded back without a second", "outfit_trade_back", R"({"ITEM_DATA":{"17002":1}})",
        WithItems("{}", "CLOTHES_OVERLAP", {{17002, 1, -1}, {304, 0, 50}})},
       {"the review counted twice", "review", "{}", R"({"REVIEW_COUNT":2})"},
+      {"an item the game lacks padded into a reward", "clicker_prize", "{}",
+       WithItems("{}", "CLICKER", {{305, 0, 10}, {999999, 0, 0}})},
+      {"a log of items the packet does not change", "clicker_prize", "{}",
+       R"({"ITEM_DATA":{"305":10},"LOG":{"USED":"CLICKER","305":{"QTY":10,"QTY_BEFORE":0,"QTY_AFTER":10},
+           "777":{"QTY":5,"QTY_BEFORE":0,"QTY_AFTER":5}}})"},
+      {"a choice group answered twice for its favor", "choice",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3}}})",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"1":10000101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":6}}})"},
       {"rubies logged as a quest with a purchase record", "unknown", "{}",
        WithItems(R"({"PURCHASE":{"391":{"1":""}}})", "QUEST", {{304, 0, 30}})},
   };
@@ -630,6 +638,54 @@ TEST_F(EconomyTest, OnlyASignedFreshReportOfTheAdsServiceCountsAsAView) {
   EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 200u);
   EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 400u) << "a report sent twice counts once";
   EXPECT_EQ(Update(uid, shop_ad), 0);
+}
+
+}  // namespace
+}  // namespace server
+
+namespace server {
+namespace {
+
+// What only grows stays as large as the content can make it, however often the game asks.
+TEST_F(EconomyTest, ADocumentStaysBoundedUnderRepeatedRequests) {
+  const std::string uid = Player(R"({"ITEM_DATA":{"304":100000},"ILLUST_DATA":{"2":{"01":"10201"}},
+                                     "SHARED_TWITTER":{"0":10201}})");
+  for (int i = 0; i < 300; ++i) {
+    now_ += 1000;
+    const std::string at = std::to_string(now_);
+    ASSERT_EQ(Update(uid, R"({"SHARED_TWITTER":{")" + at + R"(":10201}})"), 0);
+    ASSERT_EQ(Update(uid, WithItems(R"({"PURCHASE":{"701":{")" + at + R"(":""}}})", "SHOP",
+                                    {{304, 100000 - 10 * i, -10}, {305, 70 * i, 70}})),
+              0);
+    ASSERT_EQ(Update(uid, R"({"TUTORIAL_DATA":{")" + at + R"(":2}})"), 0);
+  }
+  const json::object document = *store_->ReadDocument(uid);
+  EXPECT_EQ(document.at("SHARED_TWITTER").as_object().size(), 1u);
+  EXPECT_EQ(document.at("PURCHASE").at("701").as_object().size(), 1u);
+  EXPECT_EQ(document.at("TUTORIAL_DATA").as_object().size(), 1u);
+  EXPECT_LT(json::serialize(document).size(), 4096u);
+}
+
+TEST_F(EconomyTest, TakenMailsMakeRoomAndWaitingOnesDoNot) {
+  std::string mails;
+  for (int id = 1; id <= 300; ++id) {
+    mails += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":{},"REWARD":[]}})", mails.empty() ? "" : ",",
+                         id, id, id <= 10 ? 5 : 0);
+  }
+  const std::string ending_mail = R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
+                                  R"(","REWARD":[{"ITEM_CODE":304,"QTY":40}]}},"MINIGAME_COMPENSATION_COUNT":1})";
+  const std::string uid = Player(R"({"MAIL":{)" + mails + "}}");
+  EXPECT_EQ(Update(uid, ending_mail), 0);
+  const json::object document = *store_->ReadDocument(uid);
+  EXPECT_EQ(document.at("MAIL").as_object().size(), 300u);
+  EXPECT_FALSE(document.at("MAIL").as_object().contains("1")) << "the oldest taken mail made room";
+
+  std::string waiting;
+  for (int id = 1; id <= 300; ++id) {
+    waiting += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":0,"REWARD":[]}})", waiting.empty() ? "" : ",",
+                           id, id);
+  }
+  EXPECT_EQ(Update(Player(R"({"MAIL":{)" + waiting + "}}"), ending_mail), game_error::kRejected);
 }
 
 }  // namespace
