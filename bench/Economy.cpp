@@ -32,13 +32,14 @@ std::shared_ptr<const server::ContentTables> Tables() {
     zip_t* zip = zip_open(bundle.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     std::vector<std::string> texts;
     texts.reserve(64);
-    for (const auto& entry : fs::directory_iterator(fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts")) {
+    const fs::path scripts = fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts";
+  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
       if (entry.path().extension() != ".json") continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
       texts.push_back(text.str());
-      std::string name = entry.path().filename().string();
+      std::string name = entry.path().lexically_relative(scripts).generic_string();
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       zip_file_add(zip, ("scripts/" + name).c_str(), zip_source_buffer(zip, texts.back().data(), texts.back().size(), 0),
                    ZIP_FL_OVERWRITE);

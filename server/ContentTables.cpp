@@ -110,6 +110,30 @@ bool ReadKeyed(ZipReader& bundle, std::string_view table, std::map<int, Row>& ro
   return true;
 }
 
+// The illustrations (cut-scene pictures of the illustration kind) an episode script shows; a
+// script the bundle lacks shows none.
+std::set<std::string, std::less<>> ScriptIllustrations(ZipReader& bundle, const std::string& file) {
+  constexpr int kIllustrationKind = 0;
+  std::string entry = "scripts/episode/" + file + ".json";
+  std::transform(entry.begin(), entry.end(), entry.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::set<std::string, std::less<>> names;
+  const std::optional<std::string> text = bundle.ReadEnding(entry);
+  const std::optional<boost::json::value> lines = text ? host::json::Parse(*text) : std::nullopt;
+  if (!lines || !lines->is_array()) {
+    return names;
+  }
+  for (const boost::json::value& line : lines->as_array()) {
+    const auto* illust = line.is_object() ? line.as_object().if_contains("ILLUST") : nullptr;
+    VN_ILLUST_DATA data;
+    if (illust != nullptr && host::json::Read(*illust, data) && data.TYPE == kIllustrationKind &&
+        !data.IMAGE_NAME.empty()) {
+      names.insert(data.IMAGE_NAME);
+    }
+  }
+  return names;
+}
+
 std::optional<int> FolderVersion(const fs::path& folder) {
   const std::string name = folder.filename().string();
   int version = 0;
@@ -189,6 +213,9 @@ std::optional<ContentTables> ReadContentTables(const fs::path& scripts_bundle,
   }
   for (const FavorData& row : favor) {
     tables.favor.emplace(row.CHAR_CODE, row);
+  }
+  for (const auto& [index, episode] : tables.episodes) {
+    tables.illustrations[index] = ScriptIllustrations(bundle, episode.DIRECTION_FILE);
   }
   return tables;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ struct ContentTables {
   std::map<int, FavorData> favor;            // FAVOR by CHAR_CODE
   std::map<int, DirectionSEQData> episodes;  // DIRECTION_SEQ by INDEX
   std::map<int, VN_SELECT_DATA> choices;     // SELECT by SELECT_INDEX
+  // The collectible illustrations each episode's script shows ("10201"), by episode.
+  std::map<int, std::set<std::string, std::less<>>> illustrations;
 
   // 0 when the row is missing, as the game reads it.
   int Value(int index) const;

@@ -273,27 +273,43 @@ Verdict PuzzleGrant(const Judge& j, EpisodeAllowed episode_allowed, bool own_mai
   return own_mail ? OneMailOf(j, {{reward, 1}}, "puzzle reward") : std::nullopt;
 }
 
-// An episode outside the main line that may grant its piece when played: one of the player's
-// unlocked episodes, a free one, or the current one.
+// An episode the player may have just played: the current one, or one outside the main line
+// that is free or unlocked.
 bool PlayableAside(const Judge& j, std::int64_t episode) {
   const DirectionSEQData* row = j.tables().Episode(static_cast<int>(episode));
   if (row == nullptr) {
     return false;
   }
-  return episode == j.CurrentEpisode() || row->PAY.IsEmpty() ||
-         ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode);
+  const bool aside = row->TYPE == static_cast<int>(kEPISODE::SPECIAL) ||
+                     row->TYPE == static_cast<int>(kEPISODE::MEMORY) ||
+                     row->TYPE == static_cast<int>(kEPISODE::GIFT);
+  return episode == j.CurrentEpisode() ||
+         (aside && (row->PAY.IsEmpty() || ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode)));
 }
 
-// Illustrations: one image of a character, indexed by two digits.
-Verdict Illustrations(const Judge& j) {
+// Illustrations: at most one, named by its index as the game names it, and shown by the script
+// of an episode the request may have played.
+template <class EpisodeAllowed>
+Verdict Illustrations(const Judge& j, EpisodeAllowed episode_allowed) {
   const json::object& sent = j.Sent("ILLUST_DATA");
   std::size_t images = 0;
   for (const auto& character : sent) {
+    const std::int64_t code = ReadInteger(json::string(character.key())).value_or(0);
     for (const auto& image : character.value().as_object()) {
       const std::string_view index = image.key();
-      if (index.size() != 2 || !std::isdigit(static_cast<unsigned char>(index[0])) ||
-          !std::isdigit(static_cast<unsigned char>(index[1]))) {
-        return fmt::format("names the illustration image {:?}", std::string(index));
+      const std::string name = image.value().is_string() ? std::string(image.value().as_string()) : std::string();
+      // The name is the illustration's index: its third digit is the character, the next two the image.
+      if (name.size() < 5 || code < 1 || code > 9 || name[2] != static_cast<char>('0' + code) ||
+          name.substr(3, 2) != index) {
+        return fmt::format("names the illustration {:?} of character {} image {:?}", name, code,
+                           std::string(index));
+      }
+      const bool shown = std::any_of(j.tables().illustrations.begin(), j.tables().illustrations.end(),
+                                     [&](const auto& episode) {
+                                       return episode.second.contains(name) && episode_allowed(episode.first);
+                                     });
+      if (!shown) {
+        return fmt::format("adds the illustration {}, which no episode it played shows", name);
       }
       ++images;
     }
@@ -1170,7 +1186,8 @@ Verdict EpisodeCompletion(Judge& j) {
   if (row == nullptr || row->TYPE == static_cast<int>(kEPISODE::ENDING)) {
     return fmt::format("completes the episode {} as a story episode", current);
   }
-  for (Verdict refused : {SavedChoices(j, current), NextEpisode(j), Illustrations(j)}) {
+  const auto played = [&](int episode) { return episode == current; };
+  for (Verdict refused : {SavedChoices(j, current), NextEpisode(j), Illustrations(j, played)}) {
     if (refused) {
       return refused;
     }
@@ -1217,8 +1234,8 @@ Verdict Ending(Judge& j) {
       j.SentInt("PLAYER_CLOTHES") != kDefaultClothes) {
     return std::string("does not start the story over as an ending does");
   }
-  for (Verdict refused : {NextEpisode(j), Illustrations(j),
-                          PuzzleGrant(j, [&](int episode) { return episode == current; }, false)}) {
+  const auto played = [&](int episode) { return episode == current; };
+  for (Verdict refused : {NextEpisode(j), Illustrations(j, played), PuzzleGrant(j, played, false)}) {
     if (refused) {
       return refused;
     }
@@ -1238,10 +1255,11 @@ Verdict Ending(Judge& j) {
 }
 
 Verdict Illustration(Judge& j) {
-  if (Verdict refused = Illustrations(j)) {
+  const auto aside = [&](int episode) { return PlayableAside(j, episode); };
+  if (Verdict refused = Illustrations(j, aside)) {
     return refused;
   }
-  return PuzzleGrant(j, [&](int episode) { return PlayableAside(j, episode); }, true);
+  return PuzzleGrant(j, aside, true);
 }
 
 Verdict PuzzleGrantAlone(Judge& j) {

@@ -45,9 +45,10 @@ void WriteScriptsBundle(const fs::path& bundle, const std::map<std::string, std:
   ASSERT_NE(zip, nullptr);
   std::vector<std::string> texts;
   texts.reserve(64);
-  for (const auto& entry : fs::directory_iterator(fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts")) {
+  const fs::path scripts = fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts";
+  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
     if (entry.path().extension() != ".json") continue;
-    std::string name = entry.path().filename().string();
+    std::string name = entry.path().lexically_relative(scripts).generic_string();
     texts.push_back(replaced.contains(name) ? replaced.at(name) : ReadAll(entry.path()));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     zip_source_t* source = zip_source_buffer(zip, texts.back().data(), texts.back().size(), 0);
@@ -279,6 +280,8 @@ std::vector<GameRequest> HonestRequests() {
       {"the story reset", "{}",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":null,"CLEAR_CRITICAL":null,"CLEAR_EPISODE_COUNT":0,
            "LAST_INDEX":0,"DIRECTION_INDEX":1000},"FAVOR_DATA":null,"PLAYER_CLOTHES":17000})"},
+      {"an illustration the episode showed", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
+       R"({"ILLUST_DATA":{"02":{"01":"10201"}}})"},
       {"the review", "{}", R"({"REVIEW_COUNT":1})"},
       {"the advertising id", "{}", R"({"ADID":"38400000-8cf0-11bd-b23e-10b96e40000d","IDFA":null})"},
   };
@@ -540,6 +543,12 @@ std::vector<Forgery> Forgeries() {
       {"an outfit traded back without a second", "outfit_trade_back", R"({"ITEM_DATA":{"17002":1}})",
        WithItems("{}", "CLOTHES_OVERLAP", {{17002, 1, -1}, {304, 0, 50}})},
       {"the review counted twice", "review", "{}", R"({"REVIEW_COUNT":2})"},
+      {"an illustration no episode shows", "illustration", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
+       R"({"ILLUST_DATA":{"02":{"09":"10209"}}})"},
+      {"an illustration of another episode", "illustration", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
+       R"({"ILLUST_DATA":{"05":{"01":"10501"}}})"},
+      {"an illustration filed under another character", "illustration",
+       R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})", R"({"ILLUST_DATA":{"03":{"01":"10201"}}})"},
       {"an item the game lacks padded into a reward", "clicker_prize", "{}",
        WithItems("{}", "CLICKER", {{305, 0, 10}, {999999, 0, 0}})},
       {"a log of items the packet does not change", "clicker_prize", "{}",
