@@ -1142,8 +1142,8 @@ Verdict PuzzleComplete(Judge& j) {
   return j.Expect(expected);
 }
 
-Verdict Position(Judge&) { return std::nullopt; }
-Verdict Unchecked(Judge&) { return std::nullopt; }
+// Requests whose fields the structure check bounds and no rule of the economy moves.
+Verdict Allowed(Judge&) { return std::nullopt; }
 
 Verdict EnterEpisode(Judge& j) {
   const std::int64_t episode = j.SentInt("PLAYER_EPISODE_DATA", "DIRECTION_INDEX");
@@ -1403,15 +1403,15 @@ const std::vector<Rule>& Rules() {
        Tutorial, false},
       {"enter_episode", {}, {PED "DIRECTION_INDEX"}, {PED "CHOICE_SELECT", PED "LAST_INDEX"}, EnterEpisode},
       {"choice", {}, {PED "CHOICE_SELECT"}, {PED "LAST_INDEX", "FAVOR_DATA"}, Choice},
-      {"player_name", {}, {PED "PLAYER_NAME"}, {PED "LAST_INDEX"}, Position, false},
-      {"position", {}, {PED "LAST_INDEX"}, {}, Position, false},
+      {"player_name", {}, {PED "PLAYER_NAME"}, {PED "LAST_INDEX"}, Allowed, false},
+      {"position", {}, {PED "LAST_INDEX"}, {}, Allowed, false},
       {"illustration", {}, {"ILLUST_DATA"}, {"MAIL", "PUZZLE_REWARD"}, Illustration},
       {"puzzle_grant", {}, {"PUZZLE_REWARD", "MAIL"}, {}, PuzzleGrantAlone},
       {"share", {}, {}, {"SHARED_TWITTER", "SHARED_FACEBOOK", "SHARED_INSTAGRAM"}, Share},
       {"outfit", {}, {"PLAYER_CLOTHES"}, {"FAVOR_DATA"}, Outfit},
       {"review", {}, {"REVIEW_COUNT"}, {}, Review, false},
-      {"advertising_id", {}, {"ADID"}, {"IDFA"}, Unchecked, false},
-      {"push_token", {}, {"PUSH_TOKEN"}, {}, Unchecked, false},
+      {"advertising_id", {}, {"ADID"}, {"IDFA"}, Allowed, false},
+      {"push_token", {}, {"PUSH_TOKEN"}, {}, Allowed, false},
   };
   return rules;
 }
