@@ -47,5 +47,6 @@ done
 [[ -n $address ]] || { echo "run.sh: the server did not say where it listens" >&2; exit 1; }
 
 status=0
-"$bin/glimmerhaven" --server "http://$address" --content "http://$address/silverorchid/cdn/" "${args[@]}" || status=$?
+"$bin/glimmerhaven" --server "http://$address" --content "http://$address/silverorchid/cdn/" \
+  --ads-report-key "$server_dir/ads-report.key" "${args[@]}" || status=$?
 exit "$status"

@@ -8,6 +8,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   CLI::App app{"Glimmerhaven"};
   app.add_option("--server", o.server, "Backend server URL");
   app.add_option("--content", o.content, "Content server root URL");
+  app.add_option("--ads-report-key", o.adsReportKey,
+                 "Key file the ads stand-in signs its rewarded-view reports to the server with");
   app.add_option("--data-dir", o.dataDir, "Folder for the player's data");
   app.add_option("--window", o.window, "Window size WxH (the 720x1280 design is scaled to it)");
   app.add_flag("--headless", o.headless, "Run without a display");

@@ -6,6 +6,7 @@
 struct Options {
   std::string server;
   std::string content;
+  std::string adsReportKey;  // the key file the ads stand-in signs its view reports with
   std::string dataDir;
   std::string window;  // "WxH"
   bool headless = false;

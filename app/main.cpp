@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   host::Settings::Main().Open(data / "settings.json");
   if (!options->server.empty()) host::Settings::Main().SetString("net.server_url", options->server);
   if (!options->content.empty()) host::Settings::Main().SetString("content.url", options->content);
+  if (!options->adsReportKey.empty())
+    host::Settings::Main().SetString("ads.report_key_file", options->adsReportKey);
   if (!options->language.empty()) host::Device::SetSystemLanguage(options->language);
   host::Resources::Main().Mount(share / "resources");
   host::Resources::Main().Mount(share / "generated");

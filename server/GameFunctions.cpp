@@ -44,8 +44,12 @@ std::int64_t TimeZoneOffset(std::int64_t local_ms, std::int64_t now_ms) {
 }  // namespace
 
 GameFunctions::GameFunctions(Store& store, ServerDataFile& server_data, Metrics& metrics,
-                             Clock now_ms)
-    : store_(store), server_data_(server_data), metrics_(metrics), now_ms_(std::move(now_ms)) {}
+                             Clock now_ms, EconomyGate* economy)
+    : store_(store),
+      server_data_(server_data),
+      metrics_(metrics),
+      now_ms_(std::move(now_ms)),
+      economy_(economy) {}
 
 bool GameFunctions::Exists(std::string_view name) {
   static constexpr std::array<std::string_view, 5> kNames = {
@@ -159,11 +163,24 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, const json::o
       answer = Error(game_error::kBanned);
       return UserChange{};
     }
-    AppliedPacket applied = ApplyPacket(*record.document, packet.as_object(), now_ms_());
+    const std::int64_t now = now_ms_();
+    EconomyVerdict verdict;
+    if (economy_ != nullptr) {
+      verdict = economy_->Judge(uid, *record.document, packet.as_object(), now,
+                                record.tz_offset_ms);
+      if (verdict.refusal) {
+        answer = Error(game_error::kRejected);
+        return UserChange{};
+      }
+    }
+    AppliedPacket applied = ApplyPacket(*record.document, packet.as_object(), now);
     answer = std::move(applied.answer);
     if (applied.error != 0) {
       spdlog::info("onUpdateUserData by {}: refused: {}", uid, applied.reason);
       return UserChange{};
+    }
+    if (economy_ != nullptr) {
+      economy_->Book(*record.document, verdict, now, record.tz_offset_ms);
     }
     return UserChange{true, std::move(applied.ledger)};
   });

@@ -4,6 +4,7 @@
 // "dropAccount" and "onUpdateActiveDT". Each takes its argument map and answers the JSON object
 // the client reads; game-level failures are answers with a non-zero "ERROR".
 
+#include "server/EconomyGate.h"
 #include "server/Metrics.h"
 #include "server/ServerDataFile.h"
 #include "server/Store.h"
@@ -21,7 +22,9 @@ using Clock = std::function<std::int64_t()>;  // epoch milliseconds
 
 class GameFunctions {
  public:
-  GameFunctions(Store& store, ServerDataFile& server_data, Metrics& metrics, Clock now_ms);
+  // economy may be null: packets are then stored without judging them by the game's rules.
+  GameFunctions(Store& store, ServerDataFile& server_data, Metrics& metrics, Clock now_ms,
+                EconomyGate* economy = nullptr);
 
   static bool Exists(std::string_view name);
   static bool NeedsSignIn(std::string_view name);
@@ -45,6 +48,7 @@ class GameFunctions {
   ServerDataFile& server_data_;
   Metrics& metrics_;
   Clock now_ms_;
+  EconomyGate* economy_;
 };
 
 }  // namespace server

@@ -10,7 +10,8 @@ std::string Metrics::Text(std::uint64_t database_commits) const {
       "# TYPE glimmerhaven_updates_total counter\nglimmerhaven_updates_total {}\n"
       "# TYPE glimmerhaven_commits_total counter\nglimmerhaven_commits_total {}\n"
       "# TYPE glimmerhaven_errors_total counter\nglimmerhaven_errors_total {}\n",
-      requests.load(), updates.load(), database_commits, errors.load());
+      requests.load(), updates.load(), database_commits, errors.load()) +
+         refusals.Text();
 }
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/EconomyGate.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@ struct Metrics {
   std::atomic<std::uint64_t> requests{0};
   std::atomic<std::uint64_t> updates{0};
   std::atomic<std::uint64_t> errors{0};
+  RefusalCounts refusals;
 
   std::string Text(std::uint64_t database_commits) const;
 };

@@ -4,6 +4,7 @@
 
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <string_view>
@@ -154,8 +155,10 @@ class Applier {
     if (key == "PURCHASE") {
       return Purchases(value.as_object());
     }
-    if (key == "SHARED_TWITTER" || key == "SHARED_FACEBOOK" || key == "SHARED_INSTAGRAM" ||
-        key == "PUZZLE_REWARD" ) {
+    if (key == "SHARED_TWITTER" || key == "SHARED_FACEBOOK" || key == "SHARED_INSTAGRAM") {
+      return AddValues(Section(document_, key), value.as_object(), AnswerSection(key));
+    }
+    if (key == "PUZZLE_REWARD") {
       return AddMembers(Section(document_, key), value.as_object(), AnswerSection(key));
     }
     if (key == "LOG") {
@@ -197,6 +200,18 @@ class Applier {
         stored[key] = IntOf(member.value());
       }
       answer[key] = stored.at(key);
+    }
+    return true;
+  }
+
+  // A set kept as a list: a value already held is not stored, nor echoed, again.
+  static bool AddValues(json::object& stored, const json::object& values, json::object& answer) {
+    for (const auto& member : values) {
+      if (!HasValue(stored, member.value())) {
+        const std::string key = CanonicalKey(member.key());
+        stored[key] = IntOf(member.value());
+        answer[key] = stored.at(key);
+      }
     }
     return true;
   }
@@ -469,20 +484,40 @@ std::optional<char32_t> NextCodePoint(const std::string& text, std::size_t& i) {
     }
     point = (point << 6) | (byte(i + k) & 0x3f);
   }
+  // The shortest form only: an overlong sequence would store a character in disguise.
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kSmallest[length] || point > 0x10ffff) {
+    return std::nullopt;
+  }
   i += static_cast<std::size_t>(length);
   return point;
 }
 
-bool IsNameCharacter(char32_t c) {
+// Letters and digits of any script, and combining marks on them. Not symbols, punctuation,
+// format or private-use characters, nor the Hangul fillers, letters that show as nothing.
+bool IsNameCharacter(char32_t c, bool after_letter) {
+  static constexpr char32_t kBlankLetters[] = {0x115f, 0x1160, 0x3164, 0xffa0};
   if (c < 0x80) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   }
-  // Outside ASCII: letters of any script, but no symbols, punctuation or invisible marks.
-  const bool latin1_symbol = c < 0xc0 || c == 0xd7 || c == 0xf7;
-  const bool punctuation = (c >= 0x2000 && c <= 0x2bff) || (c >= 0x3000 && c <= 0x303f) ||
-                           (c >= 0xfe00 && c <= 0xfe6f) || (c >= 0xff00 && c <= 0xff0f) ||
-                           c >= 0xfff0;
-  return !latin1_symbol && !punctuation && !(c >= 0xd800 && c <= 0xdfff);
+  if (std::find(std::begin(kBlankLetters), std::end(kBlankLetters), c) != std::end(kBlankLetters)) {
+    return false;
+  }
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_DECIMAL_DIGIT_NUMBER:
+      return true;
+    case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+      return after_letter;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -496,11 +531,13 @@ std::optional<std::string> CleanPlayerName(const std::string& name) {
   }
   const std::string trimmed = name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
   std::size_t count = 0;
+  bool after_letter = false;
   for (std::size_t i = 0; i < trimmed.size();) {
     const std::optional<char32_t> c = NextCodePoint(trimmed, i);
-    if (!c || !IsNameCharacter(*c) || ++count > 24) {
+    if (!c || !IsNameCharacter(*c, after_letter) || ++count > 24) {
       return std::nullopt;
     }
+    after_letter = true;
   }
   return trimmed;
 }

@@ -10,6 +10,32 @@
 #include <chrono>
 
 namespace server {
+namespace {
+
+// The newest content version the server data sends the game to.
+std::optional<int> PublishedVersion(ServerDataFile& server_data) {
+  const boost::json::object data = server_data.Current();
+  const auto* platform = data.if_contains("PLATFORM");
+  const auto* aos = platform != nullptr && platform->is_object()
+                        ? platform->as_object().if_contains("AOS")
+                        : nullptr;
+  const auto* versions = aos != nullptr && aos->is_object()
+                             ? aos->as_object().if_contains("VERSION")
+                             : nullptr;
+  std::optional<int> newest;
+  if (versions != nullptr && versions->is_array()) {
+    for (const auto& entry : versions->as_array()) {
+      const auto* bundle = entry.is_object() ? entry.as_object().if_contains("BUNDLE_VERSION") : nullptr;
+      if (bundle != nullptr && bundle->is_int64() && (!newest || bundle->as_int64() > *newest)) {
+        newest = static_cast<int>(bundle->as_int64());
+      }
+    }
+  }
+  return newest;
+}
+
+}  // namespace
+
 ServerApp::ServerApp(const ServerSettings& settings) {
   if (settings.data_dir.empty()) {
     throw std::runtime_error("the data folder is not set");
@@ -38,7 +64,6 @@ ServerApp::ServerApp(const ServerSettings& settings) {
                                              : settings.signing_key_file;
   auth_ = std::make_unique<Auth>(*store_, LoadOrCreateKey(key_file), providers_,
                                  [] { return NowMs() / 1000; });
-  functions_ = std::make_unique<GameFunctions>(*store_, *server_data_, metrics_, NowMs);
   if (!settings.content_dir.empty()) {
     if (!std::filesystem::is_directory(settings.content_dir)) {
       throw std::runtime_error(
@@ -46,8 +71,25 @@ ServerApp::ServerApp(const ServerSettings& settings) {
     }
     content_.emplace(settings.content_dir);
   }
+  if (!settings.unchecked_economy) {
+    std::unique_ptr<ContentLibrary> tables;
+    if (!settings.content_dir.empty()) {
+      tables = std::make_unique<ContentLibrary>(
+          settings.content_dir, [data = server_data_.get()] { return PublishedVersion(*data); });
+      tables->Current();
+    }
+    economy_ = std::make_unique<EconomyGate>(std::move(tables), settings.economy_limits,
+                                             metrics_.refusals);
+  }
+  functions_ = std::make_unique<GameFunctions>(*store_, *server_data_, metrics_, NowMs,
+                                               economy_.get());
+  ad_views_ = std::make_unique<AdViewReports>(
+      *store_,
+      LoadOrCreateKey(settings.ads_report_key_file.empty() ? settings.data_dir / "ads-report.key"
+                                                           : settings.ads_report_key_file),
+      NowMs);
   service_ = std::make_unique<Service>(*auth_, *functions_, content_ ? &*content_ : nullptr,
-                                       metrics_, test_idp_.get());
+                                       metrics_, test_idp_.get(), ad_views_.get());
   HttpServer::Options options;
   options.host = settings.host;
   options.port = settings.port;

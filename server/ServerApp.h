@@ -28,10 +28,16 @@ struct ServerSettings {
   std::filesystem::path server_data;    // empty: the built-in server data
   std::filesystem::path signing_key_file;  // empty: <data_dir>/signing.key, made at first start
   std::filesystem::path provider_keys;  // identity-provider keys; empty: none
+  // The key the ads service signs its view reports with; empty: <data_dir>/ads-report.key,
+  // made at first start.
+  std::filesystem::path ads_report_key_file;
   bool test_identity_provider = false;
   std::string audience = "glimmerhaven";
   std::size_t workers = 64;
   bool stop_on_signals = false;
+  EconomyLimits economy_limits;
+  // For measurements only: store packets without judging them by the game's rules.
+  bool unchecked_economy = false;
 };
 
 class ServerApp {
@@ -52,7 +58,9 @@ class ServerApp {
   ProviderTokens providers_;
   std::unique_ptr<TestIdentityProvider> test_idp_;
   std::unique_ptr<Auth> auth_;
+  std::unique_ptr<EconomyGate> economy_;
   std::unique_ptr<GameFunctions> functions_;
+  std::unique_ptr<AdViewReports> ad_views_;
   std::optional<ContentFiles> content_;
   std::unique_ptr<Service> service_;
   std::unique_ptr<HttpServer> http_;

@@ -58,9 +58,10 @@ std::int64_t NowS() {
 }  // namespace
 
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
-                 Metrics& metrics, const TestIdentityProvider* test_idp)
+                 Metrics& metrics, const TestIdentityProvider* test_idp,
+                 AdViewReports* ad_views)
     : auth_(auth), functions_(functions), content_(content), metrics_(metrics),
-      test_idp_(test_idp) {}
+      test_idp_(test_idp), ad_views_(ad_views) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
   metrics_.requests++;
@@ -108,6 +109,9 @@ Response Service::Route(const Request& request, bool from_loopback) {
   }
   if (path == "/testidp/token") {
     return TestToken(request, from_loopback);
+  }
+  if (path == AdViewReports::kPath && ad_views_ != nullptr) {
+    return ad_views_->Handle(request);
   }
   return Failure(request, 404, "NOT_FOUND", "no such endpoint");
 }

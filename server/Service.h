@@ -3,6 +3,7 @@
 // Answers one HTTP request: sign-in endpoints, callable functions, content files, health and
 // metrics. Knows nothing of sockets, so tests can call it directly.
 
+#include "server/AdViewReports.h"
 #include "server/Auth.h"
 #include "server/ContentFiles.h"
 #include "server/GameFunctions.h"
@@ -17,9 +18,10 @@ class Service {
   static constexpr std::size_t kLargestBody = 128 * 1024;
   static constexpr std::string_view kContentPrefix = "/silverorchid/cdn/";
 
-  // content and test_idp may be null: no content folder, no test identity provider.
+  // content, test_idp and ad_views may be null: no content folder, no test identity provider,
+  // no reports of advertisement views.
   Service(Auth& auth, GameFunctions& functions, const ContentFiles* content, Metrics& metrics,
-          const TestIdentityProvider* test_idp);
+          const TestIdentityProvider* test_idp, AdViewReports* ad_views = nullptr);
 
   Response Handle(const Request& request, bool from_loopback);
 
@@ -36,6 +38,7 @@ class Service {
   const ContentFiles* content_;
   Metrics& metrics_;
   const TestIdentityProvider* test_idp_;
+  AdViewReports* ad_views_;
 };
 
 }  // namespace server

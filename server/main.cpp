@@ -38,11 +38,18 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", settings.data_dir, "folder for keys and the default database");
   app.add_option("--signing-key-file", settings.signing_key_file,
                  "session signing key (default: made at first start in the data folder)");
+  app.add_option("--ads-report-key-file", settings.ads_report_key_file,
+                 "key the ads service signs rewarded views with (default: made at first start in "
+                 "the data folder)");
   app.add_option("--provider-keys", settings.provider_keys,
                  "identity-provider keys, issuers and audiences (JSON)");
   app.add_flag("--test-identity-provider", settings.test_identity_provider,
                "issue provider tokens for development at /testidp/token (loopback only)");
   app.add_option("--workers", settings.workers, "worker threads for calls");
+  app.add_option("--free-charge-daily-cap", settings.economy_limits.free_charge_rubies_per_day,
+                 "offerwall rubies a player may be credited per day");
+  app.add_flag("--unchecked-economy", settings.unchecked_economy,
+               "for measurements only: store update packets without judging them by the game's rules");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error");
   CLI11_PARSE(app, argc, argv);
 

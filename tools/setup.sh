@@ -10,6 +10,7 @@ packages=(
   libfmt-dev libspdlog-dev libcli11-dev
   libunibreak-dev libstb-dev libzip-dev libcurl4-openssl-dev libssl-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql
+  libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth xdotool

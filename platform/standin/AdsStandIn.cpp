@@ -11,6 +11,7 @@
 #include "host/Log.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AdsOverlay.h"
+#include "platform/standin/AdsViewReporter.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "ui/Rect.h"
 
@@ -225,7 +226,10 @@ void AdsStandIn::RunCountdown(double total) {
     update(*remaining);
     if (*remaining > 0) return false;
     if (rewarded)
-      Raise(AdKind::Rewarded, AdEventType::ReceivedReward, m_FullScreenUnit);
+      // The reward is given once the ads service told the game's server about the view.
+      ReportRewardedView(m_FullScreenUnit, [this, show, unit = m_FullScreenUnit] {
+        if (show == m_Showing) Raise(AdKind::Rewarded, AdEventType::ReceivedReward, unit);
+      });
     else
       overlay::SetActive(m_FullScreen, "Close", true);
     return true;

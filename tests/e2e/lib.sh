@@ -21,7 +21,7 @@ play() {
   local name=$1
   cat >"$work/$name.txt"
   "$game" --headless --server "http://$address" --data-dir "$work/game" --language English \
-    --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds "$play_max_seconds" >"$work/$name.log" 2>&1 || {
+    --ads-report-key "$work/server/ads-report.key" --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds "$play_max_seconds" >"$work/$name.log" 2>&1 || {
     local status=$?
     tail -30 "$work/$name.log" >&2
     fail "$name: the game stopped with status $status"
@@ -47,4 +47,12 @@ start_server() {
     sleep 0.1
   done
   fail "the server did not say where it listens"
+}
+
+# The honest game never has a packet refused by the server's rules.
+expect_no_refusals() {
+  if grep -q "refused as" "$work/server/log"; then
+    grep "refused as" "$work/server/log" >&2
+    fail "the server refused packets of the game"
+  fi
 }

@@ -95,4 +95,5 @@ for shot in np-01-download-prompt np-02-progress np-03-sign-in np-04-touch-to-st
             np-07-choice np-08-lobby-tutorial np-08-lobby-after-prologue np-09-second-start-lobby; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
+expect_no_refusals
 echo "new player: ok (screenshots in $shots)"

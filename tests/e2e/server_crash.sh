@@ -46,7 +46,8 @@ fi
 
 start_server() {
   : >"$work/out"
-  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" "${db_args[@]}" >"$work/out" 2>>"$work/log" &
+  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" "${db_args[@]}" --free-charge-daily-cap 1000000000 \
+    >"$work/out" 2>>"$work/log" &
   server_pid=$!
   for _ in $(seq 200); do
     [[ -s $work/out ]] && break

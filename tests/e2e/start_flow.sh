@@ -69,4 +69,5 @@ for shot in 01-title 02-download-prompt 03-progress 04-sign-in 05-touch-to-start
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
   [[ $(png_size "$shots/$shot.png") == "720 1280" ]] || fail "$shot.png is $(png_size "$shots/$shot.png")"
 done
+expect_no_refusals
 echo "start flow: ok (screenshots in $shots)"

@@ -17,7 +17,9 @@ namespace nettest {
 // The server on a free loopback port, stopped when this goes.
 class ServerProcess {
  public:
-  ServerProcess(const std::string& binary, const std::filesystem::path& folder, bool testIdentityProvider = false) {
+  // With `content` (a packed content folder) the server judges packets by the game's rules.
+  ServerProcess(const std::string& binary, const std::filesystem::path& folder, bool testIdentityProvider = false,
+                const std::filesystem::path& content = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -29,6 +31,13 @@ class ServerProcess {
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db, "--data-dir", dataDir,
                                      "--log-level", "warn"};
     if (testIdentityProvider) args.emplace_back("--test-identity-provider");
+    // Without content the tests send every request with made-up content to follow the wire
+    // round trip; the rules the server judges packets by have tests of their own.
+    if (content.empty()) {
+      args.emplace_back("--unchecked-economy");
+    } else {
+      args.insert(args.end(), {"--content", content.string()});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

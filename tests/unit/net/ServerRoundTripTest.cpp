@@ -10,7 +10,10 @@
 
 #include "framework/TextManager.h"
 #include "host/Settings.h"
+#include "platform/AppLovinManager.h"
 #include "platform/PlatformSettings.h"
+#include "platform/standin/AdsStandIn.h"
+#include "platform/standin/MainThreadQueue.h"
 #include "unit/net/NetFixture.h"
 #include "unit/net/ServerProcess.h"
 
@@ -124,6 +127,66 @@ TEST_F(ServerRoundTrip, AGuestLinkedToAGoogleAccountSignsInWithItLater) {
   ASSERT_TRUE(RunUntil([&] { return google.has_value(); }));
   EXPECT_EQ(google, FirebaseManager::kAUTH_STATE::Success);
   EXPECT_EQ(firebase.GetUUID(), uid);
+}
+
+// A rewarded advertisement watched in the game is reported to the server by the ads stand-in,
+// signed with the key the server made, and the server then takes the advertisement's reward.
+TEST_F(ServerRoundTrip, ARewardedViewIsReportedToTheServerAndPaysForItsReward) {
+  const std::string binary = GLIMMERHAVEN_SERVER_BIN;
+  const std::filesystem::path content = GLIMMERHAVEN_CDN_DIR;
+  if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no server binary at " << binary;
+  if (!std::filesystem::exists(content / "AOS")) GTEST_SKIP() << "no packed content in " << content;
+  ServerProcess server(binary, m_ServerFolder.path(), false, content);
+  ASSERT_FALSE(server.url().empty()) << "the server did not say where it listens";
+  host::Settings::Main().SetString("net.server_url", server.url());
+  host::Settings::Main().SetString("ads.report_key_file", (m_ServerFolder.path() / "ads-report.key").string());
+  Connect(server.url());
+  std::optional<NetworkManager::kSIGN_IN> signIn;
+  NetworkManager::OnSignIn.Add([&](NetworkManager::kSIGN_IN s) { signIn = s; });
+  net().ReqLogin(kLOGIN_TYPE::Guest);
+  ASSERT_TRUE(RunUntil([&] { return signIn.has_value(); }));
+  ASSERT_EQ(signIn, NetworkManager::kSIGN_IN::SignInSuccess);
+
+  // The shop's advertisement reward as the game sends it (VALUE 4003 of the content: 5 rubies).
+  const auto shopAd = [&] {
+    std::optional<NetworkManager::Packet> items = net().ReqItemUpdate(304, 5, NetworkManager::kSHORTAGE::lobby);
+    NetworkManager::Packet packet{{"SHOP_AD_DT", std::to_string(net().GetCurrentUTCTime())},
+                                  {"SHOP_AD_COUNT", 1},
+                                  {"ITEM_DATA", *items},
+                                  {"LOG", net().ReqLogUpdate(kLOG_ITEM_USED::ADVERTISE, 304, 5)}};
+    bool applied = false;
+    const std::size_t popUps = OpenPopUpTexts().size();
+    net().ReqUpdateUserData(packet, [&] { applied = true; });
+    EXPECT_TRUE(RunUntil([&] { return applied || OpenPopUpTexts().size() > popUps; }));
+    return applied;
+  };
+  EXPECT_FALSE(shopAd()) << "no advertisement was watched";
+
+  PlatformSettings::OverrideForTests(
+      {{"ads", {{"sdk_key", "test-key"}, {"aos_rewarded_video_placement", "rewarded-unit"}, {"init_latency_s", 0},
+                {"load_latency_s", 0}, {"rewarded_duration_s", 0.2}, {"raise_focus_events", false}}}});
+  standin::AdsStandIn::Main().Reset();
+  AppLovinSetting::Reload();
+  AppLovinManager& ads = AppLovinManager::Instance();
+  ads.Initialization();
+  ASSERT_TRUE(RunUntil([&] {
+    standin::MainThreadQueue::Main().Pump();
+    return standin::Ads().IsInitialized();
+  }));
+  bool rewarded = false;
+  standin::Ads().OnAdEvent.Add([&](const standin::AdEvent& event) {
+    rewarded = rewarded || event.type == standin::AdEventType::ReceivedReward;
+  });
+  std::optional<AppLovinManager::kSTATE> watched;
+  ads.ShowRewardedVideo([&](AppLovinManager::kSTATE state) { watched = state; });
+  ASSERT_TRUE(RunUntil([&] {
+    standin::MainThreadQueue::Main().Pump();
+    if (rewarded && standin::AdsStandIn::Main().IsShowingFullScreen()) standin::AdsStandIn::Main().PressClose();
+    return watched.has_value();
+  }));
+  EXPECT_EQ(watched, AppLovinManager::kSTATE::Rewarded);
+  EXPECT_TRUE(shopAd()) << "the reported view pays for the reward";
+  NetworkManager::OnSignIn.Clear();
 }
 
 }  // namespace

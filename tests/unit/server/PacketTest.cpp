@@ -278,6 +278,19 @@ TEST(PlayerNameTest, LettersAndDigitsOnly) {
       {"abcdefghijklmnopqrstuvwxy", std::nullopt},
       {"\xff\xfe", std::nullopt},
       {"a\u3002", std::nullopt},
+      {"Jos\u00e9", "Jos\u00e9"},
+      {"Jose\u0301", "Jose\u0301"},
+      {"\u0928\u093f\u0936\u093e", "\u0928\u093f\u0936\u093e"},
+      {"\u3164", std::nullopt},
+      {"\u3164\u3164\u3164", std::nullopt},
+      {"Mi\u3164na", std::nullopt},
+      {"\ufeffMina", std::nullopt},
+      {"Mi\u200bna", std::nullopt},
+      {"\u0301", std::nullopt},
+      {"\u0301\u0302", std::nullopt},
+      {"\ue000", std::nullopt},
+      {"Mina\U000f0000", std::nullopt},
+      {"\xc1\x81", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CleanPlayerName(c.name), c.clean) << c.name;
