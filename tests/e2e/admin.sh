@@ -9,6 +9,7 @@ set -euo pipefail
 server=${GLIMMERHAVEN_SERVER:?}
 admin=${GLIMMERHAVEN_ADMIN:?}
 items=${GLIMMERHAVEN_ITEMS:?}
+content=${GLIMMERHAVEN_CDN:?}  # the packed content, which the server judges updates by
 store=${GLIMMERHAVEN_ADMIN_STORE:-sqlite}
 work=$(mktemp -d)
 server_pid=
@@ -47,7 +48,7 @@ cat >"$work/server-data.json" <<'JSON'
    "VERSION": [{"VERSION_CODE": 83, "BUNDLE_VERSION": 1}]}},
  "NOTICE": {"Korean": [], "English": [], "Spanish": [], "Russian": []}}
 JSON
-"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --db "$db" \
+"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --db "$db" --content "$content" \
   --server-data "$work/server-data.json" >"$work/out" 2>>"$work/log" &
 server_pid=$!
 for _ in $(seq 300); do
