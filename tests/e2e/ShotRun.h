@@ -64,7 +64,7 @@ struct ShotReport {
   // The failures of the run, a reference that no shot of it had counting as one.
   int Finish() {
     if (references) {
-      for (const std::string& problem : references->Finish()) Expect(false, problem);
+      for (const std::string& problem : references->Finish(failures == 0)) Expect(false, problem);
     }
     return failures;
   }

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     ItemPopUp(g);
     Wrapping(g);
     if (g.references) {
-      for (const std::string& problem : g.references->Finish()) g.Expect(false, problem.c_str());
+      for (const std::string& problem : g.references->Finish(g.failures == 0)) g.Expect(false, problem.c_str());
     }
     failures = g.failures;
   }

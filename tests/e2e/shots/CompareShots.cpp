@@ -1,5 +1,6 @@
 // Compares every screenshot (*.png) of a folder with the reference pictures of a run, for the
-// runs of the game binary by script; with GLIMMERHAVEN_UPDATE_SHOTS=1 writes the references.
+// runs of the game binary by script, once the run has passed its own checks; with
+// GLIMMERHAVEN_UPDATE_SHOTS=1 writes the references.
 // Usage: e2e_shot_compare REFERENCES SHOTS. Exits 1 naming each shot that does not match.
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  for (const std::string& problem : references.Finish()) {
+  for (const std::string& problem : references.Finish(failures == 0)) {
     std::fprintf(stderr, "FAIL %s\n", problem.c_str());
     ++failures;
   }

@@ -158,7 +158,7 @@ std::optional<std::string> ShotReferences::Check(const fs::path& shotFile) {
                      name, share * 100, referenceFile.string(), kAllowedShare * 100, markedFile.string(), kUpdateCommand);
 }
 
-std::vector<std::string> ShotReferences::Finish() {
+std::vector<std::string> ShotReferences::Finish(bool complete) {
   std::vector<std::string> problems;
   std::error_code ec;
   std::vector<fs::path> references;
@@ -168,6 +168,7 @@ std::vector<std::string> ShotReferences::Finish() {
   for (const fs::path& reference : references) {
     if (m_Checked.count(reference.stem().string())) continue;
     if (m_Update) {
+      if (!complete) continue;
       fs::remove(reference, ec);
       std::printf("reference removed: %s\n", reference.c_str());
     } else {

@@ -35,8 +35,9 @@ class ShotReferences {
   // Returns what is wrong: no reference, another size, too many pixels that differ (then the
   // shot with where they differ painted magenta is saved in differences/ beside it).
   std::optional<std::string> Check(const std::filesystem::path& shot);
-  // What is wrong with the references no checked shot had; in update mode they are removed.
-  std::vector<std::string> Finish();
+  // What is wrong with the references no checked shot had. In update mode they are removed once
+  // the run is `complete` (it took every shot it takes, without a failure).
+  std::vector<std::string> Finish(bool complete);
 
   bool updating() const { return m_Update; }
 

@@ -188,7 +188,7 @@ class Story {
   // A reference picture that no shot of the run had is a failure too.
   void CheckReferencesLeft() {
     if (!m_References) return;
-    for (const std::string& problem : m_References->Finish()) Fail(problem);
+    for (const std::string& problem : m_References->Finish(failures == 0)) Fail(problem);
   }
 
   bool Load(const Language& language, std::vector<Episode>& episodes, std::vector<VN_SELECT_DATA>& options) {

@@ -222,7 +222,9 @@ Call EditCall(Store& store, const std::string& uid, std::function<UserChange(Use
 
 // Holds the writer in a batch of its own with an edit of `gateUser`, then makes the calls (one
 // thread each) while it waits, and lets it go on once each is about to write; the calls then
-// wait in the queue together. Returns the error each call heard of, if any, the held one last.
+// wait in the queue together (one that reaches the queue late only goes into a later batch:
+// what the tests check holds either way). Returns the error each call heard of, if any, the held
+// one last.
 std::vector<std::optional<std::string>> RunBehindTheGate(Store& store, WriterGate& gate, const std::string& gateUser,
                                                          const std::vector<Call>& calls) {
   std::vector<std::optional<std::string>> errors(calls.size() + 1);
