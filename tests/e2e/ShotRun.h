@@ -1,10 +1,11 @@
 #pragma once
-// What the headless screen programs share: the report of a run (screenshots saved, checks
-// counted), a run of frames with it, and the frame the lobby lives in once the title has signed
+// What the headless screen programs share: the report of a run (screenshots saved and compared
+// with their references, checks counted), a run of frames with it, and the frame the lobby lives in once the title has signed
 // the player in.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "host/FrameLoop.h"
 #include "host/Resources.h"
 #include "host/World.h"
+#include "tests/e2e/shots/ShotReferences.h"
 #include "ui/Canvas.h"
 
 namespace e2e {
@@ -32,6 +34,7 @@ struct ShotReport {
   host::Driver& driver;
   std::filesystem::path out;
   std::uintmax_t blankBelowBytes;
+  std::optional<ShotReferences> references = ShotReferences::FromEnvironment();
   int failures = 0;
 
   void Shot(const std::string& name) {
@@ -48,12 +51,22 @@ struct ShotReport {
       std::fprintf(stderr, "FAIL %s looks blank\n", name.c_str());
       ++failures;
     }
+    if (references) {
+      if (const std::optional<std::string> problem = references->Check(file)) Expect(false, *problem);
+    }
     std::printf("shot %s\n", file.string().c_str());
   }
   void Expect(bool ok, std::string_view what) {
     if (ok) return;
     std::fprintf(stderr, "FAIL %.*s\n", static_cast<int>(what.size()), what.data());
     ++failures;
+  }
+  // The failures of the run, a reference that no shot of it had counting as one.
+  int Finish() {
+    if (references) {
+      for (const std::string& problem : references->Finish(failures == 0)) Expect(false, problem);
+    }
+    return failures;
   }
 };
 

@@ -17,6 +17,7 @@ SCRIPT
 [[ $(png_size "$work/shots/boot.png") == "720 1280" ]] || fail "boot.png is $(png_size "$work/shots/boot.png")"
 grep -q "title: start flow begins" "$work/log" || { cat "$work/log"; fail "the title was not told to start"; }
 grep -q "the game asked to quit" "$work/log" || { cat "$work/log"; fail "the pop-up's button did not end the game"; }
+compare_shots "$work/shots"
 echo "headless boot: ok"
 
 # A wrong expect-text fails the run and says what the label shows.

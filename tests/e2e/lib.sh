@@ -40,7 +40,7 @@ start_server() {
     --log-level warn >"$work/server/out" 2>"$work/server/log" &
   server_pid=$!
   address=
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do  # a minute: a sanitized build starts slowly on a busy machine
     address=$(sed -n 's/^listening on //p' "$work/server/out" | head -1)
     [[ -n $address ]] && return 0
     kill -0 "$server_pid" 2>/dev/null || { cat "$work/server/log" >&2; fail "the server did not start"; }
@@ -55,4 +55,12 @@ expect_no_refusals() {
     grep "refused as" "$work/server/log" >&2
     fail "the server refused packets of the game"
   fi
+}
+
+# Compares the screenshots in folder $1 with the run's reference pictures in
+# GLIMMERHAVEN_SHOT_REFERENCES (with GLIMMERHAVEN_UPDATE_SHOTS=1: writes them); without that
+# folder there is nothing to compare with.
+compare_shots() {
+  [[ -n ${GLIMMERHAVEN_SHOT_REFERENCES:-} ]] || return 0
+  "${GLIMMERHAVEN_SHOT_COMPARE:?}" "$GLIMMERHAVEN_SHOT_REFERENCES" "$1" || fail "the screenshots in $1 do not match their references"
 }

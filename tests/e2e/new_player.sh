@@ -13,6 +13,7 @@ shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
 [[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
 command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
 mkdir -p "$shots" "$work/server" "$work/game"
+rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 
 start_server "$cdn"
 
@@ -29,6 +30,9 @@ shot np-03-sign-in
 tap UITitle/OnTouchLoginWithGeust
 until UITitle/m_ObjectTouchStart visible 30
 shot np-04-touch-to-start
+# The ads SDK starts at sign-in and is ready 0.2 s of game time later; the prologue shows its
+# banner only when it starts after that, as it always does when a person taps.
+wait 0.5
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UIInputPlayerName/Field visible 10
@@ -96,4 +100,5 @@ for shot in np-01-download-prompt np-02-progress np-03-sign-in np-04-touch-to-st
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
 expect_no_refusals
+compare_shots "$shots"
 echo "new player: ok (screenshots in $shots)"

@@ -10,6 +10,7 @@ cdn=${GLIMMERHAVEN_CDN:?}
 shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
 [[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
 mkdir -p "$shots" "$work/server" "$work/game"
+rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 
 start_server "$cdn"
 
@@ -70,4 +71,5 @@ for shot in 01-title 02-download-prompt 03-progress 04-sign-in 05-touch-to-start
   [[ $(png_size "$shots/$shot.png") == "720 1280" ]] || fail "$shot.png is $(png_size "$shots/$shot.png")"
 done
 expect_no_refusals
+compare_shots "$shots"
 echo "start flow: ok (screenshots in $shots)"

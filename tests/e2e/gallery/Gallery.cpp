@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Initialization.h"
 #include "app/StartScene.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/shots/ShotReferences.h"
 #include "framework/CommonLayers.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
@@ -45,6 +47,7 @@ struct Gallery {
   host::Driver& driver;
   host::World& world;
   std::filesystem::path out;
+  std::optional<e2e::ShotReferences> references = e2e::ShotReferences::FromEnvironment();
   int failures = 0;
 
   void Frames(int n) {
@@ -71,6 +74,9 @@ struct Gallery {
     if (!varied) {
       std::fprintf(stderr, "FAIL %s: the picture is blank\n", name.c_str());
       ++failures;
+    }
+    if (references) {
+      if (const std::optional<std::string> problem = references->Check(file)) Expect(false, problem->c_str());
     }
     std::printf("shot %s\n", file.string().c_str());
   }
@@ -238,6 +244,9 @@ int main(int argc, char** argv) {
     Favor(g);
     ItemPopUp(g);
     Wrapping(g);
+    if (g.references) {
+      for (const std::string& problem : g.references->Finish(g.failures == 0)) g.Expect(false, problem.c_str());
+    }
     failures = g.failures;
   }
   ui::Fonts::CloseAll();

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
       run.Wait(0.5);
       run.Shot("lobby_quit_question");
     }
-    failures = run.failures;
+    failures = run.Finish();
     LobbyLinks::Install(nullptr);
   }
   ui::Fonts::CloseAll();

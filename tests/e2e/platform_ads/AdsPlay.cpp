@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     run.Tap({at.x, at.y});
     run.Until([&] { return cancelText.has_value(); }, 2, "the picker's answer");
     run.Expect(cancelText && !cancelText->empty(), "the picker cancelled with its text");
-    failures = run.failures;
+    failures = run.Finish();
   }
   ui::Fonts::CloseAll();
   std::printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);

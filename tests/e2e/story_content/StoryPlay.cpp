@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,7 @@
 #include "host/Resources.h"
 #include "host/World.h"
 #include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/shots/ShotReferences.h"
 #include "ui/Canvas.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -182,6 +184,11 @@ class Story {
   void Fail(const std::string& what) {
     std::fprintf(stderr, "FAIL %s\n", what.c_str());
     ++failures;
+  }
+  // A reference picture that no shot of the run had is a failure too.
+  void CheckReferencesLeft() {
+    if (!m_References) return;
+    for (const std::string& problem : m_References->Finish(failures == 0)) Fail(problem);
   }
 
   bool Load(const Language& language, std::vector<Episode>& episodes, std::vector<VN_SELECT_DATA>& options) {
@@ -349,6 +356,9 @@ class Story {
     std::string error;
     const std::filesystem::path file = m_Out / (name + ".png");
     if (!m_Driver.SaveScreenshot(file, &error)) return Fail(fmt::format("{}: {}", name, error));
+    if (m_References) {
+      if (const std::optional<std::string> problem = m_References->Check(file)) Fail(*problem);
+    }
     std::printf("shot %s\n", file.string().c_str());
   }
 
@@ -458,6 +468,7 @@ class Story {
   host::Driver& m_Driver;
   host::World& m_World;
   std::filesystem::path m_Out;
+  std::optional<e2e::ShotReferences> m_References = e2e::ShotReferences::FromEnvironment();
   std::shared_ptr<WarningSink> m_Sink;
   std::vector<Pick> m_Picks;
   bool m_VideoWatched = false;
@@ -518,6 +529,7 @@ int main(int argc, char** argv) {
       }
     }
     if (story.quit) story.Fail("the run was stopped");
+    story.CheckReferencesLeft();
     failures = story.failures;
   }
   ui::Fonts::CloseAll();

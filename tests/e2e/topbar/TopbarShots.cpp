@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     Run run{*driver, world, argv[1]};
     ShootLobby(run, game);
     ShootEpisode(run, game);
-    failures = run.failures;
+    failures = run.Finish();
   }
   ui::Fonts::CloseAll();
   std::printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     GameManager::Instance().GetObject<UIEpisodeLog>()->OnClickExit();
     run.Until([&] { return player.finished; }, 15, true, "the end of the episode");
     run.Expect(player.lines >= 8, "the lines of one path were all played");
-    failures = run.failures;
+    failures = run.Finish();
   }
   ui::Fonts::CloseAll();
   std::printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);

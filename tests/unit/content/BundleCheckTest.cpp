@@ -153,6 +153,31 @@ TEST_F(BundleCheck, DamagedCachedCopyIsRefusedAndFetchedAgainNextStart) {
   EXPECT_EQ(Download(), std::vector<kRESULT_TYPE>{kRESULT_TYPE::ProceedToTheNext});
 }
 
+// A whole, readable bundle in the place of the cached one (another version's, or another
+// bundle's): only its hash tells it from the right one.
+TEST_F(BundleCheck, AnotherValidBundleInTheCacheIsRefusedAndTheRightOneFetched) {
+  Content content = Content::Standard();
+  FirstStart(content);
+  Restart();
+  const fs::path stored = PersistentDir() / "bundles" / "scripts" / content::ToHex(content::HashBytes(content.Bundle("scripts")));
+  ASSERT_TRUE(fs::exists(stored));
+  WriteFile(stored, Content::Standard("forged").Bundle("scripts"));
+
+  EXPECT_EQ(Check(), kRESULT_TYPE::None);
+  Load();
+  EXPECT_TRUE(Contains(kRESULT_TYPE::Error)) << "the other bundle was loaded in place of the cached one";
+  EXPECT_FALSE(BundleManager::Instance().IsLoaded("scripts"));
+  EXPECT_FALSE(host::Resources::Main().HasSource("scripts"));
+  EXPECT_FALSE(fs::exists(stored)) << "a failed load clears the cached copy";
+  Restart();
+
+  EXPECT_EQ(Check(), kRESULT_TYPE::NeedToPart);
+  EXPECT_EQ(DownloadNames(), std::vector<std::string>{"scripts"});
+  EXPECT_EQ(Download(), std::vector<kRESULT_TYPE>{kRESULT_TYPE::ProceedToTheNext});
+  EXPECT_EQ(Load(), std::vector<kRESULT_TYPE>(12, kRESULT_TYPE::ProceedToTheNext));
+  EXPECT_EQ(BundleManager::Instance().LoadBundleObject("scripts", "assets/bundle/scripts/readme.txt"), "scripts v1");
+}
+
 TEST_F(BundleCheck, DamagedDownloadIsRefusedAndNotCached) {
   const Content content = Content::Standard();
   Publish(content);
