@@ -103,7 +103,11 @@ QuestLook QuestFor(const UserData& user, int goalIndex) {
   constexpr int kQUEST_GOAL = 8002, kQUEST_DONE = 8003;
   if (user.QUEST_CLEAR_COUNT > 0) return {};
   const PlayerEpisodeData& progress = user.PLAYER_EPISODE_DATA;
-  const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX;
+  // The goal is passed once the story has moved beyond it, or once it was read to its end when
+  // nothing published follows it yet.
+  const bool readGoalToEnd =
+      progress.DIRECTION_INDEX == goalIndex && progress.LAST_INDEX == PlayerEpisodeData::kREAD_TO_END;
+  const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX || readGoalToEnd;
   return {true, done, done ? kQUEST_DONE : kQUEST_GOAL};
 }
 

@@ -18,6 +18,7 @@
 #include "ui/Grid.h"
 #include "ui/Sprite.h"
 #include "ui/Tween.h"
+#include "vn/stage/UIEpisodeTopBar.h"
 #include "vn/stage/UISelectText.h"
 
 namespace Farlane {
@@ -36,6 +37,10 @@ void UISelect::Initialization() {
   SLayer::Initialization();
   PoolManager& pools = PoolManager::Instance();
   if (!pools.HasKey<UISelectText>()) pools.Create<UISelectText>(Constants::kPREFAB_UI_EPISODE_SELECT_TEXT, 1);
+  // The item pop-up of a reward belongs to the screens above the story: its class is found by
+  // the name its template gives it.
+  if (const host::ComponentClass* itemPopUp = host::ComponentRegistry::Find(kITEM_POPUP_CLASS))
+    pools.Create(itemPopUp->type, Constants::kPREFAB_UI_ITEM_POPUP, 1);
   if (m_SpriteRemainingTimeBar) m_RemainingTimebarWidth = m_SpriteRemainingTimeBar->m_Width;
 }
 
@@ -328,10 +333,12 @@ void UISelect::CheckReward(UISelectText& button) {
 }
 
 void UISelect::SelectReward(const VN_SELECT_DATA& data, bool purchased) {
+  // The first presentable reward is shown; when it is a favor, the one the request granted.
   for (const VN_REWARD_DATA& reward : data.REWARD) {
     if (reward.TYPE != kITEM && reward.TYPE != kFAVOR && reward.TYPE != kALL_FAVOR) continue;
     if (!m_Hooks.presentReward) break;
-    m_Hooks.presentReward(reward, purchased, [this, data] { ContinueStory(data); });
+    const VN_REWARD_DATA* favor = reward.TYPE == kITEM ? nullptr : AppliedFavorReward(data.REWARD);
+    m_Hooks.presentReward(favor ? *favor : reward, purchased, [this, data] { ContinueStory(data); });
     return;
   }
   ContinueStory(data);
@@ -408,6 +415,8 @@ void UISelect::FinishDirection() {
   SetEnableDirection(false);
   CacheSceneObject().SetActive(false);
 }
+
+void UISelect::OnEscapeEvent() { UIEpisodeTopBar::BackKeyInEpisode(); }
 
 void UISelect::Hide() {
   SLayer::Hide();

@@ -228,6 +228,40 @@ TEST_F(Choices, APickIsReportedThenTheLayerClosesBeforeTheStoryGoesOn) {
   EXPECT_FALSE(layer->EnableDirection());
 }
 
+// Of several favor rewards the request grants the last one (or the first for all characters,
+// which ends the list): the presentation shows that same favor.
+TEST_F(Choices, TheFavorShownIsTheFavorTheRequestGrants) {
+  ASSERT_TRUE(layer);
+  struct Case {
+    const char* what;
+    std::vector<VN_REWARD_DATA> rewards;
+    VN_REWARD_DATA shown;
+  };
+  const Case cases[] = {
+      {"one favor", {{kFavor, 2, 3}}, {kFavor, 2, 3}},
+      {"two favors: the later one", {{kFavor, 2, 3}, {kFavor, 3, 5}}, {kFavor, 3, 5}},
+      {"all characters ends the list", {{kFavor, 2, 3}, {kAllFavor, 0, 1}, {kFavor, 4, 9}}, {kAllFavor, 0, 1}},
+      {"an item first is shown as the item", {{kItem, 200, 1}, {kFavor, 2, 3}}, {kItem, 200, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presented.clear();
+    Open({Option(7, 11, c.rewards)});
+    Arrive();
+    layer->Buttons()[0]->OnClickSelectText();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0].TYPE, c.shown.TYPE);
+    EXPECT_EQ(presented[0].ITEM_CODE, c.shown.ITEM_CODE);
+    EXPECT_EQ(presented[0].QTY, c.shown.QTY);
+    const VN_REWARD_DATA* granted = AppliedFavorReward(c.rewards);
+    if (c.shown.TYPE != kItem) {
+      ASSERT_NE(granted, nullptr);
+      EXPECT_EQ(granted->ITEM_CODE, presented[0].ITEM_CODE);
+      EXPECT_EQ(granted->QTY, presented[0].QTY);
+    }
+  }
+}
+
 TEST_F(Choices, EachKindOfOptionUsesItsRequest) {
   ASSERT_TRUE(layer);
   struct Case {

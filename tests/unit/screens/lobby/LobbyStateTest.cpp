@@ -185,10 +185,15 @@ TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
     int clearCount, endings, index;
     bool shown, done;
     int text;
+    int lastIndex = 0;
   };
   const Case cases[] = {
       {"at the goal episode", 0, 0, 1005, true, false, 8002},
+      {"half-way through it", 0, 0, 1005, true, false, 8002, 12},
       {"one step past it", 0, 0, 1006, true, true, 8003},
+      {"the goal read to its end, nothing published after it", 0, 0, 1005, true, true, 8003,
+       PlayerEpisodeData::kREAD_TO_END},
+      {"an episode before the goal read to its end", 0, 0, 1004, true, false, 8002, PlayerEpisodeData::kREAD_TO_END},
       {"an ending counts as done", 0, 1, 1000, true, true, 8003},
       {"reward taken", 1, 0, 1006, false, false, 0},
   };
@@ -198,6 +203,7 @@ TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
     user.QUEST_CLEAR_COUNT = c.clearCount;
     user.PLAYER_EPISODE_DATA.ENDING_COUNT = c.endings;
     user.PLAYER_EPISODE_DATA.DIRECTION_INDEX = c.index;
+    user.PLAYER_EPISODE_DATA.LAST_INDEX = c.lastIndex;
     const QuestLook look = QuestFor(user, 1005);
     EXPECT_EQ(look.shown, c.shown);
     EXPECT_EQ(look.done, c.done);
