@@ -95,7 +95,10 @@ std::vector<Reminder> RemindersOnFocusLost(const PlayerExploreData& explore, std
 }
 
 bool StartsPrologue(const PlayerEpisodeData& progress, int followPrologueIndex) {
-  return progress.ENDING_COUNT == 0 && progress.LAST_INDEX == followPrologueIndex &&
+  // A prologue left half-way (the name given, a line saved) resumes at its line, as every other
+  // episode does, instead of leaving the new player in a lobby with nothing yet to do.
+  const bool halfPlayed = progress.LAST_INDEX > 0;
+  return progress.ENDING_COUNT == 0 && (progress.LAST_INDEX == followPrologueIndex || halfPlayed) &&
          progress.DIRECTION_INDEX == PlayerEpisodeData::kPROLOGUE;
 }
 

@@ -159,7 +159,7 @@ TEST(LobbyReminders, FocusLossSchedulesTheExploreEndAndTheThreeDayReminder) {
   EXPECT_EQ(RemindersOnFocusLost(explore, now)[0].seconds, std::numeric_limits<int>::max()) << "a far end does not wrap";
 }
 
-TEST(LobbyPrologue, OnlyANewPlayerAtThePrologueGoesStraightIntoIt) {
+TEST(LobbyPrologue, ANewPlayerAtThePrologueOrHalfWayThroughItGoesStraightIntoIt) {
   struct Case {
     int endings;
     int lastIndex;
@@ -167,8 +167,10 @@ TEST(LobbyPrologue, OnlyANewPlayerAtThePrologueGoesStraightIntoIt) {
     int direction;
     bool starts;
   };
-  const Case cases[] = {{0, 0, 0, 1000, true},  {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, false},
-                        {1, 0, 0, 1000, false}, {0, 0, 0, 1001, false}};
+  // A saved line means the prologue was left half-way: it resumes there.
+  const Case cases[] = {{0, 0, 0, 1000, true},  {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, true},
+                        {0, 1, 0, 1000, true},  {0, 0, 12, 1000, false},     {1, 0, 0, 1000, false},
+                        {1, 14, 0, 1000, false}, {0, 0, 0, 1001, false},     {0, 14, 0, 1001, false}};
   for (const Case& c : cases) {
     PlayerEpisodeData p;
     p.ENDING_COUNT = c.endings;
