@@ -57,7 +57,7 @@ void LinkStoryScreens() {
         if (closed) closed();
         return;
       }
-      popUp->UpdateUI(reward.ITEM_CODE, std::move(closed));
+      popUp->UpdateUI(reward.ITEM_CODE, reward.QTY, std::move(closed));
       popUp->Show();
       return;
     }
