@@ -124,6 +124,8 @@ TEST_F(Choices, EachOptionShowsHowItIsUnlocked) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     EXPECT_EQ(b[i]->Mode(), expected[i].mode) << i;
     EXPECT_EQ(b[i]->m_SpriteBG->spriteName(), expected[i].sprite) << i;
+    ASSERT_NE(b[i]->m_ObjectAd, nullptr);
+    EXPECT_EQ(b[i]->m_ObjectAd->activeSelf(), expected[i].mode == UISelectText::kMODE::AdverTise) << "the ad mark of " << i;
   }
   EXPECT_EQ(b[0]->m_SelectText->text(), "Stay");
   EXPECT_FALSE(layer->IsHintShown());  // not every option is free
