@@ -248,6 +248,8 @@ void UISelect::MinFavorSelect() {
 }
 
 void UISelect::OnPick(UISelectText& button) {
+  // The pick's reward is on screen over the options: they take no second pick.
+  if (m_IsPresenting) return;
   StopTimer();
   if (button.Mode() != UISelectText::kMODE::AdverTise) {
     CheckReward(button);
@@ -338,7 +340,12 @@ void UISelect::SelectReward(const VN_SELECT_DATA& data, bool purchased) {
     if (reward.TYPE != kITEM && reward.TYPE != kFAVOR && reward.TYPE != kALL_FAVOR) continue;
     if (!m_Hooks.presentReward) break;
     const VN_REWARD_DATA* favor = reward.TYPE == kITEM ? nullptr : AppliedFavorReward(data.REWARD);
-    m_Hooks.presentReward(favor ? *favor : reward, purchased, [this, data] { ContinueStory(data); });
+    m_IsPresenting = true;
+    for (UISelectText* button : m_SelectTextList) button->EnableTouch(false);
+    m_Hooks.presentReward(favor ? *favor : reward, purchased, [this, data] {
+      m_IsPresenting = false;
+      ContinueStory(data);
+    });
     return;
   }
   ContinueStory(data);
@@ -407,6 +414,7 @@ void UISelect::DisposeObject() {
   }
   if (m_ObjectHint) m_ObjectHint->SetActive(false);
   m_IsSelect = false;
+  m_IsPresenting = false;
   FinishDirection();
   SLayer::DisposeObject();
 }

@@ -145,6 +145,7 @@ class UISelect : public UIBaseSelect {
   host::RoutineId m_RunningRoutine = 0;
   host::RoutineId m_FlyInRoutine = 0;
   bool m_TimerShown = false;
+  bool m_IsPresenting = false;  // a pick's reward is being presented
 };
 
 }  // namespace Farlane

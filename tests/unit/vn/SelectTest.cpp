@@ -264,6 +264,23 @@ TEST_F(Choices, TheFavorShownIsTheFavorTheRequestGrants) {
   }
 }
 
+// While the pick's reward is presented over the options, they take no second pick.
+TEST_F(Choices, TheOptionsTakeNoSecondPickWhileTheRewardIsPresented) {
+  ASSERT_TRUE(layer);
+  VNAction closePresentation;
+  layer->m_Hooks.presentReward = [&](const VN_REWARD_DATA&, bool, VNAction closed) { closePresentation = closed; };
+  Open({Option(7, 11, {{kFavor, 2, 3}}), Option(8, 13, {{kFavor, 3, 1}})});
+  Arrive();
+  layer->Buttons()[0]->OnClickSelectText();
+  ASSERT_TRUE(closePresentation);
+  EXPECT_FALSE(Touchable(layer->Buttons()[0]));
+  layer->Buttons()[1]->OnClickSelectText();
+  layer->Buttons()[0]->OnClickSelectText();
+  EXPECT_EQ(requests.size(), 1u) << "a second pick was sent during the presentation";
+  closePresentation();
+  EXPECT_EQ(chooser.moves, (std::vector<std::pair<int, int>>{{12, 1}}));
+}
+
 TEST_F(Choices, EachKindOfOptionUsesItsRequest) {
   ASSERT_TRUE(layer);
   struct Case {
