@@ -55,6 +55,9 @@ BOOST_DESCRIBE_STRUCT(SaveSelect, (), (DIRECTION_INDEX, SELECT_INDEX))
 
 struct PlayerEpisodeData {
   static constexpr int kPROLOGUE = 1000;
+  // LAST_INDEX of an episode read to its end with no episode published after it yet: the
+  // progress stays on it until one is.
+  static constexpr int kREAD_TO_END = 100000;
 
   std::string PLAYER_NAME;
   int LAST_INDEX = 0;

@@ -112,6 +112,9 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   // A prologue or main episode finished (`isReward` for a main one), or a special episode that
   // recorded no illustration; the episode's choices are saved under the episode left.
   void ReqEpisodeUpdate(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback = {});
+  // The clear of the last episode published: reported as any clear, but the progress stays on
+  // it, marked as read to its end.
+  void ReqLastEpisodeUpdate(bool isReward, int currentEpisodeIndex, Callback callback = {});
   // A special episode finished that recorded an illustration not yet owned.
   void ReqEpisodeUpdate(int nextEpisodeIndex, const std::string& illustName, const std::string& illustCharCode,
                         const std::string& illustIndex, int currentEpisodeIndex, Callback callback = {});

@@ -92,14 +92,9 @@ void NetworkManager::AddEndingRewards(Packet& packet, std::vector<Reward> ending
 void NetworkManager::AddChoiceRewards(Packet& packet, const std::vector<VN_REWARD_DATA>& rewardList,
                                       ItemChanges itemChanges) {
   std::optional<Packet> favor;
-  for (const VN_REWARD_DATA& reward : rewardList) {
-    if (reward.TYPE == static_cast<int>(kREWARD_TYPE::Favor)) {
-      favor = ReqFavorUpdate(reward.ITEM_CODE, reward.QTY);
-    } else if (reward.TYPE == static_cast<int>(kREWARD_TYPE::AllFavor)) {
-      favor = ReqAllFavorUpdate(reward.QTY);
-      break;
-    }
-  }
+  if (const VN_REWARD_DATA* applied = AppliedFavorReward(rewardList))
+    favor = applied->TYPE == static_cast<int>(kREWARD_TYPE::AllFavor) ? ReqAllFavorUpdate(applied->QTY)
+                                                                      : ReqFavorUpdate(applied->ITEM_CODE, applied->QTY);
   // The item rewards the choice layer shows are granted with the choice.
   for (const VN_REWARD_DATA& reward : rewardList) {
     if (reward.TYPE != static_cast<int>(kREWARD_TYPE::Item)) continue;
@@ -126,6 +121,18 @@ void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, bool isReward, int c
   Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", nextEpisodeIndex},
                                                      {"CHOICE_SELECT", nullptr},
                                                      {"LAST_INDEX", 0},
+                                                     {"CLEAR_EPISODE_COUNT", episode.CLEAR_EPISODE_COUNT + 1},
+                                                     {"IS_EPISODE_REWARD", isReward},
+                                                     {"SELECT_DATA", SavedChoices()}}}};
+  AddPuzzleGrant(packet, currentEpisodeIndex);
+  ReqUpdateUserData(packet, std::move(callback));
+}
+
+void NetworkManager::ReqLastEpisodeUpdate(bool isReward, int currentEpisodeIndex, Callback callback) {
+  const PlayerEpisodeData& episode = Episode();
+  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", currentEpisodeIndex},
+                                                     {"CHOICE_SELECT", nullptr},
+                                                     {"LAST_INDEX", PlayerEpisodeData::kREAD_TO_END},
                                                      {"CLEAR_EPISODE_COUNT", episode.CLEAR_EPISODE_COUNT + 1},
                                                      {"IS_EPISODE_REWARD", isReward},
                                                      {"SELECT_DATA", SavedChoices()}}}};

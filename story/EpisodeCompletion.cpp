@@ -85,7 +85,7 @@ void EpisodeManager::ReportClear() {
   const int cur = played.INDEX;
   const auto type = static_cast<kEPISODE>(played.TYPE);
   const bool needsNext = type != kEPISODE::MEMORY && type != kEPISODE::GIFT;
-  if (needsNext && !next) return LeaveWithoutNextEpisode();
+  if (needsNext && !next) return ReportLastPublishedClear();
   const int nextIndex = next ? next->INDEX : 0;
   // Each request's chain starts once the server took the report.
   const auto then = [this](std::function<void()> chain) {
@@ -204,17 +204,35 @@ void EpisodeManager::ChainEnding(bool firstClear, bool hadIllust) {
   });
 }
 
-void EpisodeManager::LeaveWithoutNextEpisode() {
-  // Content gives every playable chapter a following one; without it the progress would be
-  // lost, so it stays where it is and the player is told the update failed.
-  host::log::Error("episode completion: no episode follows episode {}; the progress is kept as it was",
-                   m_playDirection.INDEX);
-  if (UIPopUp* popUp = PoolManager::Instance().Pop<UIPopUp>()) {
-    popUp->MainLocalText(kTEXT_UPDATE_FAILED);
-    popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1);
-    popUp->Show();
+// The end of what is published is a normal state: the clear is reported, the progress stays on
+// this episode (read to its end) until a following one is published, and the player is told
+// that the story continues soon.
+void EpisodeManager::ReportLastPublishedClear() {
+  host::log::Info("episode completion: no episode follows episode {} yet; the progress stays on it",
+                  m_playDirection.INDEX);
+  const auto type = static_cast<kEPISODE>(m_playDirection.TYPE);
+  if (type != kEPISODE::PROLOG && type != kEPISODE::MAIN) {
+    EpisodeExit();
+    return ShowStoryContinuesSoon();
   }
-  EpisodeExit();
+  m_Requests->LastEpisode(type == kEPISODE::MAIN, m_playDirection.INDEX, WhileAlive([this] {
+    m_IsFinishing = true;
+    PlayEndEffect([this] {
+      ChainMainEpisode();
+      ShowStoryContinuesSoon();
+    });
+  }));
+}
+
+void EpisodeManager::ShowStoryContinuesSoon() {
+  UIPopUp* popUp = PoolManager::Instance().Pop<UIPopUp>();
+  if (!popUp) {
+    host::log::Error("episode play: no pop-up to say that the story continues soon");
+    return;
+  }
+  popUp->MainLocalText(kTEXT_STORY_CONTINUES_SOON);
+  popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, 1);
+  popUp->Show();
 }
 
 void EpisodeManager::PlayEndEffect(std::function<void()> next) {

@@ -111,7 +111,9 @@ void EpisodeManager::WireStageLayers() {
   }
   if (UICharacter* character = Game().GetObject<UICharacter>()) {
     UITalkBox* talkBox = Game().GetObject<UITalkBox>();
-    character->SetTalkBox(talkBox, [](float) {});
+    character->SetTalkBox(talkBox, [talkBox](float charWidth) {
+      if (talkBox) talkBox->TalkboxOnChar(charWidth);
+    });
   }
   if (UISelect* select = Game().GetObject<UISelect>()) {
     SelectHooks& hooks = select->m_Hooks;
@@ -138,8 +140,16 @@ void EpisodeManager::WireStageLayers() {
       if (done) done(false);
     };
     hooks.presentReward = [this](const VN_REWARD_DATA& reward, bool purchased, VNAction closed) {
-      if (m_Screens.presentReward) return m_Screens.presentReward(reward, purchased, std::move(closed));
-      if (closed) closed();
+      if (!m_Screens.presentReward) {
+        if (closed) closed();
+        return;
+      }
+      // While the presentation is up the episode cannot be left.
+      m_IsRewardShown = true;
+      m_Screens.presentReward(reward, purchased, WhileAlive([this, closed = std::move(closed)] {
+        m_IsRewardShown = false;
+        if (closed) closed();
+      }));
     };
     hooks.directionFile = [this] { return m_playDirection.DIRECTION_FILE; };
     hooks.reportAchievement = [this](kACHIEVE a) { Call(m_Platform.reportAchievement, a); };
@@ -155,9 +165,9 @@ void EpisodeManager::WireStageLayers() {
     controls.getAuto = [this] { return Auto(); };
     controls.setAuto = [this](kAUTO mode) { SetAuto(mode); };
     controls.hasFinishedEnding = [] { return User() && User()->PLAYER_EPISODE_DATA.ENDING_COUNT > 0; };
-    controls.isExitBlocked = [] {
+    controls.isExitBlocked = [this] {
       const UISelect* select = GameManager::Instance().GetObject<UISelect>();
-      return select && select->IsSelect();
+      return m_IsRewardShown || (select && select->IsSelect());
     };
     controls.isSpecialView = [] { return false; };
     controls.stopChoiceTimer = [] { GameManager::Instance().Notify<UISelect>(UISelect::kNOTIFY::StopTimer); };
@@ -178,7 +188,21 @@ void EpisodeManager::PlayEpisode(int episodeIndex) {
   }
   const DirectionSEQData data = *found;
   const int lastIndex = User() ? User()->PLAYER_EPISODE_DATA.LAST_INDEX : 0;
+  if (lastIndex == PlayerEpisodeData::kREAD_TO_END && User()->PLAYER_EPISODE_DATA.DIRECTION_INDEX == episodeIndex) {
+    // Read to its end when nothing followed it: the next one, once it is published.
+    const DirectionSEQData* next = CheckNextEpisode();
+    if (!next) return ShowStoryContinuesSoon();
+    const DirectionSEQData following = *next;
+    m_Requests->ContinueEpisode(following.INDEX, WhileAlive([this, following] { StartByKind(following); }));
+    return;
+  }
   if (m_ResourcePath != kRESOURCE_PATH::Resource && lastIndex > 0) return PlayEpisode(data);
+  StartByKind(data);
+}
+
+void EpisodeManager::StartByKind(const DirectionSEQData& data) {
+  const int episodeIndex = data.INDEX;
+  const int lastIndex = User() ? User()->PLAYER_EPISODE_DATA.LAST_INDEX : 0;
   switch (static_cast<kEPISODE>(data.TYPE)) {
     case kEPISODE::PROLOG: {
       HideLobbyUI();
@@ -245,6 +269,7 @@ void EpisodeManager::PlayEpisode(const DirectionSEQData& data) {
   }
   const UserData* user = User();
   if (m_ResourcePath != kRESOURCE_PATH::Resource && user && user->PLAYER_EPISODE_DATA.LAST_INDEX > 1) {
+    ClearTalkBox();
     PlayFollowing(user->PLAYER_EPISODE_DATA.LAST_INDEX, user->PLAYER_EPISODE_DATA.CHOICE_SELECT);
     ShowEpisodeUI();
     return;
@@ -267,12 +292,14 @@ void EpisodeManager::ShowLogo(const DirectionSEQData& data) {
   if (!logo) {
     host::log::Error("episode play: the title card is missing; the episode starts without it");
     ShowEpisodeUI();
+    ClearTalkBox();
     Play();
     return;
   }
   logo->UpdateUI(data);
   logo->SetOnEnd([this] {
     ShowEpisodeUI();
+    ClearTalkBox();
     Play();
   });
 }
@@ -479,8 +506,17 @@ void EpisodeManager::OnDestroy() {
   VNScriptManager::OnDestroy();
 }
 
-void EpisodeManager::OnPlay() {
-  m_IsPlay = true;
-  Game().Notify<UITalkBox>(UITalkBox::kNOTIFY::Clear);
+void EpisodeManager::OnPlay() { m_IsPlay = true; }
+
+// Before the first line, not after it: a line without a transition reaches the talk box
+// within Play() itself, and clearing then would blank it.
+void EpisodeManager::ClearTalkBox() { Game().Notify<UITalkBox>(UITalkBox::kNOTIFY::Clear); }
+
+void EpisodeManager::CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) {
+  MergeFollowingStage(src, acc);
+  // The lines read before the resumed one go to the log as the talk box would have sent them;
+  // the resumed line itself reaches it through the talk box.
+  if (src.INDEX == m_Index) return;
+  if (UIEpisodeLog* log = Game().GetObject<UIEpisodeLog>()) log->UpdateUI(src.SCRIPT);
 }
 

@@ -31,7 +31,7 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   static constexpr int kIVALUE_FAVOR_POPUP_GAP = 5505;
   static constexpr int kCRITICAL_TUTORIAL_EPISODE = 1005;
   static constexpr int kTEXT_ILLUST_TOAST = 207;
-  static constexpr int kTEXT_UPDATE_FAILED = 70004;  // local text
+  static constexpr int kTEXT_STORY_CONTINUES_SOON = 73120;  // local text
   static constexpr float kBGM_FADE_SECONDS = 2;
 
   // --- Episode play ---
@@ -79,7 +79,7 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
 
   void UpdateApplicationFocus(bool) override {}
   void UpdateToNext() override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
+  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override;
   void PlayBGM(const std::string& fileName) override;
   void PlayEffect(const std::string& fileName) override;
   bool OnTouchIgnore() override;
@@ -114,6 +114,7 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   void WireStageLayers();
   void ShiftEpisodeLayers(float dy);
   void FinishBGM();
+  void ClearTalkBox();
   void ClearIllustData();
   bool HasIllustData() const { return !m_ImageName_Illust.empty(); }
   // The end fade, then `next`.
@@ -123,7 +124,10 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   void ReportAchievements(const std::vector<kACHIEVE>& achievements);
   void LogStoryEvent(std::string_view name, double value = 0);
   void ReportClear();
-  void LeaveWithoutNextEpisode();
+  void ReportLastPublishedClear();
+  void ShowStoryContinuesSoon();
+  // The type-specific start of an episode (name input, special mode, critical pop-up, ...).
+  void StartByKind(const DirectionSEQData& data);
   void ChainMainEpisode();
   void ChainEnding(bool firstClear, bool hadIllust);
   int PlayerEndingCount() const;
@@ -143,6 +147,8 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   float m_ResultY = 0;
   bool m_IsReplay = false;
   bool m_IsPlay = false;
+  // A choice's reward presentation is up.
+  bool m_IsRewardShown = false;
   // The server took the completion; its fade and advertisement run: a second end does nothing.
   bool m_IsFinishing = false;
 

@@ -21,6 +21,9 @@ void NetworkStoryRequests::Following(int lastIndex, Callback callback) {
 void NetworkStoryRequests::Episode(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback) {
   Net().ReqEpisodeUpdate(nextEpisodeIndex, isReward, currentEpisodeIndex, std::move(callback));
 }
+void NetworkStoryRequests::LastEpisode(bool isReward, int currentEpisodeIndex, Callback callback) {
+  Net().ReqLastEpisodeUpdate(isReward, currentEpisodeIndex, std::move(callback));
+}
 void NetworkStoryRequests::EpisodeWithIllust(int nextEpisodeIndex, const std::string& illustName,
                                              const std::string& illustCharCode, const std::string& illustIndex,
                                              int currentEpisodeIndex, Callback callback) {

@@ -24,6 +24,8 @@ class StoryRequests {
   virtual void ContinueEpisode(int nextEpisodeIndex, Callback callback) = 0;
   virtual void Following(int lastIndex, Callback callback) = 0;
   virtual void Episode(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback) = 0;
+  // The clear of an episode that no published episode follows yet.
+  virtual void LastEpisode(bool isReward, int currentEpisodeIndex, Callback callback) = 0;
   virtual void EpisodeWithIllust(int nextEpisodeIndex, const std::string& illustName, const std::string& illustCharCode,
                                  const std::string& illustIndex, int currentEpisodeIndex, Callback callback) = 0;
   virtual void CriticalEpisode(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,
@@ -57,6 +59,7 @@ class NetworkStoryRequests : public StoryRequests {
   void ContinueEpisode(int nextEpisodeIndex, Callback callback) override;
   void Following(int lastIndex, Callback callback) override;
   void Episode(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback) override;
+  void LastEpisode(bool isReward, int currentEpisodeIndex, Callback callback) override;
   void EpisodeWithIllust(int nextEpisodeIndex, const std::string& illustName, const std::string& illustCharCode,
                          const std::string& illustIndex, int currentEpisodeIndex, Callback callback) override;
   void CriticalEpisode(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,

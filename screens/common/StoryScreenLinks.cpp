@@ -3,6 +3,7 @@
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "screens/common/UIFavorDirection.h"
+#include "screens/common/UIItemPopUp.h"
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
@@ -47,6 +48,29 @@ void LinkStoryScreens() {
   };
   screens.endingClear = [] {
     if (GameManager::Instance().HasKey<UITitle>()) GameManager::Instance().Notify<UITitle>(UITitle::kNOTIFY::EndingClear);
+  };
+  screens.presentReward = [](const VN_REWARD_DATA& reward, bool purchased, std::function<void()> closed) {
+    Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
+    if (reward.TYPE == static_cast<int>(kREWARD_TYPE::Item)) {
+      UIItemPopUp* popUp = pools.Pop<UIItemPopUp>();
+      if (!popUp) {
+        if (closed) closed();
+        return;
+      }
+      popUp->UpdateUI(reward.ITEM_CODE, reward.QTY, std::move(closed));
+      popUp->Show();
+      return;
+    }
+    UIFavorDirection* direction = pools.Pop<UIFavorDirection>();
+    if (!direction) {
+      if (closed) closed();
+      return;
+    }
+    if (reward.TYPE == static_cast<int>(kREWARD_TYPE::AllFavor))
+      direction->UpdateUI(reward.QTY, std::move(closed));
+    else
+      direction->UpdateUI(reward.ITEM_CODE, reward.QTY, std::move(closed));
+    if (purchased) direction->PuchaseSelectFavor();
   };
   screens.showFavorDirection = [](int charCode, int favor, std::function<void()> done) {
     UIFavorDirection* direction = Farlane::PoolManager::Instance().Pop<UIFavorDirection>();

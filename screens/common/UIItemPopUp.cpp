@@ -11,9 +11,13 @@
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
-void UIItemPopUp::UpdateUI(int itemCode, std::function<void()> callback) {
+void UIItemPopUp::UpdateUI(int itemCode, int qty, std::function<void()> callback) {
   m_Callback = std::move(callback);
   if (m_LabelTitle) m_LabelTitle->SetText(Farlane::TextManager::Instance().GetBundleText(itemCode));
+  if (m_LabelQTY) {
+    m_LabelQTY->sceneObject().SetActive(qty > 0);
+    m_LabelQTY->SetText("+" + std::to_string(qty));
+  }
   if (!m_Sprite) return;
   const bool puzzle = static_cast<kITEM_TYPE>(DataManager::Instance().GetItemType(itemCode)) == kITEM_TYPE::Puzzle;
   m_Sprite->SetAtlas(puzzle ? "Atlas/Hotel" : "Atlas/Item");

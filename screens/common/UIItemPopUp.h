@@ -15,17 +15,20 @@ class UIItemPopUp : public Farlane::SLayer {
  public:
   static constexpr std::string_view kPREFAB_PATH = "Prefabs/UI/Popup/UIItemPopUp";
 
-  void UpdateUI(int itemCode, std::function<void()> callback);
+  void UpdateUI(int itemCode, std::function<void()> callback) { UpdateUI(itemCode, 0, std::move(callback)); }
+  // With the amount obtained shown under the item ("+5"); none when `qty` is 0.
+  void UpdateUI(int itemCode, int qty, std::function<void()> callback);
   void Show() override;
   void OnClickConfirm();
   void OnEscapeEvent() override { OnClickConfirm(); }
   void DisposeObject() override;
 
   ui::Label* m_LabelTitle = nullptr;
+  ui::Label* m_LabelQTY = nullptr;
   ui::Sprite* m_Sprite = nullptr;
   int m_MaxSize = 200;
 
-  BOOST_DESCRIBE_CLASS(UIItemPopUp, (), (OnClickConfirm), (), (m_LabelTitle, m_Sprite, m_MaxSize))
+  BOOST_DESCRIBE_CLASS(UIItemPopUp, (), (OnClickConfirm), (), (m_LabelTitle, m_LabelQTY, m_Sprite, m_MaxSize))
 
  private:
   std::function<void()> m_Callback;

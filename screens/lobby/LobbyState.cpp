@@ -95,7 +95,10 @@ std::vector<Reminder> RemindersOnFocusLost(const PlayerExploreData& explore, std
 }
 
 bool StartsPrologue(const PlayerEpisodeData& progress, int followPrologueIndex) {
-  return progress.ENDING_COUNT == 0 && progress.LAST_INDEX == followPrologueIndex &&
+  // A prologue left half-way (the name given, a line saved) resumes at its line, as every other
+  // episode does, instead of leaving the new player in a lobby with nothing yet to do.
+  const bool halfPlayed = progress.LAST_INDEX > 0;
+  return progress.ENDING_COUNT == 0 && (progress.LAST_INDEX == followPrologueIndex || halfPlayed) &&
          progress.DIRECTION_INDEX == PlayerEpisodeData::kPROLOGUE;
 }
 
@@ -103,7 +106,11 @@ QuestLook QuestFor(const UserData& user, int goalIndex) {
   constexpr int kQUEST_GOAL = 8002, kQUEST_DONE = 8003;
   if (user.QUEST_CLEAR_COUNT > 0) return {};
   const PlayerEpisodeData& progress = user.PLAYER_EPISODE_DATA;
-  const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX;
+  // The goal is passed once the story has moved beyond it, or once it was read to its end when
+  // nothing published follows it yet.
+  const bool readGoalToEnd =
+      progress.DIRECTION_INDEX == goalIndex && progress.LAST_INDEX == PlayerEpisodeData::kREAD_TO_END;
+  const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX || readGoalToEnd;
   return {true, done, done ? kQUEST_DONE : kQUEST_GOAL};
 }
 

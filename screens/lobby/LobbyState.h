@@ -71,7 +71,8 @@ struct Reminder {
 // What to schedule when the game loses focus, in order.
 std::vector<Reminder> RemindersOnFocusLost(const PlayerExploreData& explore, std::int64_t nowMs);
 
-// A new player who has not yet played the prologue's second half goes straight into it.
+// A new player who has not yet played the prologue's second half, or has left it half-way, goes
+// straight into it.
 bool StartsPrologue(const PlayerEpisodeData& progress, int followPrologueIndex);
 
 // The beginner quest: play past one episode of the story.

@@ -42,6 +42,7 @@ constexpr int kCHAPTER_TEXT = 71200;   // local: "Chapter {0}"
 constexpr int kGREETING_TEXT = 71202;  // local: "Welcome home, {0}"
 constexpr int kPROLOGUE_TEXT = 71204;  // local: "Prologue"
 constexpr int kQUEST_REWARD_ITEM = 4205;  // value keys
+constexpr int kQUEST_REWARD_QTY = 4206;
 constexpr int kQUEST_GOAL_INDEX = 4207;
 constexpr float kDROPDOWN_HEIGHT = 310;
 
@@ -490,7 +491,7 @@ void UILobby::CheckEpisodeReward() {
     UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
     if (!lobby) return;
     lobby->m_IsRewardRequested = false;
-    lobby->ShowItemPopUp(reward.ITEM_CODE);
+    lobby->ShowItemPopUp(reward.ITEM_CODE, reward.QTY);
     lobby->UpdateEpisodeButton();
   });
 }
@@ -516,7 +517,8 @@ void UILobby::OnClickQuest() {
     UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
     if (!lobby) return;
     lobby->m_IsQuestRequested = false;
-    lobby->ShowItemPopUp(DataManager::Instance().GetValueData(kQUEST_REWARD_ITEM));
+    lobby->ShowItemPopUp(DataManager::Instance().GetValueData(kQUEST_REWARD_ITEM),
+                         DataManager::Instance().GetValueData(kQUEST_REWARD_QTY));
     SetActive(lobby->m_ObjectQuest, false);
   });
 }
@@ -547,7 +549,7 @@ void UILobby::CheckLoginCompensation() {
   UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
 }
 
-void UILobby::ShowItemPopUp(int itemCode) {
+void UILobby::ShowItemPopUp(int itemCode, int qty) {
   Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
   if (!pools.HasKey<UIItemPopUp>()) pools.Create<UIItemPopUp>(UIItemPopUp::kPREFAB_PATH, 1);
   UIItemPopUp* popUp = pools.Pop<UIItemPopUp>();
@@ -555,7 +557,7 @@ void UILobby::ShowItemPopUp(int itemCode) {
     host::log::Error("lobby: no item pop-up to show the reward {}", itemCode);
     return;
   }
-  popUp->UpdateUI(itemCode, {});
+  popUp->UpdateUI(itemCode, qty, {});
   popUp->Show();
 }
 

@@ -182,7 +182,7 @@ class UILobby : public Farlane::SLayer {
   void CancelReminders();
   void StopListeningToFocus();
   void ScheduleReminders();
-  void ShowItemPopUp(int itemCode);
+  void ShowItemPopUp(int itemCode, int qty);
 
   kMODE m_Mode = kMODE::Lobby;
   kDIRECTION m_Direction = kDIRECTION::None;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tools/artgen/Atlas.h"
@@ -240,8 +241,39 @@ bool WriteEpisodeAtlas(const std::string& outDir, TTF_Font* font, std::string& e
     }
     atlas.Add("icon_auto0" + std::to_string(i), std::move(icon));
   }
-  atlas.Add("icon_log", Round(72, kRose));
-  atlas.Add("icon_exit", Round(72, kPlum.WithAlpha(0.6f)));
+  // The episode's buttons: a white glyph on a round button with a white rim and a soft shadow,
+  // so they read on the darkest night backgrounds as well as on daylight ones.
+  const auto episodeButton = [](Color face, const std::function<void(Image&)>& glyph) {
+    Image icon(72, 72);
+    icon.Fill(shape::Circle(36, 38, 34), kShadow);
+    icon.Fill(shape::Circle(36, 36, 33), kWhite);
+    icon.Fill(shape::Circle(36, 36, 29), face);
+    glyph(icon);
+    return icon;
+  };
+  atlas.Add("icon_log", episodeButton(kRose, [](Image& icon) {
+    for (int row = 0; row < 3; ++row) {
+      const float y = 26.f + 10.f * static_cast<float>(row);
+      icon.Fill(shape::Capsule(24, y, row == 2 ? 38.f : 48.f, y, 3), kWhite);
+    }
+  }));
+  atlas.Add("icon_exit", episodeButton(kPlum, [](Image& icon) {
+    icon.Fill(shape::Capsule(26, 26, 46, 46, 4), kWhite);
+    icon.Fill(shape::Capsule(46, 26, 26, 46, 4), kWhite);
+  }));
+  // The hint: a light bulb on a gold button.
+  atlas.Add("icon_hint", episodeButton(kGold.Mix(kRoseDark, 0.15f), [](Image& icon) {
+    icon.Fill(shape::Circle(36, 31, 11), kWhite);
+    icon.Fill(shape::RoundRect(30, 38, 12, 10, 3), kWhite);
+    icon.Fill(shape::Capsule(31, 52, 41, 52, 2), kWhite);
+  }));
+  // The mark of an option unlocked by an advertisement: a play button on a green tag.
+  atlas.Add("icon_ad", [] {
+    Image tag(64, 40);
+    tag.Fill(shape::RoundRect(0, 0, 64, 40, 12), Color::Hex(0x3FA37E));
+    tag.Fill(shape::Polygon({{25, 10}, {43, 20}, {25, 30}}), kWhite);
+    return tag;
+  }());
   atlas.Add("btn_share", Frame(120, 72, 30, kRose, kWhite), {32, 32, 32, 32});
   atlas.Add("illust_frame", Frame(120, 100, 30, kCream, kGold), frame);
   atlas.Add("input_field", Frame(120, 80, 20, kWhite, kRose), {24, 24, 24, 24});

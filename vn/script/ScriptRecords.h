@@ -145,6 +145,18 @@ struct VN_REWARD_DATA {
 };
 BOOST_DESCRIBE_STRUCT(VN_REWARD_DATA, (), (TYPE, ITEM_CODE, QTY))
 
+// The favor a choice's rewards give, or nullptr: each favor reward replaces the one before it
+// and a favor for all characters ends the list. The pick's request grants this one, and the
+// favor presentation shows this one.
+inline const VN_REWARD_DATA* AppliedFavorReward(const std::vector<VN_REWARD_DATA>& rewards) {
+  const VN_REWARD_DATA* applied = nullptr;
+  for (const VN_REWARD_DATA& reward : rewards) {
+    if (reward.TYPE == static_cast<int>(kREWARD_TYPE::Favor)) applied = &reward;
+    if (reward.TYPE == static_cast<int>(kREWARD_TYPE::AllFavor)) return &reward;
+  }
+  return applied;
+}
+
 // A row of the choice table: one option of a choice group.
 struct VN_SELECT_DATA {
   int GROUP_CODE = 0;

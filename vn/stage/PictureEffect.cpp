@@ -79,10 +79,10 @@ void PictureEffect::Step(kPICTURE_EFFECT type, float p) {
       if (m_Picture) m_Picture->SetAlpha(p);
       break;
     case kPICTURE_EFFECT::FadeInOut:
-      SetGrey(p <= 0.5f ? first : 1 - second);
+      SetLevel(p <= 0.5f ? first : 1 - second);
       break;
     case kPICTURE_EFFECT::FadeOutIn:
-      SetGrey(p <= 0.5f ? 1 - first : second);
+      SetLevel(p <= 0.5f ? 1 - first : second);
       break;
     case kPICTURE_EFFECT::Flicker:
       if (m_Picture) SetVisible(!m_Picture->enabled());
@@ -175,8 +175,12 @@ host::Routine PictureEffect::Run(kPICTURE_EFFECT type, float duration, unsigned 
   if (onEnd) onEnd();
 }
 
-void PictureEffect::SetGrey(float level) {
-  if (m_Picture) m_Picture->SetColor({level, level, level, 1});
+void PictureEffect::SetLevel(float level) {
+  if (!m_Picture) return;
+  if (m_TwoPhaseByAlpha)
+    m_Picture->SetColor({1, 1, 1, level});
+  else
+    m_Picture->SetColor({level, level, level, 1});
 }
 
 void PictureEffect::SetVisible(bool visible) {

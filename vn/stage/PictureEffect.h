@@ -46,6 +46,9 @@ class PictureEffect {
   ui::Widget* m_Picture = nullptr;
   host::SceneObject* m_Camera = nullptr;
   float m_DownBasicHeight = 0;  // start height of the slide down
+  // The two-phase fades come and go through the picture's alpha instead of through black: an
+  // overlay darkened to black would paint black wherever it has pixels over the scene.
+  bool m_TwoPhaseByAlpha = false;
 
   // Whether `type` is played by a routine (otherwise it ends at once). The screen effect has
   // no slide down.
@@ -69,7 +72,8 @@ class PictureEffect {
 
  private:
   host::Routine Run(kPICTURE_EFFECT type, float duration, unsigned generation, std::function<void()> onEnd);
-  void SetGrey(float level);
+  // How far a two-phase fade has come: 0 black (or hidden), 1 full brightness.
+  void SetLevel(float level);
   void SetVisible(bool visible);
   void SetPicturePosition(float x, float y);
   void SetCameraPosition(float x, float y);

@@ -89,10 +89,19 @@ void UICutScene::UpdateUI(const VN_ILLUST_DATA& data) {
   if (data.TYPE == kILLUST) RecordIllustration();
 }
 
+// The picture's own panel draws just below the layer's, so it covers the stage under it and its
+// frame stays on top of it.
+void UICutScene::SetPictureDepth(int layerDepth) {
+  if (m_Panel) m_Panel->SetDepth(layerDepth);
+  if (m_AlphaPanel) m_AlphaPanel->SetDepth(layerDepth - 1);
+}
+
 void UICutScene::ShowIllustration() {
-  if (m_Panel) m_Panel->SetDepth(m_IllustDepth);
+  SetPictureDepth(m_IllustDepth);
   if (m_ObjectIllust) m_ObjectIllust->SetActive(true);
-  if (m_ColliderIllust) m_ColliderIllust->SetEnabled(true);
+  // An illustration stays over the lines that show it, and a tap reads on to the next line as on
+  // any other: a closing touch of its own would make every such line take two taps.
+  if (m_ColliderIllust) m_ColliderIllust->SetEnabled(false);
   if (m_AlphaPanel) m_AlphaPanel->m_Clipping = false;
   if (m_Texture)
     ShowPicture(*m_Texture, StagePictures::Load(kBUNDLE::Illust, "Illust/" + m_Data.IMAGE_NAME), m_Data.POS_X,
@@ -100,7 +109,7 @@ void UICutScene::ShowIllustration() {
 }
 
 void UICutScene::ShowCutScene() {
-  if (m_Panel) m_Panel->SetDepth(m_CutSceneDepth);
+  SetPictureDepth(m_CutSceneDepth);
   if (m_AlphaPanel) {
     // The mask picture's rectangle, at the picture's offset, is what shows of the cut scene.
     const ui::TextureRef mask = StagePictures::Load(kBUNDLE::CutScene, "CutScene/Clipping");

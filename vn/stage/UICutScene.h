@@ -64,6 +64,7 @@ class UICutScene : public UIBaseCutScene, public PictureEffectSettings {
                         m_CutSceneDepth, m_IllustDepth))
 
  private:
+  void SetPictureDepth(int layerDepth);
   void ShowIllustration();
   void ShowCutScene();
   void RecordIllustration();

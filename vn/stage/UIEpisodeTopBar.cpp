@@ -1,5 +1,6 @@
 #include "vn/stage/UIEpisodeTopBar.h"
 
+#include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
 #include "framework/UIPopUp.h"
@@ -67,6 +68,11 @@ void UIEpisodeTopBar::Pause() {
   // Pressing auto walks the modes round; at most three presses reach manual.
   for (int i = 0; i < 3 && m_Controls.getAuto && m_Controls.getAuto() != kAUTO::None; ++i) OnClickAuto();
   if (m_Controls.stopChoiceTimer) m_Controls.stopChoiceTimer();
+}
+
+void UIEpisodeTopBar::BackKeyInEpisode() {
+  UIEpisodeTopBar* bar = GameManager::Instance().GetObject<UIEpisodeTopBar>();
+  if (bar && bar->sceneObject().activeInHierarchy()) bar->OnClickExit();
 }
 
 void UIEpisodeTopBar::OnClickExit() {

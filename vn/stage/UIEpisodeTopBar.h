@@ -45,6 +45,8 @@ class UIEpisodeTopBar : public SLayer {
   void SetControls(EpisodeControls controls) { m_Controls = std::move(controls); }
   void Notify(const NotifyValue& value) override;
   void OnEscapeEvent() override { OnClickExit(); }
+  // The back key reaching a stage layer drawn above the bar: the bar's exit, when it is shown.
+  static void BackKeyInEpisode();
   void OnClickExit();
   void OnClickLog();
   void OnClickAuto();

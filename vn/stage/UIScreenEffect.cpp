@@ -14,6 +14,7 @@ void UIScreenEffect::Initialization() {
   SetIsTopCheckable(false);
   SetIsEscapeEvent(false);
   m_Effect.m_Picture = m_Texture;
+  m_Effect.m_TwoPhaseByAlpha = true;
   m_Effect.m_Camera = host::World::Main().FindWithTag("MainCamera");
 }
 

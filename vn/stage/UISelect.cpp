@@ -18,6 +18,7 @@
 #include "ui/Grid.h"
 #include "ui/Sprite.h"
 #include "ui/Tween.h"
+#include "vn/stage/UIEpisodeTopBar.h"
 #include "vn/stage/UISelectText.h"
 
 namespace Farlane {
@@ -36,6 +37,10 @@ void UISelect::Initialization() {
   SLayer::Initialization();
   PoolManager& pools = PoolManager::Instance();
   if (!pools.HasKey<UISelectText>()) pools.Create<UISelectText>(Constants::kPREFAB_UI_EPISODE_SELECT_TEXT, 1);
+  // The item pop-up of a reward belongs to the screens above the story: its class is found by
+  // the name its template gives it.
+  if (const host::ComponentClass* itemPopUp = host::ComponentRegistry::Find(kITEM_POPUP_CLASS))
+    pools.Create(itemPopUp->type, Constants::kPREFAB_UI_ITEM_POPUP, 1);
   if (m_SpriteRemainingTimeBar) m_RemainingTimebarWidth = m_SpriteRemainingTimeBar->m_Width;
 }
 
@@ -243,6 +248,8 @@ void UISelect::MinFavorSelect() {
 }
 
 void UISelect::OnPick(UISelectText& button) {
+  // The pick's reward is on screen over the options: they take no second pick.
+  if (m_IsPresenting) return;
   StopTimer();
   if (button.Mode() != UISelectText::kMODE::AdverTise) {
     CheckReward(button);
@@ -328,10 +335,17 @@ void UISelect::CheckReward(UISelectText& button) {
 }
 
 void UISelect::SelectReward(const VN_SELECT_DATA& data, bool purchased) {
+  // The first presentable reward is shown; when it is a favor, the one the request granted.
   for (const VN_REWARD_DATA& reward : data.REWARD) {
     if (reward.TYPE != kITEM && reward.TYPE != kFAVOR && reward.TYPE != kALL_FAVOR) continue;
     if (!m_Hooks.presentReward) break;
-    m_Hooks.presentReward(reward, purchased, [this, data] { ContinueStory(data); });
+    const VN_REWARD_DATA* favor = reward.TYPE == kITEM ? nullptr : AppliedFavorReward(data.REWARD);
+    m_IsPresenting = true;
+    for (UISelectText* button : m_SelectTextList) button->EnableTouch(false);
+    m_Hooks.presentReward(favor ? *favor : reward, purchased, [this, data] {
+      m_IsPresenting = false;
+      ContinueStory(data);
+    });
     return;
   }
   ContinueStory(data);
@@ -400,6 +414,7 @@ void UISelect::DisposeObject() {
   }
   if (m_ObjectHint) m_ObjectHint->SetActive(false);
   m_IsSelect = false;
+  m_IsPresenting = false;
   FinishDirection();
   SLayer::DisposeObject();
 }
@@ -408,6 +423,8 @@ void UISelect::FinishDirection() {
   SetEnableDirection(false);
   CacheSceneObject().SetActive(false);
 }
+
+void UISelect::OnEscapeEvent() { UIEpisodeTopBar::BackKeyInEpisode(); }
 
 void UISelect::Hide() {
   SLayer::Hide();

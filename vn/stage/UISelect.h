@@ -73,6 +73,7 @@ class UISelect : public UIBaseSelect {
   static constexpr int kAD_QUESTION_TEXT = 205;
   static constexpr int kAD_YES_TEXT = 10000;
   static constexpr int kAD_NO_TEXT = 10001;
+  static constexpr std::string_view kITEM_POPUP_CLASS = "UIItemPopUp";
 
   void Awake() override { Initialization(); }
   void Initialization() override;
@@ -82,6 +83,8 @@ class UISelect : public UIBaseSelect {
   void DisposeObject() override;
   void FinishDirection() override;
   void Hide() override;
+  // The back key is the episode top bar's exit.
+  void OnEscapeEvent() override;
   void OnClickHint();
   // The player (or the time-out) picked `button`.
   void OnPick(UISelectText& button);
@@ -142,6 +145,7 @@ class UISelect : public UIBaseSelect {
   host::RoutineId m_RunningRoutine = 0;
   host::RoutineId m_FlyInRoutine = 0;
   bool m_TimerShown = false;
+  bool m_IsPresenting = false;  // a pick's reward is being presented
 };
 
 }  // namespace Farlane

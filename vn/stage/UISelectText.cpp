@@ -25,6 +25,7 @@ void UISelectText::UpdateUI(const VN_SELECT_DATA& data, UISelect* owner) {
   // A fresh button from its template shows every group; only the price in use stays.
   if (m_ObjectCharged) m_ObjectCharged->SetActive(false);
   if (m_ObjectObjectItem) m_ObjectObjectItem->SetActive(false);
+  if (m_ObjectAd) m_ObjectAd->SetActive(false);
   m_IsPurchase = false;
   DataManager& dataManager = DataManager::Instance();
   if (!data.PAY.IsEmpty()) {
@@ -45,6 +46,7 @@ void UISelectText::UpdateUI(const VN_SELECT_DATA& data, UISelect* owner) {
     }
   } else if (data.AD != 0) {
     m_Mode = kMODE::AdverTise;
+    if (m_ObjectAd) m_ObjectAd->SetActive(true);
     if (m_SpriteBG) m_SpriteBG->SetSpriteName("bt_select_ad");
   } else {
     m_Mode = kMODE::Normal;
@@ -91,6 +93,7 @@ void UISelectText::DisposeObject() {
   EnableTouch(false);
   if (m_ObjectCharged) m_ObjectCharged->SetActive(false);
   if (m_ObjectObjectItem) m_ObjectObjectItem->SetActive(false);
+  if (m_ObjectAd) m_ObjectAd->SetActive(false);
   m_SoundNumber = kNORMAL_SOUND;
   m_Owner = nullptr;
   PoolManager::Instance().Push<UISelectText>(this);

@@ -56,12 +56,13 @@ class UISelectText : public SObject {
   ui::Sprite* m_SpriteObjectMarkBG = nullptr;
   ui::Sprite* m_SpriteObjectMark = nullptr;
   ui::Sprite* m_SpriteObjectItem = nullptr;
+  host::SceneObject* m_ObjectAd = nullptr;  // the mark of an option an advertisement unlocks
   ui::TouchArea* m_BoxCollider = nullptr;
   ui::TweenPosition* m_TweenPostion = nullptr;
 
   BOOST_DESCRIBE_CLASS(UISelectText, (), (OnClickSelectText),
                        (m_SpriteGoods, m_SpriteBG, m_SelectText, m_ObjectCharged, m_LabelQTY, m_ObjectObjectItem,
-                        m_SpriteObjectMarkBG, m_SpriteObjectMark, m_SpriteObjectItem, m_BoxCollider, m_TweenPostion),
+                        m_SpriteObjectMarkBG, m_SpriteObjectMark, m_SpriteObjectItem, m_ObjectAd, m_BoxCollider, m_TweenPostion),
                        ())
 
  private:

@@ -21,6 +21,7 @@
 #include "vn/stage/TalkText.h"
 #include "vn/stage/UIEmoticon.h"
 #include "vn/stage/UIEpisodeLog.h"
+#include "vn/stage/UIEpisodeTopBar.h"
 
 namespace Farlane {
 
@@ -309,6 +310,8 @@ void UITalkBox::Notify(const NotifyValue& value) {
     m_LabelTalk->SetVisibleCount(-1);
   }
 }
+
+void UITalkBox::OnEscapeEvent() { UIEpisodeTopBar::BackKeyInEpisode(); }
 
 void UITalkBox::DisposeObject() {
   CancelInvoke();

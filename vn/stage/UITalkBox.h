@@ -45,6 +45,8 @@ class UITalkBox : public UIBaseTalkBox {
   // Calls the line's continuation if it is still pending, then ends the direction.
   void EndCallback();
   void Notify(const NotifyValue& value) override;
+  // The back key is the episode top bar's exit.
+  void OnEscapeEvent() override;
   void DisposeObject() override;
   void OnUpdate(float dt) override;
 

@@ -201,17 +201,43 @@ TEST_F(StoryFixture, AReplaySendsNothingEvenWhenLeftEarly) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "lobby on"), 2);
 }
 
-// Without a following episode the progress would be lost: nothing is sent and the player is told.
-TEST_F(StoryFixture, WithoutAFollowingEpisodeTheProgressStaysWhereItIs) {
+// The end of what is published: the clear is reported with the progress kept on the episode,
+// and the player is told that the story continues soon, never that something failed.
+TEST_F(StoryFixture, WithoutAFollowingEpisodeTheProgressStaysAndTheStoryContinuesSoon) {
   SignInAt(1003);
   EpisodeManager& manager = Manager();
   manager.PlayEpisode(*manager.GetEpisodeData(1003));
   PassTitleCard();
   manager.FinishEpisode(false);
-  EXPECT_TRUE(requests->sent.empty());
+  EXPECT_EQ(requests->sent, std::vector<std::string>{"LastEpisode(true,1003)"});
+  PassEndFade();
   EXPECT_EQ(data().GetUserData()->PLAYER_EPISODE_DATA.DIRECTION_INDEX, 1003);
-  EXPECT_EQ(OpenPopUpTexts(), std::vector<std::string>{LocalText(70004)});
+  EXPECT_EQ(OpenPopUpTexts(), std::vector<std::string>{LocalText(EpisodeManager::kTEXT_STORY_CONTINUES_SOON)});
   EXPECT_TRUE(Called("lobby on"));
+  EXPECT_TRUE(Called("check quest"));
+}
+
+// An episode read to its end waits for the next one: until it is published the button only
+// tells so; then the story moves on to it.
+TEST_F(StoryFixture, AnEpisodeReadToItsEndLeadsToTheNextOnceOneIsPublished) {
+  SignInAt(1003, PlayerEpisodeData::kREAD_TO_END);
+  EpisodeManager& manager = Manager();
+  manager.PlayEpisode(1003);
+  EXPECT_TRUE(requests->sent.empty());
+  EXPECT_FALSE(Farlane::GameManager::Instance().HasKey<Farlane::UIEpisodeLogo>());
+  EXPECT_EQ(OpenPopUpTexts(), std::vector<std::string>{LocalText(EpisodeManager::kTEXT_STORY_CONTINUES_SOON)});
+
+  SignInAt(1002, PlayerEpisodeData::kREAD_TO_END);
+  requests->hold = true;
+  manager.PlayEpisode(1002);
+  ASSERT_EQ(requests->sent, std::vector<std::string>{"ContinueEpisode(1003)"});
+  // The server's answer moves the progress to the next episode's first line.
+  PlayerEpisodeData& progress = data().GetUserData()->PLAYER_EPISODE_DATA;
+  progress.DIRECTION_INDEX = 1003;
+  progress.LAST_INDEX = 1;
+  requests->held.front()();
+  EXPECT_TRUE(Farlane::GameManager::Instance().HasKey<Farlane::UIEpisodeLogo>());
+  EXPECT_EQ(manager.PlayDirection().INDEX, 1003);
 }
 
 // A second end while the first one's fade runs changes nothing.

@@ -1,4 +1,5 @@
-// How episodes start by kind, resume and replay, the banner shift, the auto button, the music
+// How episodes start by kind, resume (with the log of the lines read) and replay, the first
+// line's text, the exit and the back key, the banner shift, the auto button, the music
 // fade, which taps reach the story, and the tables the play reads.
 #include <gtest/gtest.h>
 
@@ -16,8 +17,12 @@
 #include "story/UIEnding.h"
 #include "unit/story/StoryFixture.h"
 #include "vn/stage/UIEpisodeLog.h"
+#include "vn/stage/UIEpisodeLogText.h"
 #include "vn/stage/UIEpisodeLogo.h"
+#include "vn/stage/UIEpisodeTopBar.h"
 #include "vn/stage/UIInputPlayerName.h"
+#include "vn/stage/UISelect.h"
+#include "vn/stage/UISelectText.h"
 #include "vn/stage/UITalkBox.h"
 
 namespace {
@@ -276,6 +281,72 @@ TEST_F(StoryFixture, AMissingScriptGivesAnEmptyEpisodeThatTheFirstTapEnds) {
   PassTitleCard();
   EXPECT_TRUE(log.Has(spdlog::level::err, {"ST_NOT_THERE"})) << log.Dump();
   EXPECT_FALSE(manager.MoveToNext());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace storytest;
+using Farlane::GameManager;
+
+std::string TalkText() {
+  const Farlane::UITalkBox* box = GameManager::Instance().GetObject<Farlane::UITalkBox>();
+  return box && box->m_LabelTalk ? box->m_LabelTalk->text() : std::string();
+}
+
+// A first line without a background transition reaches the talk box while the play starts;
+// so does the line a resume lands on. Either must still read in the box.
+TEST_F(StoryFixture, ALineWithoutATransitionKeepsItsTextWhenThePlayStarts) {
+  SignInAt(1002);
+  EpisodeManager& manager = Manager();
+  manager.PlayEpisode(*manager.GetEpisodeData(1002));
+  PassTitleCard();
+  EXPECT_NE(TalkText().find(manager.GetScript(1)), std::string::npos) << TalkText();
+
+  SignInAt(1001, 7, R"("PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1001, "LAST_INDEX": 7, "CHOICE_SELECT": [910102]})");
+  manager.PlayEpisode(1001);
+  EXPECT_NE(TalkText().find(manager.GetScript(7)), std::string::npos) << TalkText();
+}
+
+// A resume fills the log with the lines read before, of the taken branch only, then the line
+// it lands on.
+TEST_F(StoryFixture, AResumedEpisodeLogsTheLinesOfTheTakenBranches) {
+  SignInAt(1001, 7, R"("PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1001, "LAST_INDEX": 7, "CHOICE_SELECT": [910102]})");
+  EpisodeManager& manager = Manager();
+  manager.PlayEpisode(1001);
+  const Farlane::UIEpisodeLog* log = GameManager::Instance().GetObject<Farlane::UIEpisodeLog>();
+  ASSERT_NE(log, nullptr);
+  std::vector<std::string> logged;
+  for (const Farlane::UIEpisodeLogText* entry : log->Entries()) logged.push_back(entry->ScriptData().TEXT);
+  const std::vector<std::string> expected = {manager.GetScript(1), manager.GetScript(2), manager.GetScript(6),
+                                             manager.GetScript(7)};
+  EXPECT_EQ(logged, expected);
+}
+
+// While a choice's reward is presented the episode cannot be left, by the bar's exit or the back
+// key; once it has closed, the back key asks to leave.
+TEST_F(StoryFixture, TheExitWaitsForTheRewardPresentationAndTheBackKeyIsTheExit) {
+  SignInAt(1001, 2, R"("PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1001, "LAST_INDEX": 2})");
+  EpisodeManager& manager = Manager();
+  std::function<void()> closePresentation;
+  manager.Screens().presentReward = [&](const VN_REWARD_DATA&, bool, std::function<void()> closed) {
+    closePresentation = std::move(closed);
+  };
+  manager.PlayEpisode(1001);
+  Farlane::UISelect* select = GameManager::Instance().GetObject<Farlane::UISelect>();
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return select->Buttons().size() == 2 && !select->IsSelect(); }));
+  select->Buttons()[0]->OnClickSelectText();  // bought with rubies, favor for character 2
+  ASSERT_TRUE(closePresentation) << "the reward was not presented";
+  GameManager::Instance().GetObject<Farlane::UIEpisodeTopBar>()->OnClickExit();
+  world.input().backDown = true;
+  RunFrames(1);
+  EXPECT_TRUE(OpenPopUpTexts().empty()) << "the episode could be left during the presentation";
+  closePresentation();
+  world.input().backDown = true;
+  RunFrames(1);
+  EXPECT_EQ(OpenPopUpTexts().size(), 1u) << "the back key did not ask to leave the episode";
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ class RecordingRequests : public Farlane::StoryRequests {
   void Episode(int next, bool isReward, int cur, Callback cb) override {
     Answer(fmt::format("Episode({},{},{})", next, isReward, cur), cb);
   }
+  void LastEpisode(bool isReward, int cur, Callback cb) override {
+    Answer(fmt::format("LastEpisode({},{})", isReward, cur), cb);
+  }
   void EpisodeWithIllust(int next, const std::string& name, const std::string& charCode, const std::string& index,
                          int cur, Callback cb) override {
     Answer(fmt::format("EpisodeWithIllust({},{},{},{},{})", next, name, charCode, index, cur), cb);

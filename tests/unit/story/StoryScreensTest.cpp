@@ -1,6 +1,6 @@
 // What the story's screens look like when drawn: the endings map with its open and locked
 // endings, and the way out of a finished episode (the end fade with its toast, and the
-// failure pop-up). Set GLIMMERHAVEN_STORY_SHOTS to a folder to keep the pictures.
+// pop-up that the story continues soon). Set GLIMMERHAVEN_STORY_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,15 +56,16 @@ TEST_F(StoryFixture, AFinishedEpisodeFadesOutWithTheIllustrationToast) {
   SaveShot("completion_toast");
 }
 
-TEST_F(StoryFixture, AnEpisodeWithoutAFollowingOneEndsWithTheFailurePopUp) {
+TEST_F(StoryFixture, AnEpisodeWithoutAFollowingOneEndsWithTheStoryContinuesSoon) {
   SignInAt(1003);
   EpisodeManager& manager = Manager();
   manager.PlayEpisode(*manager.GetEpisodeData(1003));
   PassTitleCard();
   manager.FinishEpisode(false);
+  PassEndFade();
   RunFrames(20);
   ASSERT_EQ(OpenPopUpTexts().size(), 1u);
-  SaveShot("completion_failure_popup");
+  SaveShot("completion_story_continues_soon");
 }
 
 }  // namespace

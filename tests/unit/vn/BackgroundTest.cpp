@@ -102,6 +102,29 @@ TEST_F(PictureLayers, TwoPhaseFadesGoThroughFullBrightnessOrBlack) {
   EXPECT_NEAR(picture->color().r, 1.f, 1e-4f);
 }
 
+// The overlay comes and goes in its own colours: a sparkle fading out through black would leave
+// black specks over the scene.
+TEST_F(PictureLayers, TheOverlaysTwoPhaseFadesComeAndGoThroughItsAlpha) {
+  ASSERT_TRUE(effect);
+  ui::Widget* picture = effect->m_Texture;
+  struct Case {
+    int type;
+    float middleAlpha, endAlpha;
+  };
+  const Case cases[] = {{3, 1, 0}, {4, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ended = 0;
+    Start(effect, VN_SCREEN_EFFECT_DATA{"sparkle", c.type, 1});
+    RunFrames(static_cast<int>(std::round(0.5f / kFrameTime)));
+    EXPECT_NEAR(picture->alpha(), c.middleAlpha, 0.05f);
+    EXPECT_FLOAT_EQ(picture->color().r, 1.f);
+    SecondsUntilEnd();
+    EXPECT_NEAR(picture->alpha(), c.endAlpha, 1e-4f);
+    EXPECT_FLOAT_EQ(picture->color().r, 1.f) << "the overlay was darkened";
+  }
+}
+
 TEST_F(PictureLayers, ATapEndsTheFadeAtItsEndStateAndCallsOnce) {
   ASSERT_TRUE(background);
   Start(background, VN_BG_DATA{"room", 1, 0});

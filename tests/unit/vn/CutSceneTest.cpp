@@ -72,7 +72,9 @@ TEST_F(CutSceneLayer, AnIllustrationThePlayerLacksIsRecordedAndOneOwnedIsNot) {
   EXPECT_EQ(recorded[0].charCode, 2);
   EXPECT_EQ(recorded[0].index, 3);
   EXPECT_TRUE(layer->m_ObjectIllust->activeSelf());
-  EXPECT_TRUE(layer->m_ColliderIllust->enabled());
+  EXPECT_FALSE(layer->m_ColliderIllust->enabled()) << "a tap on the illustration reads on";
+  EXPECT_EQ(layer->m_AlphaPanel->depth(), layer->m_IllustDepth - 1) << "the picture is drawn under its frame";
+  EXPECT_GT(layer->m_AlphaPanel->depth(), 2) << "the picture is drawn over the background and characters";
   EXPECT_FALSE(layer->m_AlphaPanel->m_Clipping);
   EXPECT_EQ(layer->m_Texture->size(), (host::Vec2{400, 600}));
   EXPECT_EQ(layer->m_Texture->transform().localPosition(), (host::Vec3{10, 20, 0}));

@@ -124,6 +124,8 @@ TEST_F(Choices, EachOptionShowsHowItIsUnlocked) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     EXPECT_EQ(b[i]->Mode(), expected[i].mode) << i;
     EXPECT_EQ(b[i]->m_SpriteBG->spriteName(), expected[i].sprite) << i;
+    ASSERT_NE(b[i]->m_ObjectAd, nullptr);
+    EXPECT_EQ(b[i]->m_ObjectAd->activeSelf(), expected[i].mode == UISelectText::kMODE::AdverTise) << "the ad mark of " << i;
   }
   EXPECT_EQ(b[0]->m_SelectText->text(), "Stay");
   EXPECT_FALSE(layer->IsHintShown());  // not every option is free
@@ -226,6 +228,57 @@ TEST_F(Choices, APickIsReportedThenTheLayerClosesBeforeTheStoryGoesOn) {
   EXPECT_EQ(chooser.moves, (std::vector<std::pair<int, int>>{{12, 1}}));
   EXPECT_TRUE(closedFirst);
   EXPECT_FALSE(layer->EnableDirection());
+}
+
+// Of several favor rewards the request grants the last one (or the first for all characters,
+// which ends the list): the presentation shows that same favor.
+TEST_F(Choices, TheFavorShownIsTheFavorTheRequestGrants) {
+  ASSERT_TRUE(layer);
+  struct Case {
+    const char* what;
+    std::vector<VN_REWARD_DATA> rewards;
+    VN_REWARD_DATA shown;
+  };
+  const Case cases[] = {
+      {"one favor", {{kFavor, 2, 3}}, {kFavor, 2, 3}},
+      {"two favors: the later one", {{kFavor, 2, 3}, {kFavor, 3, 5}}, {kFavor, 3, 5}},
+      {"all characters ends the list", {{kFavor, 2, 3}, {kAllFavor, 0, 1}, {kFavor, 4, 9}}, {kAllFavor, 0, 1}},
+      {"an item first is shown as the item", {{kItem, 200, 1}, {kFavor, 2, 3}}, {kItem, 200, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presented.clear();
+    Open({Option(7, 11, c.rewards)});
+    Arrive();
+    layer->Buttons()[0]->OnClickSelectText();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0].TYPE, c.shown.TYPE);
+    EXPECT_EQ(presented[0].ITEM_CODE, c.shown.ITEM_CODE);
+    EXPECT_EQ(presented[0].QTY, c.shown.QTY);
+    const VN_REWARD_DATA* granted = AppliedFavorReward(c.rewards);
+    if (c.shown.TYPE != kItem) {
+      ASSERT_NE(granted, nullptr);
+      EXPECT_EQ(granted->ITEM_CODE, presented[0].ITEM_CODE);
+      EXPECT_EQ(granted->QTY, presented[0].QTY);
+    }
+  }
+}
+
+// While the pick's reward is presented over the options, they take no second pick.
+TEST_F(Choices, TheOptionsTakeNoSecondPickWhileTheRewardIsPresented) {
+  ASSERT_TRUE(layer);
+  VNAction closePresentation;
+  layer->m_Hooks.presentReward = [&](const VN_REWARD_DATA&, bool, VNAction closed) { closePresentation = closed; };
+  Open({Option(7, 11, {{kFavor, 2, 3}}), Option(8, 13, {{kFavor, 3, 1}})});
+  Arrive();
+  layer->Buttons()[0]->OnClickSelectText();
+  ASSERT_TRUE(closePresentation);
+  EXPECT_FALSE(Touchable(layer->Buttons()[0]));
+  layer->Buttons()[1]->OnClickSelectText();
+  layer->Buttons()[0]->OnClickSelectText();
+  EXPECT_EQ(requests.size(), 1u) << "a second pick was sent during the presentation";
+  closePresentation();
+  EXPECT_EQ(chooser.moves, (std::vector<std::pair<int, int>>{{12, 1}}));
 }
 
 TEST_F(Choices, EachKindOfOptionUsesItsRequest) {

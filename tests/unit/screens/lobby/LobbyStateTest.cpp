@@ -159,7 +159,7 @@ TEST(LobbyReminders, FocusLossSchedulesTheExploreEndAndTheThreeDayReminder) {
   EXPECT_EQ(RemindersOnFocusLost(explore, now)[0].seconds, std::numeric_limits<int>::max()) << "a far end does not wrap";
 }
 
-TEST(LobbyPrologue, OnlyANewPlayerAtThePrologueGoesStraightIntoIt) {
+TEST(LobbyPrologue, ANewPlayerAtThePrologueOrHalfWayThroughItGoesStraightIntoIt) {
   struct Case {
     int endings;
     int lastIndex;
@@ -167,8 +167,10 @@ TEST(LobbyPrologue, OnlyANewPlayerAtThePrologueGoesStraightIntoIt) {
     int direction;
     bool starts;
   };
-  const Case cases[] = {{0, 0, 0, 1000, true},  {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, false},
-                        {1, 0, 0, 1000, false}, {0, 0, 0, 1001, false}};
+  // A saved line means the prologue was left half-way: it resumes there.
+  const Case cases[] = {{0, 0, 0, 1000, true},  {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, true},
+                        {0, 1, 0, 1000, true},  {0, 0, 12, 1000, false},     {1, 0, 0, 1000, false},
+                        {1, 14, 0, 1000, false}, {0, 0, 0, 1001, false},     {0, 14, 0, 1001, false}};
   for (const Case& c : cases) {
     PlayerEpisodeData p;
     p.ENDING_COUNT = c.endings;
@@ -185,10 +187,15 @@ TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
     int clearCount, endings, index;
     bool shown, done;
     int text;
+    int lastIndex = 0;
   };
   const Case cases[] = {
       {"at the goal episode", 0, 0, 1005, true, false, 8002},
+      {"half-way through it", 0, 0, 1005, true, false, 8002, 12},
       {"one step past it", 0, 0, 1006, true, true, 8003},
+      {"the goal read to its end, nothing published after it", 0, 0, 1005, true, true, 8003,
+       PlayerEpisodeData::kREAD_TO_END},
+      {"an episode before the goal read to its end", 0, 0, 1004, true, false, 8002, PlayerEpisodeData::kREAD_TO_END},
       {"an ending counts as done", 0, 1, 1000, true, true, 8003},
       {"reward taken", 1, 0, 1006, false, false, 0},
   };
@@ -198,6 +205,7 @@ TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
     user.QUEST_CLEAR_COUNT = c.clearCount;
     user.PLAYER_EPISODE_DATA.ENDING_COUNT = c.endings;
     user.PLAYER_EPISODE_DATA.DIRECTION_INDEX = c.index;
+    user.PLAYER_EPISODE_DATA.LAST_INDEX = c.lastIndex;
     const QuestLook look = QuestFor(user, 1005);
     EXPECT_EQ(look.shown, c.shown);
     EXPECT_EQ(look.done, c.done);
