@@ -64,6 +64,7 @@ bool IsSelectTable(const fs::path& file) { return Upper(file.stem().string()) ==
 bool IsServerTextTable(const fs::path& file) { return Upper(file.stem().string()) == "STRING_SERVER"; }
 bool IsEpisodeTable(const fs::path& file) { return Upper(file.stem().string()) == "DIRECTION_SEQ"; }
 bool IsReplayTable(const fs::path& file) { return Upper(file.stem().string()) == "REPLAY"; }
+bool IsWarehouseTable(const fs::path& file) { return Upper(file.stem().string()) == "WAREHOUSE"; }
 
 // Tables and scripts live under a "Scripts" folder; other JSON is only checked for syntax.
 bool IsUnderScripts(const fs::path& relative) {
@@ -111,6 +112,8 @@ class Linter {
     for (const EpisodeScript& script : m_Episodes) CheckEpisode(script);
     CheckEpisodeTable();
     CheckReplayTable();
+    CheckOutfits();
+    CheckUnopenedGroups();
     return std::move(m_Issues);
   }
 
@@ -152,6 +155,12 @@ class Linter {
     if (IsReplayTable(file)) {
       m_ReplayFile = relative;
       m_Replays = ReadRecords<ReplayData>(relative, *json);
+    }
+    if (IsWarehouseTable(file)) {
+      m_HasOutfitTable = true;
+      for (const boost::json::value& row : json->as_array())
+        if (const boost::json::value* index = row.as_object().if_contains("INDEX"))
+          if (const std::optional<std::int64_t> outfit = AsInteger(*index)) m_Outfits.insert(*outfit);
     }
     if (IsItemTable(file)) {
       m_HasItemTable = true;
@@ -418,8 +427,42 @@ class Linter {
                         m_Replays[i].DERECTION_INDEX, m_EpisodeTableFile));
   }
 
+  // An outfit an episode or an option asks for is one of the closet's, with a name to show.
+  void CheckOutfits() {
+    if (!m_HasOutfitTable) return;
+    const auto check = [this](const std::string& file, const std::string& entry, const std::vector<If>& conditions) {
+      for (std::size_t k = 0; k < conditions.size(); ++k) {
+        if (conditions[k].NEED_TYPE != static_cast<int>(kIF_TYPE::Clothes)) continue;
+        const int outfit = conditions[k].NEED_INDEX;
+        const std::string where = fmt::format("{}.IF[{}].NEED_INDEX", entry, k);
+        if (!m_Outfits.contains(outfit))
+          Add(file, where, fmt::format("outfit {} is not in the WAREHOUSE table", outfit));
+        else if (m_HasServerTexts && !m_ServerTexts.contains(outfit))
+          Add(file, where, fmt::format("outfit {} has no name among the server texts", outfit));
+      }
+    };
+    for (std::size_t i = 0; i < m_EpisodeTable.size(); ++i) check(m_EpisodeTableFile, fmt::format("[{}]", i), m_EpisodeTable[i].IF);
+    for (std::size_t i = 0; i < m_Options.size(); ++i) check(m_SelectFile, fmt::format("[{}]", i), m_Options[i].IF);
+  }
+
+  // Options of a group no script line opens are never offered (looked for with the episode
+  // table, as the scripts no episode plays).
+  void CheckUnopenedGroups() {
+    if (m_Episodes.empty() || m_EpisodeTableFile.empty()) return;
+    std::set<int> opened;
+    for (const EpisodeScript& script : m_Episodes)
+      for (const VN_EPISODE_DATA& line : script.lines)
+        if (line.SELECT.GROUP_CODE != 0) opened.insert(line.SELECT.GROUP_CODE);
+    std::set<int> reported;
+    for (std::size_t i = 0; i < m_Options.size(); ++i)
+      if (!opened.contains(m_Options[i].GROUP_CODE) && reported.insert(m_Options[i].GROUP_CODE).second)
+        Warn(m_SelectFile, fmt::format("[{}].GROUP_CODE", i), fmt::format("no script opens choice group {}", m_Options[i].GROUP_CODE));
+  }
+
   fs::path m_Folder;
   std::vector<fs::path> m_Generated;
+  std::set<std::int64_t> m_Outfits;
+  bool m_HasOutfitTable = false;
   std::vector<LintIssue> m_Issues;
   std::vector<DirectionSEQData> m_EpisodeTable;
   std::string m_EpisodeTableFile;

@@ -9,8 +9,9 @@
 // scene) and sounds (music, effect) a line names are in the bundle sources of their kind, when
 // the folder holds sources of that bundle. The episode table names only scripts that exist and
 // whose first line starts the music, with titles among the server texts; the illustration
-// table replays only episodes of the episode table. An episode script no table names is a
-// warning: it ships but nothing plays it.
+// table replays only episodes of the episode table; an outfit an episode or option asks for is
+// in the WAREHOUSE table with a name among the server texts. An episode script no table names,
+// and a choice group no script opens, are warnings: they ship but nothing plays them.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TableLintCase{"AnEpisodeWithItsScriptMusicAndTitleIsClean", "[" + kEpisodeRow + "]",
                       R"([{"CHAR_CODE":2,"ILLUST_TYPE":1,"DERECTION_INDEX":1000}])", kWithMusic, true, "", "", ""},
-        TableLintCase{"AMissingScript", R"([{"INDEX":1000,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_B"}])", "", kWithMusic,
-                      true, "scripts/Scripts/DIRECTION_SEQ.json", "[0].DIRECTION_FILE",
+        TableLintCase{"AMissingScript", "[" + kEpisodeRow + R"(, {"INDEX":1001,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_B"}])",
+                      "", kWithMusic, true, "scripts/Scripts/DIRECTION_SEQ.json", "[1].DIRECTION_FILE",
                       "script Scripts/Episode/EP_B.json is missing"},
         TableLintCase{"AnUntitledEpisode", R"([{"INDEX":1000,"STRING_INDEX":11999,"DIRECTION_FILE":"EP_A"}])", "", kWithMusic,
                       true, "scripts/Scripts/DIRECTION_SEQ.json", "[0].STRING_INDEX", "title 11999 is not a server text"},
@@ -87,5 +87,35 @@ INSTANTIATE_TEST_SUITE_P(
         TableLintCase{"AScriptNoEpisodeNamesIsAWarning", "[]", "", kWithMusic, true, "scripts/Scripts/Episode/EP_A.json", "",
                       "no episode of scripts/Scripts/DIRECTION_SEQ.json plays this script", true}),
     [](const testing::TestParamInfo<TableLintCase>& param) { return param.param.name; });
+
+}  // namespace
+
+namespace {
+
+// An episode and an option that ask for outfits: one of the closet's with a name, one the closet
+// lacks and one without a name; and a choice group that no script opens.
+TEST(TableLint, OutfitsAreTheClosetsWithNamesAndEveryGroupIsOpened) {
+  toolstest::TempDir dir;
+  dir.Put("scripts/Scripts/ITEM.json", kItems);
+  dir.Put("scripts/Scripts/STRING_SERVER.json", R"([{"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title"}},
+                                                   {"INDEX":17001,"SCRIPT":{"KOREAN":"여름 원피스","ENGLISH":"Summer Dress"}}])");
+  dir.Put("scripts/Scripts/WAREHOUSE.json", R"([{"INDEX":17001},{"INDEX":17002}])");
+  dir.Put("scripts/Scripts/DIRECTION_SEQ.json",
+          R"([{"INDEX":1005,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17001,"NEED_QTY":1}]},
+              {"INDEX":1010,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17009,"NEED_QTY":1}]}])");
+  dir.Put("scripts/Scripts/SELECT.json", R"([{"GROUP_CODE":7,"SELECT_INDEX":70,"BUTTON_INDEX":2,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17002}]},
+                                            {"GROUP_CODE":8,"SELECT_INDEX":80,"BUTTON_INDEX":2}])");
+  dir.Put("scripts/Scripts/Episode/EP_A.json",
+          R"([{"INDEX":1,"SOUND":{"BGM":"Harbour"},"SELECT":{"GROUP_CODE":7}},{"INDEX":2,"SCRIPT":{"SELECT_TYPE":1}},{"INDEX":3,"ESCAPE":1}])");
+
+  std::vector<std::string> found;
+  for (const tools::LintIssue& issue : tools::LintContent(dir.path())) found.push_back(tools::ToString(issue));
+  const std::vector<std::string> expected{
+      "scripts/Scripts/DIRECTION_SEQ.json: [1].IF[0].NEED_INDEX: outfit 17009 is not in the WAREHOUSE table",
+      "scripts/Scripts/SELECT.json: [0].IF[0].NEED_INDEX: outfit 17002 has no name among the server texts",
+      "scripts/Scripts/SELECT.json: [1].GROUP_CODE: warning: no script opens choice group 8",
+  };
+  EXPECT_EQ(found, expected);
+}
 
 }  // namespace
