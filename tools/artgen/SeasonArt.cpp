@@ -4,8 +4,10 @@
 // critical moment under a beam of light across a night sky, the ending at sunset over the sea
 // under a great heart, the memory as a faded photograph pinned to a board. Each character brings
 // a thing of their own: Proy a loaf, Gon the lighthouse, Jang the rule card, Aaron the guitar.
-// Also the harbour and festival backgrounds of the season.
+// Also each ending's cut scene, the haze memories are seen through, and the harbour and
+// festival backgrounds of the season.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/artgen/Image.h"
@@ -182,13 +184,42 @@ Image Festival() {
   return image;
 }
 
+// Memories are seen through a warm, faded haze that darkens towards the corners.
+Image MemoryHaze() {
+  Image image(720, 1280);
+  image.Fill([](float, float) { return -1.f; }, Color::Hex(0xC29A70, 0.18f));
+  image.Fill(shape::Subtract(shape::RoundRect(-200, -200, 1120, 1680, 0), shape::Circle(360, 560, 620)), Color::Hex(0x5B3A22, 0.35f));
+  for (int i = 0; i < 50; ++i)
+    image.Fill(shape::Circle(static_cast<float>((i * 263) % 720), static_cast<float>((i * 419) % 1280), 2.f + static_cast<float>(i % 3)),
+               kCream.WithAlpha(0.45f));
+  return image;
+}
+
+// An ending's cut scene: the two of them small against the place the ending belongs to, at the
+// moment the light comes up, the character's thing large behind them.
+Image EndingCutScene(const Person& p) {
+  Image image(static_cast<int>(kW), static_cast<int>(kH));
+  image.Fill(Card(), Gradient(Color::Hex(0xFFD9A8), p.look.outfit.Mix(Color::Hex(0xF27BA0), 0.4f), 0, kH));
+  image.Fill(shape::Intersect(Card(), shape::Circle(300, 800, 330)), Color::Hex(0xFFF1D6, 0.7f));
+  DrawThing(image, p.thing, 300, 360, 170);
+  image.Fill(shape::Intersect(Card(), shape::RoundRect(0, 640, 600, 160, 0)), kPlum.Mix(kInk, 0.3f));
+  for (const auto& [x, c] : {std::pair{250.f, p.look.outfit}, std::pair{350.f, kRoseDark}}) {
+    image.Fill(shape::Circle(x, 560, 34), c.Mix(kInk, 0.35f));
+    image.Fill(shape::RoundRect(x - 40, 596, 80, 90, 30), c.Mix(kInk, 0.35f));
+  }
+  image.Fill(shape::Heart(300, 500, 40), kRose);
+  return image;
+}
+
 bool WriteSeasonArt(const std::string& outDir, const std::string&, std::string& error) {
   for (const Person& p : People()) {
     const std::string prefix = "Illust/80" + std::to_string(p.code);
     if (!SavePicture(Special(p), outDir, prefix + "01", error) || !SavePicture(Critical(p), outDir, prefix + "02", error) ||
-        !SavePicture(Ending(p), outDir, prefix + "03", error) || !SavePicture(Memory(p), outDir, prefix + "04", error))
+        !SavePicture(Ending(p), outDir, prefix + "03", error) || !SavePicture(Memory(p), outDir, prefix + "04", error) ||
+        !SavePicture(EndingCutScene(p), outDir, "CutScene/Ending" + std::to_string(p.code), error))
       return false;
   }
+  if (!SavePicture(MemoryHaze(), outDir, "ScreenEffect/Memory", error)) return false;
   return SavePicture(Harbour(), outDir, "BG/Harbour", error) && SavePicture(Festival(), outDir, "BG/Festival", error);
 }
 
