@@ -1,12 +1,13 @@
 // The first chapter's own pictures: the bakery, the lighthouse and the night roof, and one
 // illustration each for Gon (the radio), Jang (the new house rule) and Aaron (the lighthouse
-// blinking). The characters keep the colours and hair of their stage bodies.
+// blinking). The characters keep the colours and hair of their stage bodies (Portraits.h).
 #include <SDL_ttf.h>
 
 #include <filesystem>
 #include <string>
 
 #include "tools/artgen/Output.h"
+#include "tools/artgen/Portraits.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
 
@@ -20,24 +21,10 @@ const Color kPlum = Color::Hex(0x5B4A6E);
 const Color kRose = Color::Hex(0xF48FB1);
 const Color kRoseDark = Color::Hex(0xD8668E);
 const Color kGold = Color::Hex(0xF8CF63);
-const Color kSkin = Color::Hex(0xFFE3D3);
 const Color kInk = Color::Hex(0x3F3F44);
 const Color kWood = Color::Hex(0xB07A55);
 const Color kSea = Color::Hex(0x4A5C8C);
 const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
-
-enum class Hair { Long, Ponytail, Spiky, Short };
-
-struct Look {
-  Color outfit;
-  Color hair;
-  Hair style;
-};
-
-// As the stage bodies are drawn: Gon 3001, Jang 4001, Aaron 1001.
-const Look kGon{Color::Hex(0xF2B84B), Color::Hex(0xC9822E), Hair::Ponytail};
-const Look kJang{Color::Hex(0x6CC4A1), Color::Hex(0xE36F8F), Hair::Spiky};
-const Look kAaron{Color::Hex(0xE8846B), Color::Hex(0x8A5A3C), Hair::Short};
 
 Image Bakery() {
   Image image(720, 1280);
@@ -112,31 +99,6 @@ Image RooftopNight() {
   for (float x = 20; x < 720; x += 70) image.Fill(shape::RoundRect(x, 800, 10, 90, 4), kInk.WithAlpha(0.8f));
   image.Fill(shape::RoundRect(0, 796, 720, 12, 6), kInk.WithAlpha(0.9f));
   return image;
-}
-
-// A head and shoulders, the head centred at (cx, cy) with radius r, smiling.
-void Bust(Image& image, const Look& look, float cx, float cy, float r) {
-  if (look.style == Hair::Long) image.Fill(shape::RoundRect(cx - r * 0.95f, cy - r * 0.4f, r * 1.9f, r * 2.6f, r * 0.8f), look.hair);
-  image.Fill(shape::RoundRect(cx - r * 1.3f, cy + r * 1.05f, r * 2.6f, r * 3.f, r * 0.7f),
-             Gradient(look.outfit.Mix(kWhite, 0.2f), look.outfit, cy + r, cy + r * 4.f));
-  if (look.style == Hair::Ponytail) image.Fill(shape::Capsule(cx + r * 0.95f, cy - r * 0.3f, cx + r * 1.25f, cy + r * 1.3f, r * 0.26f), look.hair);
-  image.Fill(shape::Circle(cx, cy, r), kSkin);
-  if (look.style == Hair::Spiky) {
-    image.Fill(shape::Polygon({{cx - r, cy - r * 0.2f}, {cx - r * 0.7f, cy - r * 1.2f}, {cx - r * 0.3f, cy - r * 0.7f}, {cx, cy - r * 1.4f},
-                               {cx + r * 0.3f, cy - r * 0.7f}, {cx + r * 0.7f, cy - r * 1.2f}, {cx + r, cy - r * 0.2f}}),
-               look.hair);
-  } else {
-    const float top = cy - r * 0.4f;
-    image.Fill(shape::Intersect(shape::Circle(cx, cy - r * 0.1f, r * 1.08f), [top](float, float y) { return y - top; }), look.hair);
-  }
-  for (float side : {-1.f, 1.f}) {
-    const float ex = cx + side * r * 0.36f;
-    const float ey = cy + r * 0.1f;
-    image.Fill(shape::Intersect(shape::Ring(ex, ey, r * 0.14f, r * 0.05f), [ey](float, float y) { return y - ey; }), kInk);
-    image.Fill(shape::Circle(cx + side * r * 0.58f, cy + r * 0.35f, r * 0.13f), kRose.WithAlpha(0.45f));
-  }
-  image.Fill(shape::Intersect(shape::Circle(cx, cy + r * 0.38f, r * 0.22f), [cy, r](float, float y) { return cy + r * 0.38f - y; }),
-             kRoseDark);
 }
 
 Image Frame(Color tint) {

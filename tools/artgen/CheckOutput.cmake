@@ -89,11 +89,12 @@ list(LENGTH sounds sound_count)
 if(NOT sound_count EQUAL 16)
   message(FATAL_ERROR "expected 15 effects and 1 music, found ${sound_count} sounds")
 endif()
-# The sound bundle's source: the same effects and the lobby's and the hotel's music.
+# The sound bundle's source: the same effects and the lobby's and the hotel's music, and the
+# story's 11 pieces of music and 15 effects.
 file(GLOB_RECURSE bundle_sounds ${WORK}/bundles/sound/Sound/*.wav)
 list(LENGTH bundle_sounds bundle_sound_count)
-if(NOT bundle_sound_count EQUAL 17)
-  message(FATAL_ERROR "expected 15 effects and 2 musics in the sound bundle's source, found ${bundle_sound_count}")
+if(NOT bundle_sound_count EQUAL 43)
+  message(FATAL_ERROR "expected 30 effects and 13 musics in the sound bundle's source, found ${bundle_sound_count}")
 endif()
 list(APPEND sounds ${bundle_sounds})
 foreach(sound ${sounds})

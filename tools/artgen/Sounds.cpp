@@ -11,22 +11,6 @@
 
 namespace artgen {
 
-namespace {
-
-constexpr int kRate = 44100;
-
-// A sine tone with a few soft overtones, shaped by attack and exponential decay.
-struct Note {
-  double start;      // seconds
-  double frequency;  // Hz
-  double length;     // seconds
-  double gain = 0.5;
-  double attack = 0.005;
-  double decay = 8;         // per second, after the attack
-  double brightness = 0.3;  // weight of the overtones
-  double vibrato = 0;       // Hz of a slight wobble
-};
-
 double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 std::vector<double> Render(const std::vector<Note>& notes, double seconds) {
@@ -72,6 +56,8 @@ std::string Wav(const std::vector<double>& samples) {
   }
   return bytes;
 }
+
+namespace {
 
 struct Effect {
   const char* key;
@@ -128,6 +114,8 @@ std::vector<double> LobbyMusic() { return PadMusic({{41, 64, 69, 72}, {43, 62, 6
 // The hotel: the same evening, later, in a minor key.
 std::vector<double> HotelMusic() { return PadMusic({{45, 60, 64, 69}, {41, 60, 65, 69}, {43, 62, 67, 71}, {40, 59, 64, 67}}); }
 
+}  // namespace
+
 bool Save(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -139,8 +127,6 @@ bool Save(const std::filesystem::path& file, const std::string& bytes, std::stri
   return host::Files::WriteFileAtomic(file, bytes, &error,
                                       perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
-
-}  // namespace
 
 // The effects and the title music go with the application; the effects and the screens' music
 // also make the sound bundle's source (bundles/sound/), which the packer adds to the content.

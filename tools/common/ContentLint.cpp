@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "data/Enumerations.h"
+#include "data/TableData.h"
 #include "host/Files.h"
 #include "host/json/Json.h"
 #include "tools/common/JsonKeys.h"
@@ -61,6 +62,9 @@ bool IsTextTable(const fs::path& file) { return Upper(file.stem().string()).star
 bool IsItemTable(const fs::path& file) { return Upper(file.stem().string()) == "ITEM"; }
 bool IsSelectTable(const fs::path& file) { return Upper(file.stem().string()) == "SELECT"; }
 bool IsServerTextTable(const fs::path& file) { return Upper(file.stem().string()) == "STRING_SERVER"; }
+bool IsEpisodeTable(const fs::path& file) { return Upper(file.stem().string()) == "DIRECTION_SEQ"; }
+bool IsReplayTable(const fs::path& file) { return Upper(file.stem().string()) == "REPLAY"; }
+bool IsWarehouseTable(const fs::path& file) { return Upper(file.stem().string()) == "WAREHOUSE"; }
 
 // Tables and scripts live under a "Scripts" folder; other JSON is only checked for syntax.
 bool IsUnderScripts(const fs::path& relative) {
@@ -86,7 +90,7 @@ struct EpisodeScript {
 
 class Linter {
  public:
-  explicit Linter(fs::path folder) : m_Folder(std::move(folder)) {}
+  Linter(fs::path folder, std::vector<fs::path> generated) : m_Folder(std::move(folder)), m_Generated(std::move(generated)) {}
 
   std::vector<LintIssue> Run() {
     std::vector<fs::path> files;
@@ -97,16 +101,28 @@ class Linter {
         if (it->path().extension() == ".json") files.push_back(it->path());
       }
     if (ec) Add(m_Folder.string(), "", fmt::format("cannot be read: {}", ec.message()));
+    for (const fs::path& more : m_Generated) {
+      for (fs::recursive_directory_iterator it(more, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) m_AllFiles.insert(Upper(it->path().lexically_relative(more).generic_string()));
+      if (ec) Add(more.string(), "", fmt::format("cannot be read: {}", ec.message()));
+    }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) ReadFile(file);
     CheckItemCodes();
     for (const EpisodeScript& script : m_Episodes) CheckEpisode(script);
+    CheckEpisodeTable();
+    CheckReplayTable();
+    CheckOutfits();
+    CheckUnopenedGroups();
     return std::move(m_Issues);
   }
 
  private:
   void Add(std::string file, std::string entry, std::string reason) {
     m_Issues.push_back({std::move(file), std::move(entry), std::move(reason)});
+  }
+  void Warn(std::string file, std::string entry, std::string reason) {
+    m_Issues.push_back({std::move(file), std::move(entry), std::move(reason), true});
   }
 
   void ReadFile(const fs::path& file) {
@@ -132,6 +148,20 @@ class Linter {
     }
     if (IsEpisodeScript(relativePath)) ReadEpisode(relative, *json);
     if (IsSelectTable(file)) ReadSelectTable(relative, *json);
+    if (IsEpisodeTable(file)) {
+      m_EpisodeTableFile = relative;
+      m_EpisodeTable = ReadRecords<DirectionSEQData>(relative, *json);
+    }
+    if (IsReplayTable(file)) {
+      m_ReplayFile = relative;
+      m_Replays = ReadRecords<ReplayData>(relative, *json);
+    }
+    if (IsWarehouseTable(file)) {
+      m_HasOutfitTable = true;
+      for (const boost::json::value& row : json->as_array())
+        if (const boost::json::value* index = row.as_object().if_contains("INDEX"))
+          if (const std::optional<std::int64_t> outfit = AsInteger(*index)) m_Outfits.insert(*outfit);
+    }
     if (IsItemTable(file)) {
       m_HasItemTable = true;
       for (const boost::json::value& row : json->as_array())
@@ -353,8 +383,91 @@ class Linter {
                       m_SelectFile.empty() ? " (no SELECT table)" : " in " + m_SelectFile));
   }
 
+  const EpisodeScript* ScriptNamed(const std::string& name) const {
+    for (const EpisodeScript& script : m_Episodes)
+      if (Upper(fs::path(script.file).stem().string()) == Upper(name)) return &script;
+    return nullptr;
+  }
+
+  // Every episode of the table has its script, a title and music from its first line; a script
+  // no episode names is never played. Scripts are looked for when the folder holds any.
+  void CheckEpisodeTable() {
+    if (m_EpisodeTableFile.empty() || m_Episodes.empty()) return;
+    std::set<const EpisodeScript*> named;
+    for (std::size_t i = 0; i < m_EpisodeTable.size(); ++i) {
+      const DirectionSEQData& episode = m_EpisodeTable[i];
+      if (m_HasServerTexts && !m_ServerTexts.contains(episode.STRING_INDEX))
+        Add(m_EpisodeTableFile, fmt::format("[{}].STRING_INDEX", i),
+            fmt::format("episode {}: title {} is not a server text", episode.INDEX, episode.STRING_INDEX));
+      const EpisodeScript* script = ScriptNamed(episode.DIRECTION_FILE);
+      if (!script) {
+        Add(m_EpisodeTableFile, fmt::format("[{}].DIRECTION_FILE", i),
+            fmt::format("episode {}: script Scripts/Episode/{}.json is missing", episode.INDEX, episode.DIRECTION_FILE));
+        continue;
+      }
+      named.insert(script);
+      const auto first = std::find_if(script->lines.begin(), script->lines.end(), [](const VN_EPISODE_DATA& line) { return line.INDEX == 1; });
+      if (first != script->lines.end() && (first->SOUND.BGM.empty() || first->SOUND.BGM == kSTOP_SOUND))
+        Add(script->file, fmt::format("[{}].SOUND.BGM", first - script->lines.begin()),
+            fmt::format("episode {} starts without music: its first line names none", episode.INDEX));
+    }
+    for (const EpisodeScript& script : m_Episodes)
+      if (!named.contains(&script)) Warn(script.file, "", fmt::format("no episode of {} plays this script", m_EpisodeTableFile));
+  }
+
+  // An illustration replays an episode of the episode table.
+  void CheckReplayTable() {
+    if (m_ReplayFile.empty() || m_EpisodeTableFile.empty()) return;
+    std::set<int> episodes;
+    for (const DirectionSEQData& episode : m_EpisodeTable) episodes.insert(episode.INDEX);
+    for (std::size_t i = 0; i < m_Replays.size(); ++i)
+      if (!episodes.contains(m_Replays[i].DERECTION_INDEX))
+        Add(m_ReplayFile, fmt::format("[{}].DERECTION_INDEX", i),
+            fmt::format("illustration of character {} replays episode {}, which is not in {}", m_Replays[i].CHAR_CODE,
+                        m_Replays[i].DERECTION_INDEX, m_EpisodeTableFile));
+  }
+
+  // An outfit an episode or an option asks for is one of the closet's, with a name to show.
+  void CheckOutfits() {
+    if (!m_HasOutfitTable) return;
+    const auto check = [this](const std::string& file, const std::string& entry, const std::vector<If>& conditions) {
+      for (std::size_t k = 0; k < conditions.size(); ++k) {
+        if (conditions[k].NEED_TYPE != static_cast<int>(kIF_TYPE::Clothes)) continue;
+        const int outfit = conditions[k].NEED_INDEX;
+        const std::string where = fmt::format("{}.IF[{}].NEED_INDEX", entry, k);
+        if (!m_Outfits.contains(outfit))
+          Add(file, where, fmt::format("outfit {} is not in the WAREHOUSE table", outfit));
+        else if (m_HasServerTexts && !m_ServerTexts.contains(outfit))
+          Add(file, where, fmt::format("outfit {} has no name among the server texts", outfit));
+      }
+    };
+    for (std::size_t i = 0; i < m_EpisodeTable.size(); ++i) check(m_EpisodeTableFile, fmt::format("[{}]", i), m_EpisodeTable[i].IF);
+    for (std::size_t i = 0; i < m_Options.size(); ++i) check(m_SelectFile, fmt::format("[{}]", i), m_Options[i].IF);
+  }
+
+  // Options of a group no script line opens are never offered (looked for with the episode
+  // table, as the scripts no episode plays).
+  void CheckUnopenedGroups() {
+    if (m_Episodes.empty() || m_EpisodeTableFile.empty()) return;
+    std::set<int> opened;
+    for (const EpisodeScript& script : m_Episodes)
+      for (const VN_EPISODE_DATA& line : script.lines)
+        if (line.SELECT.GROUP_CODE != 0) opened.insert(line.SELECT.GROUP_CODE);
+    std::set<int> reported;
+    for (std::size_t i = 0; i < m_Options.size(); ++i)
+      if (!opened.contains(m_Options[i].GROUP_CODE) && reported.insert(m_Options[i].GROUP_CODE).second)
+        Warn(m_SelectFile, fmt::format("[{}].GROUP_CODE", i), fmt::format("no script opens choice group {}", m_Options[i].GROUP_CODE));
+  }
+
   fs::path m_Folder;
+  std::vector<fs::path> m_Generated;
+  std::set<std::int64_t> m_Outfits;
+  bool m_HasOutfitTable = false;
   std::vector<LintIssue> m_Issues;
+  std::vector<DirectionSEQData> m_EpisodeTable;
+  std::string m_EpisodeTableFile;
+  std::vector<ReplayData> m_Replays;
+  std::string m_ReplayFile;
   std::vector<EpisodeScript> m_Episodes;
   std::vector<VN_SELECT_DATA> m_Options;
   std::string m_SelectFile;
@@ -369,10 +482,17 @@ class Linter {
 }  // namespace
 
 std::string ToString(const LintIssue& issue) {
-  if (issue.entry.empty()) return fmt::format("{}: {}", issue.file, issue.reason);
-  return fmt::format("{}: {}: {}", issue.file, issue.entry, issue.reason);
+  const std::string_view warning = issue.warning ? "warning: " : "";
+  if (issue.entry.empty()) return fmt::format("{}: {}{}", issue.file, warning, issue.reason);
+  return fmt::format("{}: {}: {}{}", issue.file, issue.entry, warning, issue.reason);
 }
 
-std::vector<LintIssue> LintContent(const fs::path& folder) { return Linter(folder).Run(); }
+std::vector<LintIssue> LintContent(const fs::path& folder, const std::vector<fs::path>& generated) {
+  return Linter(folder, generated).Run();
+}
+
+bool HasErrors(const std::vector<LintIssue>& issues) {
+  return std::any_of(issues.begin(), issues.end(), [](const LintIssue& issue) { return !issue.warning; });
+}
 
 }  // namespace tools

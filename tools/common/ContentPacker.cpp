@@ -133,7 +133,8 @@ struct Packer {
       Fail(fmt::format("{}: not a folder", options.assets.string()));
       return;
     }
-    for (const LintIssue& issue : LintContent(options.assets)) result.errors.push_back(ToString(issue));
+    for (const LintIssue& issue : LintContent(options.assets, options.generated))
+      (issue.warning ? result.warnings : result.errors).push_back(ToString(issue));
     if (!result.errors.empty()) return;
 
     result.versionDir = options.out / "AOS" / std::to_string(options.version);

@@ -16,7 +16,7 @@ struct PackOptions {
   std::filesystem::path assets;
   // More bundle sources, one folder per bundle like `assets`: what the art and sound generator
   // writes at build time. Their files join the bundles of the same name; the checks are for
-  // `assets`, the written content.
+  // `assets`, the written content, whose sounds may be found here.
   std::vector<std::filesystem::path> generated;
   std::filesystem::path out;
   int version = 1;
@@ -28,6 +28,7 @@ struct PackOptions {
 struct PackResult {
   bool ok = false;
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;  // the checks' findings that do not refuse the content
   AssetBundleData bundleData;
   std::filesystem::path versionDir;
   std::filesystem::path localDir;

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   options.localDir = local;
 
   const tools::PackResult result = tools::PackContent(options);
+  for (const std::string& warning : result.warnings) fmt::print(stderr, "{}\n", warning);
   for (const std::string& error : result.errors) fmt::print(stderr, "{}\n", error);
   if (!result.ok) {
     fmt::print(stderr, "pack: refused, {} problem(s)\n", result.errors.size());

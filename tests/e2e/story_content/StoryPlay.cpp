@@ -1,16 +1,21 @@
 // Plays every episode of the story content (the episode table in assets/scripts) on the real
 // stage layers, headless, in Korean and in English: once for each option of its choices, taking
 // option k at every choice in run k, and once more letting a timed choice run out. Each run taps
-// through from the first line to the last as a reader would. Usage: e2e_story_play OUT_DIR.
+// through from the first line to the last as a reader would. Usage: e2e_story_play OUT_DIR
+// [SHARD COUNT].
 // A run fails when it does not reach the episode's last line, when a line of another option's
 // branch reaches the stage, when a taken branch is skipped, when a pick is reported with the
-// wrong request or price, when a talk-box text does not fit its box, or when anything is logged
-// at warning level or above. Screenshots of each episode in each language land in OUT_DIR.
+// wrong request or price, when a talk-box text does not fit its box, when a line's music or
+// sound effect cannot be loaded, when an option of a choice is never taken, or when anything is
+// logged at warning level or above. Screenshots of each episode in each language land in OUT_DIR.
+// With SHARD COUNT, only the episodes whose place in the table is SHARD modulo COUNT are played,
+// so several processes share the story; each reports the branches it took.
 #include <SDL.h>
 #include <spdlog/sinks/base_sink.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -96,7 +101,10 @@ class StoryPlayer : public VNScriptManager<StoryPlayer> {
     if (onLineStart) onLineStart();
     finished = true;
   }
-  void PlayBGM(const std::string&) override {}
+  // The clip is loaded as the game would load it, so a missing one is logged.
+  void PlayBGM(const std::string& name) override {
+    if (!name.empty() && name != "1") SoundManager::Instance().PlayBGM(kBUNDLE::Sound, name);
+  }
   void PlayEffect(const std::string& name) override { SoundManager::Instance().PlayEffect("Sound", name, 1.f); }
   void UpdateToNext() override {
     if (onLineStart) onLineStart();
@@ -266,6 +274,7 @@ class Story {
           return;
         }
         CheckPick(m_Picks.back(), *taken, name);
+        m_Taken[language.tag].insert(taken->SELECT_INDEX);
         takenMarks.push_back(episode.Line(taken->BUTTON_INDEX)->SCRIPT.SELECT_TYPE);
         ++choicesTaken;
         if (!Until([] { return !Shown<UISelect>(); }, 5, false)) Fail(name + ": the choice stayed open after the pick");
@@ -291,6 +300,25 @@ class Story {
       Fail(fmt::format("{}: {} of {} choices were reached", name, choicesTaken, episode.choices.size()));
     CheckPath(player.started, episode, takenMarks, name);
     for (const std::string& line : m_Sink->TakeLines()) Fail(fmt::format("{}: logged: {}", name, line));
+  }
+
+  // Every option of every choice of the played episodes was taken in each language: prints the
+  // share of branches taken and fails on each option never taken.
+  void ReportCoverage(const Language& language, const std::vector<const Episode*>& played) {
+    std::size_t options = 0, taken = 0;
+    const std::set<int>& took = m_Taken[language.tag];
+    for (const Episode* episode : played)
+      for (const auto& [line, group] : episode->choices)
+        for (const VN_SELECT_DATA& option : group) {
+          ++options;
+          if (took.count(option.SELECT_INDEX)) {
+            ++taken;
+          } else {
+            Fail(fmt::format("{} {}: option {} of choice {} was never taken", language.tag, episode->record.DIRECTION_FILE,
+                             option.SELECT_INDEX, option.GROUP_CODE));
+          }
+        }
+    std::printf("branch coverage %s: %zu of %zu options taken in %zu episodes\n", language.tag, taken, options, played.size());
   }
 
   // The title asks the server for its data as the game starts, and no server runs here: that
@@ -471,6 +499,7 @@ class Story {
   std::optional<e2e::ShotReferences> m_References = e2e::ShotReferences::FromEnvironment();
   std::shared_ptr<WarningSink> m_Sink;
   std::vector<Pick> m_Picks;
+  std::map<std::string, std::set<int>> m_Taken;  // by language, the options taken
   bool m_VideoWatched = false;
   double m_SinceTap = 0;
 };
@@ -491,14 +520,23 @@ void Register(StoryPlayer& player) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: e2e_story_play OUT_DIR\n");
+  int shard = 0, shards = 1;
+  if (argc == 4) {
+    shard = std::atoi(argv[2]);
+    shards = std::atoi(argv[3]);
+  }
+  if ((argc != 2 && argc != 4) || shards < 1 || shard < 0 || shard >= shards) {
+    std::fprintf(stderr, "usage: e2e_story_play OUT_DIR [SHARD COUNT]\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // The story content is mounted over the built-in resources, as the Local content mode reads it.
   auto driver = e2e::SetUpHeadless(argv[1], GLIMMERHAVEN_STORY_CONTENT_DIR);
   if (!driver) return 1;
+  // The story's music and effects are written by the generator into the sound bundle's source.
+  const char* shareSetting = std::getenv("GLIMMERHAVEN_SHARE");
+  const std::filesystem::path share = shareSetting && *shareSetting ? shareSetting : GLIMMERHAVEN_TEST_SHARE;
+  host::Resources::Main().Mount(share / "generated" / "bundles" / "sound");
   int failures = 0;
   {
     host::World world;
@@ -522,11 +560,16 @@ int main(int argc, char** argv) {
       std::vector<VN_SELECT_DATA> options;
       if (!story.Load(language, episodes, options)) break;
       story.SetUp(player, options);
-      for (const Episode& episode : episodes) {
+      std::vector<const Episode*> played;
+      for (std::size_t i = 0; i < episodes.size(); ++i) {
         if (story.quit) break;
+        if (static_cast<int>(i % static_cast<std::size_t>(shards)) != shard) continue;
+        const Episode& episode = episodes[i];
+        played.push_back(&episode);
         for (int option = 0; option < episode.MostOptions(); ++option) story.Play(player, language, episode, option, option == 0);
         if (episode.HasTimedChoice()) story.Play(player, language, episode, -1, false);
       }
+      if (!story.quit) story.ReportCoverage(language, played);
     }
     if (story.quit) story.Fail("the run was stopped");
     story.CheckReferencesLeft();
