@@ -42,7 +42,7 @@ std::string Auth::IssueIdToken(const std::string& uid, std::int64_t generation) 
       key_);
 }
 
-std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const {
+std::optional<SignedSession> Auth::SignedSessionOf(const std::string& id_token) const {
   const std::optional<json::object> claims = jwt::VerifyHs256(id_token, key_, now_s_());
   if (!claims) {
     return std::nullopt;
@@ -54,12 +54,19 @@ std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const
       issuer == nullptr || !issuer->is_string() || issuer->as_string() != kIssuer) {
     return std::nullopt;
   }
-  const std::string user(uid->as_string());
-  const std::optional<std::int64_t> current = store_.TokenGeneration(user);
-  if (!current || *current != generation->as_int64()) {
+  return SignedSession{std::string(uid->as_string()), generation->as_int64()};
+}
+
+bool Auth::IsCurrent(const SignedSession& session) const {
+  return store_.TokenGeneration(session.uid) == session.generation;
+}
+
+std::optional<std::string> Auth::VerifiedUser(const std::string& id_token) const {
+  std::optional<SignedSession> session = SignedSessionOf(id_token);
+  if (!session || !IsCurrent(*session)) {
     return std::nullopt;
   }
-  return user;
+  return std::move(session->uid);
 }
 
 json::object Auth::Session(const std::string& uid, std::int64_t generation,

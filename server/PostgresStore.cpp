@@ -14,24 +14,25 @@
 namespace server {
 namespace {
 
+std::vector<const char*> Values(const std::vector<std::string>& params) {
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const std::string& param : params) {
+    values.push_back(param.c_str());
+  }
+  return values;
+}
+
 // One query's result; the parameters always travel apart from the SQL text.
 class Result {
  public:
-  Result(PGconn* connection, const char* sql, std::initializer_list<std::string> params = {}) {
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const std::string& param : params) {
-      values.push_back(param.c_str());
-    }
-    result_ = PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result_);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const std::string reason = PQerrorMessage(connection);
-      PQclear(result_);
-      throw StoreError(fmt::format("postgresql: {}", reason));
-    }
+  Result(PGconn* connection, const char* sql, const std::vector<std::string>& params = {}) {
+    const std::vector<const char*> values = Values(params);
+    Adopt(connection, PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0));
   }
+  // Takes over a result read from a pipeline.
+  Result(PGconn* connection, PGresult* result) { Adopt(connection, result); }
   ~Result() { PQclear(result_); }
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
@@ -49,7 +50,113 @@ class Result {
   }
 
  private:
+  void Adopt(PGconn* connection, PGresult* result) {
+    result_ = result;
+    const ExecStatusType status = PQresultStatus(result_);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      const char* message = PQresultErrorMessage(result_);
+      const std::string reason = message != nullptr && *message != '\0'
+                                     ? message
+                                     : status == PGRES_PIPELINE_ABORTED
+                                           ? "an earlier statement of the call failed"
+                                           : PQerrorMessage(connection);
+      PQclear(result_);
+      throw StoreError(fmt::format("postgresql: {}", reason));
+    }
+  }
+
   PGresult* result_ = nullptr;
+};
+
+// Statements sent one after the other without waiting for each answer: a call's statements
+// cross the network together. Everything sent before Commit runs in one transaction, which
+// Commit ends: committed when every statement succeeded, rolled back when one failed. A
+// pipeline left without Commit leaves its connection in pipeline mode, and the pool closes such
+// a connection, which rolls the transaction back.
+class Pipeline {
+ public:
+  explicit Pipeline(PGconn* connection) : connection_(connection) {
+    if (PQenterPipelineMode(connection_) != 1) {
+      throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection_)));
+    }
+  }
+  ~Pipeline() {
+    if (synced_ && !broken_) {
+      PQexitPipelineMode(connection_);
+    }
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  void Send(const char* sql, const std::vector<std::string>& params) {
+    const std::vector<const char*> values = Values(params);
+    if (PQsendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr,
+                          values.data(), nullptr, nullptr, 0) != 1) {
+      Fail();
+    }
+    ++unread_;
+  }
+  // Asks for the answers so far without ending the transaction.
+  void Flush() {
+    if (PQsendFlushRequest(connection_) != 1 || PQflush(connection_) != 0) {
+      Fail();
+    }
+  }
+  // The next statement's answer; throws StoreError when the statement failed.
+  Result Next() {
+    PGresult* result = PQgetResult(connection_);
+    if (result == nullptr) {
+      Fail();
+    }
+    --unread_;
+    // Every statement's answer ends with an empty one.
+    if (PGresult* end = PQgetResult(connection_); end != nullptr) {
+      PQclear(end);
+      PQclear(result);
+      Fail();
+    }
+    return Result(connection_, result);
+  }
+  // Ends the transaction; throws StoreError when a statement failed (then nothing is stored).
+  void Commit() {
+    synced_ = true;
+    if (PQpipelineSync(connection_) != 1) {
+      Fail();
+    }
+    std::optional<StoreError> failure;
+    while (unread_ > 0) {
+      try {
+        Next();
+      } catch (const StoreError& error) {
+        if (broken_) {
+          throw;
+        }
+        if (!failure) {
+          failure = error;
+        }
+      }
+    }
+    PGresult* result = PQgetResult(connection_);
+    const bool acknowledged = result != nullptr && PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+    PQclear(result);
+    if (!acknowledged) {
+      Fail();
+    }
+    if (failure) {
+      throw *failure;
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    broken_ = true;
+    throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection_)));
+  }
+
+  PGconn* connection_;
+  int unread_ = 0;
+  bool synced_ = false;
+  bool broken_ = false;
 };
 
 constexpr const char* kSchema = R"sql(
@@ -98,7 +205,13 @@ void ExecScript(PGconn* connection, const char* sql) {
 class PostgresStore::Lease {
  public:
   explicit Lease(PostgresStore& store) : store_(store), connection_(store.Take()) {}
-  ~Lease() { store_.Give(connection_, PQstatus(connection_) == CONNECTION_OK); }
+  // A connection goes back to the pool only in a known state: no transaction or pipeline left
+  // open by a call that failed half way.
+  ~Lease() {
+    store_.Give(connection_, PQstatus(connection_) == CONNECTION_OK &&
+                                 PQpipelineStatus(connection_) == PQ_PIPELINE_OFF &&
+                                 PQtransactionStatus(connection_) == PQTRANS_IDLE);
+  }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
   PGconn* get() const { return connection_; }
@@ -250,34 +363,51 @@ void PostgresStore::DeleteUser(const std::string& uid) {
   });
 }
 
-void PostgresStore::EditUser(const std::string& uid, const UserEdit& edit) {
-  Transaction([&](PGconn* db) {
-    Result row(db, "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = $1 FOR UPDATE", {uid});
-    if (row.Rows() == 0) {
+void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                             const UserEdit& edit) {
+  // Two trips to the database: the row, locked, with the generation to check; then the writes
+  // and the commit together.
+  Lease lease(*this);
+  Pipeline pipeline(lease.get());
+  pipeline.Send(
+      "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = $1 FOR UPDATE", {uid});
+  pipeline.Flush();
+  UserRecord record;
+  {
+    const Result row = pipeline.Next();
+    if (row.Rows() == 0 && !generation) {
+      pipeline.Commit();
       throw StoreError("no such user");
     }
-    UserRecord record;
+    // A deleted user's sessions have ended with it.
+    if (generation && (row.Rows() == 0 || row.Int(0, 3) != *generation)) {
+      pipeline.Commit();
+      throw SessionEnded();
+    }
     if (!row.IsNull(0, 0)) {
       record.document = boost::json::parse(row.Text(0, 0)).as_object();
     }
     record.tz_offset_ms = row.Int(0, 1);
     record.banned = row.Text(0, 2) == "t";
-    const UserChange change = edit(record);
-    if (!change.store) {
-      return;
-    }
-    Result(db, "UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3 WHERE uid = $4",
-           {record.document ? boost::json::serialize(*record.document) : std::string("{}"),
-            std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
+  }
+  const UserChange change = edit(record);
+  if (change.store) {
+    pipeline.Send("UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3 WHERE uid = $4",
+                  {record.document ? boost::json::serialize(*record.document) : std::string("{}"),
+                   std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
     for (const LedgerEntry& entry : change.ledger) {
-      Result(db,
-             "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
-             "VALUES($1, $2, $3, $4, $5, $6, $7)",
-             {uid, std::to_string(entry.at_ms), entry.reason, std::to_string(entry.item_code),
-              std::to_string(entry.qty), std::to_string(entry.qty_before),
-              std::to_string(entry.qty_after)});
+      pipeline.Send(
+          "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
+          "VALUES($1, $2, $3, $4, $5, $6, $7)",
+          {uid, std::to_string(entry.at_ms), entry.reason, std::to_string(entry.item_code),
+           std::to_string(entry.qty), std::to_string(entry.qty_before),
+           std::to_string(entry.qty_after)});
     }
-  });
+  }
+  pipeline.Commit();
+  if (change.store) {
+    CountCommit();
+  }
 }
 
 std::optional<boost::json::object> PostgresStore::ReadDocument(const std::string& uid) {

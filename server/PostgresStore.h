@@ -1,7 +1,8 @@
 #pragma once
 
 // The store on PostgreSQL: a pool of connections, one transaction per call, the user's row
-// locked with SELECT ... FOR UPDATE while an edit runs. Any number of servers may share it.
+// locked with SELECT ... FOR UPDATE while an edit runs. Any number of servers may share it: they
+// keep nothing of a user between calls.
 
 #include "server/Store.h"
 
@@ -15,7 +16,8 @@ namespace server {
 
 class PostgresStore final : public Store {
  public:
-  explicit PostgresStore(std::string connection, std::size_t largest_pool = 32);
+  // largest_pool: connections open at once at most; callers beyond it wait for one.
+  PostgresStore(std::string connection, std::size_t largest_pool);
   ~PostgresStore() override;
   PostgresStore(const PostgresStore&) = delete;
   PostgresStore& operator=(const PostgresStore&) = delete;
@@ -30,7 +32,9 @@ class PostgresStore final : public Store {
   bool LinkProvider(const std::string& provider, const std::string& subject,
                     const std::string& uid) override;
   void DeleteUser(const std::string& uid) override;
-  void EditUser(const std::string& uid, const UserEdit& edit) override;
+  using Store::EditUser;
+  void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                const UserEdit& edit) override;
   std::optional<boost::json::object> ReadDocument(const std::string& uid) override;
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;

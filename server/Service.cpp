@@ -49,6 +49,19 @@ std::optional<json::object> BodyObject(const Request& request) {
   return std::move(value.as_object());
 }
 
+Response Unauthenticated(const Request& request) {
+  return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+}
+
+std::optional<std::string> BearerToken(const Request& request) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view header = request[http::field::authorization];
+  if (header.substr(0, kBearer.size()) != kBearer) {
+    return std::nullopt;
+  }
+  return std::string(header.substr(kBearer.size()));
+}
+
 std::int64_t NowS() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -113,34 +126,51 @@ Response Service::Route(const Request& request, bool from_loopback) {
 }
 
 std::optional<std::string> Service::BearerUser(const Request& request) const {
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string_view header = request[http::field::authorization];
-  if (header.substr(0, kBearer.size()) != kBearer) {
-    return std::nullopt;
-  }
-  return auth_.VerifiedUser(std::string(header.substr(kBearer.size())));
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.VerifiedUser(*token) : std::nullopt;
+}
+
+std::optional<SignedSession> Service::BearerSession(const Request& request) const {
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.SignedSessionOf(*token) : std::nullopt;
 }
 
 Response Service::Function(const Request& request, std::string_view name) {
   if (!GameFunctions::Exists(name)) {
     return Failure(request, 404, "NOT_FOUND", "no such function");
   }
-  std::string uid;
-  if (GameFunctions::NeedsSignIn(name)) {
-    std::optional<std::string> user = BearerUser(request);
-    if (!user) {
-      return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+  // Whether the token's session is still current is checked by the call itself, under the
+  // user's row lock, so that a call that goes through costs no database trip for it. A call
+  // refused before it reaches the row asks the store apart: an ended session hears 401 first.
+  const bool signed_in = GameFunctions::NeedsSignIn(name);
+  SignedSession caller;
+  if (signed_in) {
+    std::optional<SignedSession> session = BearerSession(request);
+    if (!session) {
+      return Unauthenticated(request);
     }
-    uid = std::move(*user);
+    caller = std::move(*session);
   }
+  const auto ended = [&] { return signed_in && !auth_.IsCurrent(caller); };
   const std::optional<json::object> body = BodyObject(request);
   const auto* data = body ? body->if_contains("data") : nullptr;
   if (data == nullptr || !data->is_object()) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
     return Failure(request, 400, "INVALID_ARGUMENT", "the body must be {\"data\": {...}}");
   }
-  const json::object answer = functions_.Call(name, uid, data->as_object());
+  json::object answer;
+  try {
+    answer = functions_.Call(name, caller.uid, caller.generation, data->as_object());
+  } catch (const SessionEnded&) {
+    return Unauthenticated(request);
+  }
   if (const auto* error = answer.if_contains("ERROR");
       error != nullptr && error->is_int64() && error->as_int64() != 0) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
     metrics_.errors++;
   }
   return JsonResponse(request, http::status::ok, json::object{{"result", json::serialize(answer)}});
@@ -175,7 +205,7 @@ Response Service::AuthEndpoint(const Request& request, std::string_view action) 
     return Failure(request, 404, "NOT_FOUND", "no such endpoint");
   }
   if (!caller) {
-    return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+    return Unauthenticated(request);
   }
   return answer(action == "signOut" ? auth_.SignOut(*caller) : auth_.Delete(*caller));
 }

@@ -29,6 +29,7 @@ class Service {
   Response AuthEndpoint(const Request& request, std::string_view action);
   Response TestToken(const Request& request, bool from_loopback);
   std::optional<std::string> BearerUser(const Request& request) const;
+  std::optional<SignedSession> BearerSession(const Request& request) const;
 
   Auth& auth_;
   GameFunctions& functions_;

@@ -532,7 +532,8 @@ void SqliteStore::DeleteUser(const std::string& uid) {
 
 namespace {
 
-constexpr const char* kSelectUser = "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = ?";
+constexpr const char* kSelectUser =
+    "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = ?";
 constexpr const char* kInsertLedger =
     "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
     "VALUES(?, ?, ?, ?, ?, ?, ?)";
@@ -542,11 +543,17 @@ struct RowSeen {
   std::optional<std::string> doc;
   std::int64_t tz_offset_ms = 0;
   bool banned = false;
+  std::int64_t generation = 0;
 };
 
-RowSeen ReadRow(Statement& select, const std::string& uid) {
+RowSeen ReadRow(Statement& select, const std::string& uid,
+                std::optional<std::int64_t> generation) {
   select.Bind(1, uid);
   if (!select.Step()) {
+    // A deleted user's sessions have ended with it.
+    if (generation) {
+      throw SessionEnded();
+    }
     throw StoreError("no such user");
   }
   RowSeen row;
@@ -555,6 +562,10 @@ RowSeen ReadRow(Statement& select, const std::string& uid) {
   }
   row.tz_offset_ms = select.Int(1);
   row.banned = select.Int(2) != 0;
+  row.generation = select.Int(3);
+  if (generation && *generation != row.generation) {
+    throw SessionEnded();
+  }
   return row;
 }
 
@@ -574,7 +585,8 @@ std::string DocumentText(const UserRecord& record) {
 
 }  // namespace
 
-void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
+void SqliteStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                           const UserEdit& edit) {
   // The document is read, edited and written out here, on the caller's thread, from a reader's
   // snapshot; the writer only stores the finished row, and only if the row is still exactly as
   // it was read. A decision to store nothing stands as of that snapshot.
@@ -582,7 +594,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
   {
     Reader reader(*this);
     Statement select(reader.db(), kSelectUser);
-    seen = ReadRow(select, uid);
+    seen = ReadRow(select, uid, generation);
   }
   UserRecord record = RecordOf(seen);
   UserChange change = edit(record);
@@ -593,7 +605,8 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
   bool stored = false;
   Write([&](sqlite3* db) {
     Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
-                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ?"));
+                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
+                              "AND generation = ?"));
     update.Bind(1, text)
         .Bind(2, record.tz_offset_ms)
         .Bind(3, NowMs())
@@ -601,6 +614,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
         .Bind(5, seen.doc)
         .Bind(6, seen.tz_offset_ms)
         .Bind(7, std::int64_t{seen.banned ? 1 : 0})
+        .Bind(8, seen.generation)
         .Run();
     if (update.Changes() == 1) {
       AppendLedger(db, uid, change.ledger);
@@ -610,7 +624,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
     // Another call changed the row since it was read: edit it again, here, where nothing else
     // can change it.
     Statement select(db, Kept(kSelectUser));
-    UserRecord fresh = RecordOf(ReadRow(select, uid));
+    UserRecord fresh = RecordOf(ReadRow(select, uid, generation));
     const UserChange again = edit(fresh);
     if (!again.store) {
       return;

@@ -51,7 +51,9 @@ class SqliteStore final : public Store {
   bool LinkProvider(const std::string& provider, const std::string& subject,
                     const std::string& uid) override;
   void DeleteUser(const std::string& uid) override;
-  void EditUser(const std::string& uid, const UserEdit& edit) override;
+  using Store::EditUser;
+  void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                const UserEdit& edit) override;
   std::optional<boost::json::object> ReadDocument(const std::string& uid) override;
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;

@@ -37,12 +37,15 @@ int main(int argc, char** argv) {
   app.add_option("--server-data", settings.server_data, "the server-data JSON file");
   app.add_option("--data-dir", settings.data_dir, "folder for keys and the default database");
   app.add_option("--signing-key-file", settings.signing_key_file,
-                 "session signing key (default: made at first start in the data folder)");
+                 "session signing key (default: made at first start in the data folder); "
+                 "servers sharing one database must all read the same key");
   app.add_option("--provider-keys", settings.provider_keys,
                  "identity-provider keys, issuers and audiences (JSON)");
   app.add_flag("--test-identity-provider", settings.test_identity_provider,
                "issue provider tokens for development at /testidp/token (loopback only)");
   app.add_option("--workers", settings.workers, "worker threads for calls");
+  app.add_option("--db-connections", settings.database_connections,
+                 "PostgreSQL connections open at once at most (default: one for each worker)");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error");
   CLI11_PARSE(app, argc, argv);
 
