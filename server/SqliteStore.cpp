@@ -396,6 +396,13 @@ void SqliteStore::RewindJournal() {
   // journal over from its beginning when it has all been copied. Without that the journal grows
   // without end and every sync must also record the file's growth. Here no commit can come in
   // between, and the next transaction starts the journal over (unless a reader still reads it).
+  // While the checkpoint thread copies, SQLite refuses a second checkpoint: the writer goes on
+  // and tries again after its next batch.
+  const std::unique_lock copying(checkpointing_, std::try_to_lock);
+  if (!copying) {
+    rewind_due_ = true;
+    return;
+  }
   if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
       SQLITE_OK) {
     spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(writer_db_));
@@ -420,6 +427,7 @@ void SqliteStore::CheckpointLoop() {
       checkpoint_due_ = false;
     }
     // Passive: copies what no reader still needs and never holds up the writer.
+    const std::lock_guard copying(checkpointing_);
     if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
       spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(db));
     }

@@ -100,6 +100,9 @@ class SqliteStore final : public Store {
   bool checkpoint_due_ = false;
   bool checkpoint_closing_ = false;
   std::thread checkpointer_;
+  // Held by whichever thread copies the journal back: SQLite runs one checkpoint at a time and
+  // fails a second one at once ("database is locked").
+  std::mutex checkpointing_;
 
   // The journal's size as the writer thread's hook last saw it, in pages, when the checkpoint
   // thread was last asked to copy, and when the writer copies it all so that it starts over.
