@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # Shared by the server scripts: a throwaway PostgreSQL cluster in $work/pg on a free port,
-# reached over its Unix socket. Needs $work and fail(); start_cluster exits 77 (skip) when the
-# server programs are missing, sets $pg_ctl, $pg_bin, $pg_port and $pg_socket; stop_cluster
-# stops it at once (call it from the script's cleanup).
+# reached over its Unix socket. Needs $work and fail(). start_cluster [OPTION...] (server options
+# such as -c max_connections=200) exits 77 (skip) when the server programs are missing and sets
+# $pg_bin, $pg_port and $pg_socket; stop_cluster stops it at once (call it from the cleanup).
 pg_ctl=
 # PostgreSQL refuses to run as root: the cluster belongs to the postgres account then.
 as_pg() { if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi; }
@@ -24,7 +25,7 @@ stop_cluster() {
   [[ -n $pg_ctl ]] && as_pg "$pg_ctl" -D "$work/pg/data" -m immediate -w stop >/dev/null 2>&1
   pg_ctl=
 }
-# createdb NAME: a new database; prints its address for --db.
+# new_database NAME: a new empty database; prints its address for --db.
 new_database() {
   as_pg "$pg_bin/createdb" -h "$pg_socket" -p "$pg_port" -U postgres "$1"
   echo "postgresql:///$1?host=$pg_socket&port=$pg_port&user=postgres"
