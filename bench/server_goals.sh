@@ -8,6 +8,8 @@
 # BIN_DIR holds glimmerhaven-server and glimmerhaven-load (a Release build). Each round runs
 # every pair once, the two sides of a pair one after the other, so that both see the same machine
 # load; the figures are the medians over the rounds. Prints one line a run, then the goals.
+# The databases live under $TMPDIR: TMPDIR=/dev/shm takes the disk out of the figures (the syncs
+# are still made, and cost next to nothing), which shows what the server itself adds.
 set -euo pipefail
 bin=${1:?BIN_DIR}
 rounds=${2:-3}
