@@ -77,9 +77,10 @@ sqlite_run() {
 # pgbench_run CONNECTIONS: pgbench's single-row update (autocommit) on the same cluster.
 pgbench_run() {
   local line
-  line=$("${priority[@]}" "$pg_bin/pgbench" -h "$pg_socket" -p "$pg_port" -U postgres -n \
-    -f "$work/update.sql" -c "$1" -j "$(( $1 < 8 ? $1 : 8 ))" -T "$seconds" bench 2>&1 |
-    sed -n 's/^tps = \([0-9.]*\) .*/\1/p')
+  "${priority[@]}" "$pg_bin/pgbench" -h "$pg_socket" -p "$pg_port" -U postgres -n \
+    -f "$work/update.sql" -c "$1" -j "$(( $1 < 8 ? $1 : 8 ))" -T "$seconds" bench >"$work/pgbench" 2>&1 ||
+    fail "pgbench: $(tail -5 "$work/pgbench")"
+  line=$(sed -n 's/^tps = \([0-9.]*\) .*/\1/p' "$work/pgbench")
   echo "pgbench-$1 tps=$line"
   keep "pgbench-$1.rate" "$line"
 }
