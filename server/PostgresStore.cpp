@@ -2,6 +2,7 @@
 
 #include "server/Clock.h"
 
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -26,8 +27,15 @@ std::vector<const char*> Values(const std::vector<std::string>& params) {
 // One query's result; the parameters always travel apart from the SQL text.
 class Result {
  public:
-  Result(PGconn* connection, const char* sql, const std::vector<std::string>& params = {}) {
-    const std::vector<const char*> values = Values(params);
+  // nulls, when given, marks the parameters that stand for NULL.
+  Result(PGconn* connection, const char* sql, const std::vector<std::string>& params = {},
+         const std::vector<bool>& nulls = {}) {
+    std::vector<const char*> values = Values(params);
+    for (std::size_t i = 0; i < nulls.size() && i < values.size(); ++i) {
+      if (nulls[i]) {
+        values[i] = nullptr;
+      }
+    }
     Adopt(connection, PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
                                    values.data(), nullptr, nullptr, 0));
   }
@@ -305,6 +313,7 @@ std::optional<std::int64_t> PostgresStore::TokenGeneration(const std::string& ui
 }
 
 void PostgresStore::RevokeSessions(const std::string& uid) {
+  Saw(uid, std::nullopt);
   Transaction([&](PGconn* db) {
     Result(db, "UPDATE users SET generation = generation + 1 WHERE uid = $1", {uid});
     Result(db, "DELETE FROM refresh_tokens WHERE uid = $1", {uid});
@@ -353,6 +362,7 @@ bool PostgresStore::LinkProvider(const std::string& provider, const std::string&
 }
 
 void PostgresStore::DeleteUser(const std::string& uid) {
+  Saw(uid, std::nullopt);
   Transaction([&](PGconn* db) {
     for (const char* sql : {"DELETE FROM provider_links WHERE uid = $1",
                             "DELETE FROM refresh_tokens WHERE uid = $1",
@@ -363,8 +373,109 @@ void PostgresStore::DeleteUser(const std::string& uid) {
   });
 }
 
+namespace {
+
+// One statement, one trip: the row is rewritten only if it is still exactly as this node last
+// saw it and the session is current, and the ledger rows go in only with it. It answers how many
+// rows it rewrote (0 or 1).
+constexpr const char* kWriteIfUnchanged = R"sql(
+WITH changed AS (
+  UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3
+  WHERE uid = $4 AND generation = coalesce($5::BIGINT, generation) AND doc IS NOT DISTINCT FROM $6
+    AND tz_offset_ms = $7 AND banned = $8
+  RETURNING uid),
+entries AS (
+  INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after)
+  SELECT changed.uid, e.at, e.reason, e.item_code, e.qty, e.qty_before, e.qty_after
+  FROM changed, ROWS FROM (json_to_recordset($9::JSON) AS (at BIGINT, reason TEXT,
+    item_code BIGINT, qty BIGINT, qty_before BIGINT, qty_after BIGINT)) WITH ORDINALITY
+    AS e(at, reason, item_code, qty, qty_before, qty_after, n)
+  ORDER BY e.n)
+SELECT count(*) FROM changed
+)sql";
+
+std::string LedgerJson(const std::vector<LedgerEntry>& entries) {
+  boost::json::array rows;
+  for (const LedgerEntry& entry : entries) {
+    rows.push_back({{"at", entry.at_ms}, {"reason", entry.reason}, {"item_code", entry.item_code},
+                    {"qty", entry.qty}, {"qty_before", entry.qty_before},
+                    {"qty_after", entry.qty_after}});
+  }
+  return boost::json::serialize(rows);
+}
+
+std::string DocumentText(const UserRecord& record) {
+  return record.document ? boost::json::serialize(*record.document) : std::string("{}");
+}
+
+UserRecord RecordOf(const PostgresStore::RowSeen& row) {
+  UserRecord record;
+  if (row.doc) {
+    record.document = boost::json::parse(*row.doc).as_object();
+  }
+  record.tz_offset_ms = row.tz_offset_ms;
+  record.banned = row.banned;
+  return record;
+}
+
+}  // namespace
+
+std::optional<PostgresStore::RowSeen> PostgresStore::LastSeen(const std::string& uid) {
+  std::lock_guard lock(seen_mutex_);
+  const auto found = seen_.find(uid);
+  if (found == seen_.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+void PostgresStore::Saw(const std::string& uid, std::optional<RowSeen> row) {
+  std::lock_guard lock(seen_mutex_);
+  if (!row) {
+    seen_.erase(uid);
+    return;
+  }
+  if (seen_.size() >= kLargestSeen && seen_.find(uid) == seen_.end()) {
+    seen_.clear();  // a bound on memory; players come back to the two-trip path once
+  }
+  seen_[uid] = std::move(*row);
+}
+
 void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
                              const UserEdit& edit) {
+  // When this node saw the row last, the edit runs on that copy and one statement stores it if
+  // the row is still the same. A decision to store nothing, or a row changed meanwhile (another
+  // node, a sign-out, a ban), takes the locking path, which reads the row afresh.
+  if (std::optional<RowSeen> seen = LastSeen(uid);
+      seen && (!generation || *generation == seen->generation)) {
+    UserRecord record = RecordOf(*seen);
+    const UserChange change = edit(record);
+    if (change.store) {
+      RowSeen written{DocumentText(record), record.tz_offset_ms, seen->banned, seen->generation};
+      bool stored = false;
+      {
+        Lease lease(*this);
+        const Result result(
+            lease.get(), kWriteIfUnchanged,
+            {*written.doc, std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid,
+             generation ? std::to_string(*generation) : std::string(), seen->doc.value_or(""),
+             std::to_string(seen->tz_offset_ms), seen->banned ? "true" : "false",
+             LedgerJson(change.ledger)},
+            {false, false, false, false, !generation, !seen->doc, false, false, false});
+        stored = result.Int(0, 0) == 1;
+      }
+      if (stored) {
+        CountCommit();
+        Saw(uid, std::move(written));
+        return;
+      }
+    }
+  }
+  EditLocked(uid, generation, edit);
+}
+
+void PostgresStore::EditLocked(const std::string& uid, std::optional<std::int64_t> generation,
+                               const UserEdit& edit) {
   // Two trips to the database: the row, locked, with the generation to check; then the writes
   // and the commit together.
   Lease lease(*this);
@@ -372,29 +483,38 @@ void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t>
   pipeline.Send(
       "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = $1 FOR UPDATE", {uid});
   pipeline.Flush();
-  UserRecord record;
+  RowSeen row;
   {
-    const Result row = pipeline.Next();
-    if (row.Rows() == 0 && !generation) {
+    const Result read = pipeline.Next();
+    if (read.Rows() == 0 || (generation && read.Int(0, 3) != *generation)) {
       pipeline.Commit();
+      Saw(uid, std::nullopt);
+      // A deleted user's sessions have ended with it.
+      if (generation) {
+        throw SessionEnded();
+      }
       throw StoreError("no such user");
     }
-    // A deleted user's sessions have ended with it.
-    if (generation && (row.Rows() == 0 || row.Int(0, 3) != *generation)) {
-      pipeline.Commit();
-      throw SessionEnded();
+    if (!read.IsNull(0, 0)) {
+      row.doc = read.Text(0, 0);
     }
-    if (!row.IsNull(0, 0)) {
-      record.document = boost::json::parse(row.Text(0, 0)).as_object();
-    }
-    record.tz_offset_ms = row.Int(0, 1);
-    record.banned = row.Text(0, 2) == "t";
+    row.tz_offset_ms = read.Int(0, 1);
+    row.banned = read.Text(0, 2) == "t";
+    row.generation = read.Int(0, 3);
   }
-  const UserChange change = edit(record);
+  UserRecord record = RecordOf(row);
+  UserChange change;
+  try {
+    change = edit(record);
+  } catch (...) {
+    Saw(uid, row);
+    throw;
+  }
   if (change.store) {
+    row.doc = DocumentText(record);
+    row.tz_offset_ms = record.tz_offset_ms;
     pipeline.Send("UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3 WHERE uid = $4",
-                  {record.document ? boost::json::serialize(*record.document) : std::string("{}"),
-                   std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
+                  {*row.doc, std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
     for (const LedgerEntry& entry : change.ledger) {
       pipeline.Send(
           "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
@@ -404,7 +524,13 @@ void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t>
            std::to_string(entry.qty_after)});
     }
   }
-  pipeline.Commit();
+  try {
+    pipeline.Commit();
+  } catch (...) {
+    Saw(uid, std::nullopt);
+    throw;
+  }
+  Saw(uid, std::move(row));
   if (change.store) {
     CountCommit();
   }
@@ -434,6 +560,7 @@ std::vector<LedgerEntry> PostgresStore::Ledger(const std::string& uid) {
 }
 
 void PostgresStore::SetBanned(const std::string& uid, bool banned) {
+  Saw(uid, std::nullopt);
   Lease lease(*this);
   Result(lease.get(), "UPDATE users SET banned = $1 WHERE uid = $2",
          {std::string(banned ? "true" : "false"), uid});

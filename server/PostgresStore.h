@@ -1,13 +1,17 @@
 #pragma once
 
-// The store on PostgreSQL: a pool of connections, one transaction per call, the user's row
-// locked with SELECT ... FOR UPDATE while an edit runs. Any number of servers may share it: they
-// keep nothing of a user between calls.
+// The store on PostgreSQL: a pool of connections, one transaction per call. An edit runs on the
+// row as this node last saw it and is stored by one statement only if the row is still that
+// (one trip to the database); otherwise the row is locked with SELECT ... FOR UPDATE and the
+// edit runs again on what it holds. Any number of servers may share the database: the rows a
+// node remembers are only a guess that the database confirms on every write.
 
 #include "server/Store.h"
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 using PGconn = struct pg_conn;
@@ -39,8 +43,22 @@ class PostgresStore final : public Store {
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;
 
+  // A user's row as this node last read or wrote it.
+  struct RowSeen {
+    std::optional<std::string> doc;
+    std::int64_t tz_offset_ms = 0;
+    bool banned = false;
+    std::int64_t generation = 0;
+  };
+
  private:
   class Lease;
+  static constexpr std::size_t kLargestSeen = 100000;
+  std::optional<RowSeen> LastSeen(const std::string& uid);
+  // Nothing forgets the row: the next edit reads it afresh.
+  void Saw(const std::string& uid, std::optional<RowSeen> row);
+  void EditLocked(const std::string& uid, std::optional<std::int64_t> generation,
+                  const UserEdit& edit);
   PGconn* Take();
   void Give(PGconn* connection, bool healthy);
   template <class Work>
@@ -52,6 +70,8 @@ class PostgresStore final : public Store {
   std::condition_variable returned_;
   std::vector<PGconn*> idle_;
   std::size_t open_ = 0;
+  std::mutex seen_mutex_;
+  std::unordered_map<std::string, RowSeen> seen_;
 };
 
 }  // namespace server

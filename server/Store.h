@@ -73,7 +73,9 @@ class Store {
   // Removes the user, its document, links, refresh tokens and ledger. A missing user is fine.
   virtual void DeleteUser(const std::string& uid) = 0;
 
-  // Runs edit with the user's row locked; throws StoreError when there is no such user.
+  // Runs edit with the user's row locked; throws StoreError when there is no such user. The
+  // edit may run more than once, first on a copy of the row that another call has changed
+  // meanwhile: only its last run counts.
   // Returns only after a stored change is durable. With a token generation, the edit runs only
   // while the user exists with that generation, checked under the same lock (SessionEnded when
   // not): a call then costs the database no separate look-up of the token.
