@@ -107,6 +107,11 @@ TEST_F(NodesTest, APlayerMovesBetweenNodesAndSessionsHoldOnBoth) {
   EXPECT_EQ(AddRuby(0, token, uid, first, 6).at("ERROR").as_int64(), 1000);
   EXPECT_EQ(AddRuby(0, token, uid, second, 6).at("ERROR").as_int64(), 0);
 
+  // A ban made through one node holds on the other, which last saw the row unbanned.
+  nodes_[1].app->store().SetBanned(uid, true);
+  EXPECT_EQ(AddRuby(0, token, uid, second, 7).at("ERROR").as_int64(), 5);
+  nodes_[1].app->store().SetBanned(uid, false);
+
   ASSERT_EQ(nodes_[1].client->Post("/auth/signOut", "{}", token).status, 200);
   EXPECT_EQ(AddRuby(0, token, uid, second, 7), (json::object{{"HTTP", 401}}));
   EXPECT_EQ(Call(0, "onGetAll", token, {{"UUID", uid}}), (json::object{{"HTTP", 401}}));
