@@ -53,7 +53,8 @@ class PostgresStore final : public Store {
 
  private:
   class Lease;
-  static constexpr std::size_t kLargestSeen = 100000;
+  // Rows remembered at most: a player's row takes a few kilobytes.
+  static constexpr std::size_t kLargestSeen = 20000;
   std::optional<RowSeen> LastSeen(const std::string& uid);
   // Nothing forgets the row: the next edit reads it afresh.
   void Saw(const std::string& uid, std::optional<RowSeen> row);
