@@ -42,7 +42,7 @@ std::string Auth::IssueIdToken(const std::string& uid, std::int64_t generation) 
       key_);
 }
 
-std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const {
+std::optional<SignedSession> Auth::SignedSessionOf(const std::string& id_token) const {
   const std::optional<json::object> claims = jwt::VerifyHs256(id_token, key_, now_s_());
   if (!claims) {
     return std::nullopt;
@@ -54,12 +54,24 @@ std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const 
       issuer == nullptr || !issuer->is_string() || issuer->as_string() != kIssuer) {
     return std::nullopt;
   }
-  const std::string user(uid->as_string());
-  const std::optional<AccountState> account = store_.Account(user);
-  if (!account || account->generation != generation->as_int64()) {
+  return SignedSession{std::string(uid->as_string()), generation->as_int64()};
+}
+
+bool Auth::IsCurrent(const SignedSession& session) const {
+  return store_.TokenGeneration(session.uid) == session.generation;
+}
+
+std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const {
+  std::optional<SignedSession> session = SignedSessionOf(id_token);
+  if (!session) {
     return std::nullopt;
   }
-  return VerifiedCaller{user, account->banned};
+  // One look-up answers both whether the session is current and whether the account is banned.
+  const std::optional<AccountState> account = store_.Account(session->uid);
+  if (!account || account->generation != session->generation) {
+    return std::nullopt;
+  }
+  return VerifiedCaller{std::move(session->uid), session->generation, account->banned};
 }
 
 json::object Auth::Session(const std::string& uid, std::int64_t generation,

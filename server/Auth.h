@@ -24,9 +24,16 @@ struct AuthFailure {
   std::string message;
 };
 
-// The user a valid bearer token stands for, with the account's ban.
+// The session a signed token names: its user and the token generation it was issued for.
+struct SignedSession {
+  std::string uid;
+  std::int64_t generation = 0;
+};
+
+// The user a valid bearer token stands for, with the session's generation and the account's ban.
 struct VerifiedCaller {
   std::string uid;
+  std::int64_t generation = 0;
   bool banned = false;
 };
 
@@ -39,6 +46,12 @@ class Auth {
 
   // The user a bearer token stands for, or nothing when it is not valid now.
   std::optional<VerifiedCaller> Verified(const std::string& id_token) const;
+  // The session of a token whose signature, issuer and lifetime hold, without asking the store
+  // whether the session is still current: a caller that edits the user's row checks the
+  // generation there, under the row's lock (Store::EditUser).
+  std::optional<SignedSession> SignedSessionOf(const std::string& id_token) const;
+  // Whether the session has not ended since its token was issued.
+  bool IsCurrent(const SignedSession& session) const;
 
   using Answer = std::variant<boost::json::object, AuthFailure>;
   Answer SignUp();

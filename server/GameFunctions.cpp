@@ -64,7 +64,7 @@ bool GameFunctions::OpenToBanned(std::string_view name) {
 }
 
 json::object GameFunctions::Call(std::string_view name, const std::string& uid,
-                                 const json::object& args) {
+                                 std::int64_t generation, const json::object& args) {
   if (name == "onGetServerData") {
     return GetServerData();
   }
@@ -77,18 +77,19 @@ json::object GameFunctions::Call(std::string_view name, const std::string& uid,
     return Error(game_error::kWrongUser);
   }
   if (name == "onGetAll") {
-    return GetAll(uid, args);
+    return GetAll(uid, generation, args);
   }
   if (name == "onUpdateUserData") {
-    return UpdateUserData(uid, args);
+    return UpdateUserData(uid, generation, args);
   }
   if (name == "dropAccount") {
-    return DropAccount(uid);
+    return DropAccount(uid, generation);
   }
-  return UpdateActiveDT(uid, args);
+  return UpdateActiveDT(uid, generation, args);
 }
 
-json::object GameFunctions::GetAll(const std::string& uid, const json::object& args) {
+json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generation,
+                                   const json::object& args) {
   const auto* local_dt = args.if_contains("LOCAL_DT");
   const std::optional<std::int64_t> local_ms =
       local_dt != nullptr ? ReadInteger(*local_dt) : std::nullopt;
@@ -101,7 +102,7 @@ json::object GameFunctions::GetAll(const std::string& uid, const json::object& a
   prologue.last_index = IntegerArgument(args, "LAST_INDEX");
 
   json::object answer;
-  store_.EditUser(uid, [&](UserRecord& record) {
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
     const std::int64_t now = now_ms_();
     if (local_ms) {
       record.tz_offset_ms = TimeZoneOffset(*local_ms, now);
@@ -130,7 +131,8 @@ json::object GameFunctions::GetServerData() {
   return answer;
 }
 
-json::object GameFunctions::UpdateUserData(const std::string& uid, const json::object& args) {
+json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t generation,
+                                           const json::object& args) {
   const std::optional<std::int64_t> stamp = IntegerArgument(args, "DT");
   const std::optional<std::string> packet_text = TextArgument(args, "PACKET");
   if (!stamp || !packet_text || packet_text->size() > kLargestPacketBytes) {
@@ -149,7 +151,7 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, const json::o
     return Error(fault->error);
   }
   json::object answer;
-  store_.EditUser(uid, [&](UserRecord& record) {
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
     if (!record.document) {
       answer = Error(game_error::kNoDocument);
       return UserChange{};
@@ -190,19 +192,23 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, const json::o
   return answer;
 }
 
-json::object GameFunctions::DropAccount(const std::string& uid) {
+json::object GameFunctions::DropAccount(const std::string& uid, std::int64_t generation) {
+  if (store_.TokenGeneration(uid) != generation) {
+    throw SessionEnded();
+  }
   store_.DeleteUser(uid);
   spdlog::info("dropAccount by {}", uid);
   return Error(0);
 }
 
-json::object GameFunctions::UpdateActiveDT(const std::string& uid, const json::object& args) {
+json::object GameFunctions::UpdateActiveDT(const std::string& uid, std::int64_t generation,
+                                           const json::object& args) {
   const std::optional<std::int64_t> active = IntegerArgument(args, "PACKET");
   if (!active) {
     return Error(game_error::kMalformed);
   }
   json::object answer = Error(0);
-  store_.EditUser(uid, [&](UserRecord& record) {
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
     if (!record.document) {
       answer = Error(game_error::kNoDocument);
       return UserChange{};

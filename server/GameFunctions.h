@@ -32,17 +32,22 @@ class GameFunctions {
   // the account; everything else is refused.
   static bool OpenToBanned(std::string_view name);
 
-  // uid is the verified caller (empty only for functions that need no sign-in).
+  // uid is the caller of a signed token (empty only for functions that need no sign-in), and
+  // generation the token's generation, checked where the call touches the user's row: a token
+  // of an ended session throws SessionEnded.
   boost::json::object Call(std::string_view name, const std::string& uid,
-                           const boost::json::object& args);
+                           std::int64_t generation, const boost::json::object& args);
   std::uint64_t DatabaseCommits() const { return store_.Commits(); }
 
  private:
-  boost::json::object GetAll(const std::string& uid, const boost::json::object& args);
+  boost::json::object GetAll(const std::string& uid, std::int64_t generation,
+                             const boost::json::object& args);
   boost::json::object GetServerData();
-  boost::json::object UpdateUserData(const std::string& uid, const boost::json::object& args);
-  boost::json::object DropAccount(const std::string& uid);
-  boost::json::object UpdateActiveDT(const std::string& uid, const boost::json::object& args);
+  boost::json::object UpdateUserData(const std::string& uid, std::int64_t generation,
+                                     const boost::json::object& args);
+  boost::json::object DropAccount(const std::string& uid, std::int64_t generation);
+  boost::json::object UpdateActiveDT(const std::string& uid, std::int64_t generation,
+                                     const boost::json::object& args);
 
   Store& store_;
   ServerDataFile& server_data_;

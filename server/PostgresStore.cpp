@@ -2,6 +2,7 @@
 
 #include "server/Clock.h"
 
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -14,24 +15,32 @@
 namespace server {
 namespace {
 
+std::vector<const char*> Values(const std::vector<std::string>& params) {
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const std::string& param : params) {
+    values.push_back(param.c_str());
+  }
+  return values;
+}
+
 // One query's result; the parameters always travel apart from the SQL text.
 class Result {
  public:
-  Result(PGconn* connection, const char* sql, std::initializer_list<std::string> params = {}) {
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const std::string& param : params) {
-      values.push_back(param.c_str());
+  // nulls, when given, marks the parameters that stand for NULL.
+  Result(PGconn* connection, const char* sql, const std::vector<std::string>& params = {},
+         const std::vector<bool>& nulls = {}) {
+    std::vector<const char*> values = Values(params);
+    for (std::size_t i = 0; i < nulls.size() && i < values.size(); ++i) {
+      if (nulls[i]) {
+        values[i] = nullptr;
+      }
     }
-    result_ = PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result_);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const std::string reason = PQerrorMessage(connection);
-      PQclear(result_);
-      throw StoreError(fmt::format("postgresql: {}", reason));
-    }
+    Adopt(connection, PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0));
   }
+  // Takes over a result read from a pipeline.
+  Result(PGconn* connection, PGresult* result) { Adopt(connection, result); }
   ~Result() { PQclear(result_); }
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
@@ -49,7 +58,113 @@ class Result {
   }
 
  private:
+  void Adopt(PGconn* connection, PGresult* result) {
+    result_ = result;
+    const ExecStatusType status = PQresultStatus(result_);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      const char* message = PQresultErrorMessage(result_);
+      const std::string reason = message != nullptr && *message != '\0'
+                                     ? message
+                                     : status == PGRES_PIPELINE_ABORTED
+                                           ? "an earlier statement of the call failed"
+                                           : PQerrorMessage(connection);
+      PQclear(result_);
+      throw StoreError(fmt::format("postgresql: {}", reason));
+    }
+  }
+
   PGresult* result_ = nullptr;
+};
+
+// Statements sent one after the other without waiting for each answer: a call's statements
+// cross the network together. Everything sent before Commit runs in one transaction, which
+// Commit ends: committed when every statement succeeded, rolled back when one failed. A
+// pipeline left without Commit leaves its connection in pipeline mode, and the pool closes such
+// a connection, which rolls the transaction back.
+class Pipeline {
+ public:
+  explicit Pipeline(PGconn* connection) : connection_(connection) {
+    if (PQenterPipelineMode(connection_) != 1) {
+      throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection_)));
+    }
+  }
+  ~Pipeline() {
+    if (synced_ && !broken_) {
+      PQexitPipelineMode(connection_);
+    }
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  void Send(const char* sql, const std::vector<std::string>& params) {
+    const std::vector<const char*> values = Values(params);
+    if (PQsendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr,
+                          values.data(), nullptr, nullptr, 0) != 1) {
+      Fail();
+    }
+    ++unread_;
+  }
+  // Asks for the answers so far without ending the transaction.
+  void Flush() {
+    if (PQsendFlushRequest(connection_) != 1 || PQflush(connection_) != 0) {
+      Fail();
+    }
+  }
+  // The next statement's answer; throws StoreError when the statement failed.
+  Result Next() {
+    PGresult* result = PQgetResult(connection_);
+    if (result == nullptr) {
+      Fail();
+    }
+    --unread_;
+    // Every statement's answer ends with an empty one.
+    if (PGresult* end = PQgetResult(connection_); end != nullptr) {
+      PQclear(end);
+      PQclear(result);
+      Fail();
+    }
+    return Result(connection_, result);
+  }
+  // Ends the transaction; throws StoreError when a statement failed (then nothing is stored).
+  void Commit() {
+    synced_ = true;
+    if (PQpipelineSync(connection_) != 1) {
+      Fail();
+    }
+    std::optional<StoreError> failure;
+    while (unread_ > 0) {
+      try {
+        Next();
+      } catch (const StoreError& error) {
+        if (broken_) {
+          throw;
+        }
+        if (!failure) {
+          failure = error;
+        }
+      }
+    }
+    PGresult* result = PQgetResult(connection_);
+    const bool acknowledged = result != nullptr && PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+    PQclear(result);
+    if (!acknowledged) {
+      Fail();
+    }
+    if (failure) {
+      throw *failure;
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    broken_ = true;
+    throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection_)));
+  }
+
+  PGconn* connection_;
+  int unread_ = 0;
+  bool synced_ = false;
+  bool broken_ = false;
 };
 
 constexpr const char* kSchema = R"sql(
@@ -109,7 +224,13 @@ void ExecScript(PGconn* connection, const char* sql) {
 class PostgresStore::Lease {
  public:
   explicit Lease(PostgresStore& store) : store_(store), connection_(store.Take()) {}
-  ~Lease() { store_.Give(connection_, PQstatus(connection_) == CONNECTION_OK); }
+  // A connection goes back to the pool only in a known state: no transaction or pipeline left
+  // open by a call that failed half way.
+  ~Lease() {
+    store_.Give(connection_, PQstatus(connection_) == CONNECTION_OK &&
+                                 PQpipelineStatus(connection_) == PQ_PIPELINE_OFF &&
+                                 PQtransactionStatus(connection_) == PQTRANS_IDLE);
+  }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
   PGconn* get() const { return connection_; }
@@ -203,6 +324,7 @@ std::optional<std::int64_t> PostgresStore::TokenGeneration(const std::string& ui
 }
 
 void PostgresStore::RevokeSessions(const std::string& uid) {
+  Saw(uid, std::nullopt);
   Transaction([&](PGconn* db) {
     Result(db, "UPDATE users SET generation = generation + 1 WHERE uid = $1", {uid});
     Result(db, "DELETE FROM refresh_tokens WHERE uid = $1", {uid});
@@ -251,6 +373,7 @@ bool PostgresStore::LinkProvider(const std::string& provider, const std::string&
 }
 
 void PostgresStore::DeleteUser(const std::string& uid) {
+  Saw(uid, std::nullopt);
   Transaction([&](PGconn* db) {
     for (const char* sql : {"DELETE FROM provider_links WHERE uid = $1",
                             "DELETE FROM refresh_tokens WHERE uid = $1",
@@ -261,34 +384,167 @@ void PostgresStore::DeleteUser(const std::string& uid) {
   });
 }
 
-void PostgresStore::EditUser(const std::string& uid, const UserEdit& edit) {
-  Transaction([&](PGconn* db) {
-    Result row(db, "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = $1 FOR UPDATE", {uid});
-    if (row.Rows() == 0) {
+namespace {
+
+// One statement, one trip: the row is rewritten only if it is still exactly as this node last
+// saw it and the session is current, and the ledger rows go in only with it. It answers how many
+// rows it rewrote (0 or 1).
+constexpr const char* kWriteIfUnchanged = R"sql(
+WITH changed AS (
+  UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3
+  WHERE uid = $4 AND generation = coalesce($5::BIGINT, generation) AND doc IS NOT DISTINCT FROM $6
+    AND tz_offset_ms = $7 AND banned = $8
+  RETURNING uid),
+entries AS (
+  INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after)
+  SELECT changed.uid, e.at, e.reason, e.item_code, e.qty, e.qty_before, e.qty_after
+  FROM changed, ROWS FROM (json_to_recordset($9::JSON) AS (at BIGINT, reason TEXT,
+    item_code BIGINT, qty BIGINT, qty_before BIGINT, qty_after BIGINT)) WITH ORDINALITY
+    AS e(at, reason, item_code, qty, qty_before, qty_after, n)
+  ORDER BY e.n)
+SELECT count(*) FROM changed
+)sql";
+
+std::string LedgerJson(const std::vector<LedgerEntry>& entries) {
+  boost::json::array rows;
+  for (const LedgerEntry& entry : entries) {
+    rows.push_back({{"at", entry.at_ms}, {"reason", entry.reason}, {"item_code", entry.item_code},
+                    {"qty", entry.qty}, {"qty_before", entry.qty_before},
+                    {"qty_after", entry.qty_after}});
+  }
+  return boost::json::serialize(rows);
+}
+
+std::string DocumentText(const UserRecord& record) {
+  return record.document ? boost::json::serialize(*record.document) : std::string("{}");
+}
+
+UserRecord RecordOf(const PostgresStore::RowSeen& row) {
+  UserRecord record;
+  if (row.doc) {
+    record.document = boost::json::parse(*row.doc).as_object();
+  }
+  record.tz_offset_ms = row.tz_offset_ms;
+  record.banned = row.banned;
+  return record;
+}
+
+}  // namespace
+
+std::optional<PostgresStore::RowSeen> PostgresStore::LastSeen(const std::string& uid) {
+  std::lock_guard lock(seen_mutex_);
+  const auto found = seen_.find(uid);
+  if (found == seen_.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+void PostgresStore::Saw(const std::string& uid, std::optional<RowSeen> row) {
+  std::lock_guard lock(seen_mutex_);
+  if (!row) {
+    seen_.erase(uid);
+    return;
+  }
+  if (seen_.size() >= kLargestSeen && seen_.find(uid) == seen_.end()) {
+    seen_.clear();  // a bound on memory; players come back to the two-trip path once
+  }
+  seen_[uid] = std::move(*row);
+}
+
+void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                             const UserEdit& edit) {
+  // When this node saw the row last, the edit runs on that copy and one statement stores it if
+  // the row is still the same. A decision to store nothing, or a row changed meanwhile (another
+  // node, a sign-out, a ban), takes the locking path, which reads the row afresh.
+  if (std::optional<RowSeen> seen = LastSeen(uid);
+      seen && (!generation || *generation == seen->generation)) {
+    UserRecord record = RecordOf(*seen);
+    const UserChange change = edit(record);
+    if (change.store) {
+      RowSeen written{DocumentText(record), record.tz_offset_ms, seen->banned, seen->generation};
+      bool stored = false;
+      {
+        Lease lease(*this);
+        const Result result(
+            lease.get(), kWriteIfUnchanged,
+            {*written.doc, std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid,
+             generation ? std::to_string(*generation) : std::string(), seen->doc.value_or(""),
+             std::to_string(seen->tz_offset_ms), seen->banned ? "true" : "false",
+             LedgerJson(change.ledger)},
+            {false, false, false, false, !generation, !seen->doc, false, false, false});
+        stored = result.Int(0, 0) == 1;
+      }
+      if (stored) {
+        CountCommit();
+        Saw(uid, std::move(written));
+        return;
+      }
+    }
+  }
+  EditLocked(uid, generation, edit);
+}
+
+void PostgresStore::EditLocked(const std::string& uid, std::optional<std::int64_t> generation,
+                               const UserEdit& edit) {
+  // Two trips to the database: the row, locked, with the generation to check; then the writes
+  // and the commit together.
+  Lease lease(*this);
+  Pipeline pipeline(lease.get());
+  pipeline.Send(
+      "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = $1 FOR UPDATE", {uid});
+  pipeline.Flush();
+  RowSeen row;
+  {
+    const Result read = pipeline.Next();
+    if (read.Rows() == 0 || (generation && read.Int(0, 3) != *generation)) {
+      pipeline.Commit();
+      Saw(uid, std::nullopt);
+      // A deleted user's sessions have ended with it.
+      if (generation) {
+        throw SessionEnded();
+      }
       throw StoreError("no such user");
     }
-    UserRecord record;
-    if (!row.IsNull(0, 0)) {
-      record.document = boost::json::parse(row.Text(0, 0)).as_object();
+    if (!read.IsNull(0, 0)) {
+      row.doc = read.Text(0, 0);
     }
-    record.tz_offset_ms = row.Int(0, 1);
-    record.banned = row.Text(0, 2) == "t";
-    const UserChange change = edit(record);
-    if (!change.store) {
-      return;
-    }
-    Result(db, "UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3 WHERE uid = $4",
-           {record.document ? boost::json::serialize(*record.document) : std::string("{}"),
-            std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
+    row.tz_offset_ms = read.Int(0, 1);
+    row.banned = read.Text(0, 2) == "t";
+    row.generation = read.Int(0, 3);
+  }
+  UserRecord record = RecordOf(row);
+  UserChange change;
+  try {
+    change = edit(record);
+  } catch (...) {
+    Saw(uid, row);
+    throw;
+  }
+  if (change.store) {
+    row.doc = DocumentText(record);
+    row.tz_offset_ms = record.tz_offset_ms;
+    pipeline.Send("UPDATE users SET doc = $1, tz_offset_ms = $2, updated_at = $3 WHERE uid = $4",
+                  {*row.doc, std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid});
     for (const LedgerEntry& entry : change.ledger) {
-      Result(db,
-             "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
-             "VALUES($1, $2, $3, $4, $5, $6, $7)",
-             {uid, std::to_string(entry.at_ms), entry.reason, std::to_string(entry.item_code),
-              std::to_string(entry.qty), std::to_string(entry.qty_before),
-              std::to_string(entry.qty_after)});
+      pipeline.Send(
+          "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
+          "VALUES($1, $2, $3, $4, $5, $6, $7)",
+          {uid, std::to_string(entry.at_ms), entry.reason, std::to_string(entry.item_code),
+           std::to_string(entry.qty), std::to_string(entry.qty_before),
+           std::to_string(entry.qty_after)});
     }
-  });
+  }
+  try {
+    pipeline.Commit();
+  } catch (...) {
+    Saw(uid, std::nullopt);
+    throw;
+  }
+  Saw(uid, std::move(row));
+  if (change.store) {
+    CountCommit();
+  }
 }
 
 std::optional<boost::json::object> PostgresStore::ReadDocument(const std::string& uid) {
@@ -315,6 +571,7 @@ std::vector<LedgerEntry> PostgresStore::Ledger(const std::string& uid) {
 }
 
 void PostgresStore::SetBanned(const std::string& uid, bool banned) {
+  Saw(uid, std::nullopt);
   Lease lease(*this);
   Result(lease.get(), "UPDATE users SET banned = $1 WHERE uid = $2",
          {std::string(banned ? "true" : "false"), uid});

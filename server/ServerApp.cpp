@@ -43,7 +43,9 @@ ServerApp::ServerApp(const ServerSettings& settings) {
   std::filesystem::create_directories(settings.data_dir);
   store_ = OpenStore(settings.database.empty()
                          ? "sqlite:" + (settings.data_dir / "glimmerhaven.sqlite").string()
-                         : settings.database);
+                         : settings.database,
+                     settings.database_connections != 0 ? settings.database_connections
+                                                        : settings.workers);
   server_data_ = std::make_unique<ServerDataFile>(settings.server_data);
   server_data_->Current();
   if (!settings.provider_keys.empty()) {

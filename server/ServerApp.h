@@ -34,6 +34,9 @@ struct ServerSettings {
   bool test_identity_provider = false;
   std::string audience = "glimmerhaven";
   std::size_t workers = 64;
+  // Database connections open at once at most; 0: one for each worker, since every worker may
+  // be in a store call at the same time.
+  std::size_t database_connections = 0;
   bool stop_on_signals = false;
   EconomyLimits economy_limits;
   // For measurements only: store packets without judging them by the game's rules.

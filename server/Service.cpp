@@ -49,6 +49,19 @@ std::optional<json::object> BodyObject(const Request& request) {
   return std::move(value.as_object());
 }
 
+Response Unauthenticated(const Request& request) {
+  return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+}
+
+std::optional<std::string> BearerToken(const Request& request) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view header = request[http::field::authorization];
+  if (header.substr(0, kBearer.size()) != kBearer) {
+    return std::nullopt;
+  }
+  return std::string(header.substr(kBearer.size()));
+}
+
 std::int64_t NowS() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -117,12 +130,8 @@ Response Service::Route(const Request& request, bool from_loopback) {
 }
 
 std::optional<VerifiedCaller> Service::BearerCaller(const Request& request) const {
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string_view header = request[http::field::authorization];
-  if (header.substr(0, kBearer.size()) != kBearer) {
-    return std::nullopt;
-  }
-  return auth_.Verified(std::string(header.substr(kBearer.size())));
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.Verified(*token) : std::nullopt;
 }
 
 std::optional<std::string> Service::BearerUser(const Request& request) const {
@@ -133,29 +142,51 @@ std::optional<std::string> Service::BearerUser(const Request& request) const {
   return std::move(caller->uid);
 }
 
+std::optional<SignedSession> Service::BearerSession(const Request& request) const {
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.SignedSessionOf(*token) : std::nullopt;
+}
+
 Response Service::Function(const Request& request, std::string_view name) {
   if (!GameFunctions::Exists(name)) {
     return Failure(request, 404, "NOT_FOUND", "no such function");
   }
-  std::string uid;
-  if (GameFunctions::NeedsSignIn(name)) {
-    std::optional<VerifiedCaller> caller = BearerCaller(request);
-    if (!caller) {
-      return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+  // The account is looked up once before the call for its ban (and whether the session is
+  // current); the call checks the session's generation again under the user's row lock, so a
+  // sign-out that lands while it runs refuses it. A call refused before it reaches the row asks
+  // the store apart: an ended session hears 401 first.
+  const bool signed_in = GameFunctions::NeedsSignIn(name);
+  SignedSession caller;
+  if (signed_in) {
+    std::optional<VerifiedCaller> verified = BearerCaller(request);
+    if (!verified) {
+      return Unauthenticated(request);
     }
-    if (caller->banned && !GameFunctions::OpenToBanned(name)) {
+    if (verified->banned && !GameFunctions::OpenToBanned(name)) {
       return Failure(request, 403, "PERMISSION_DENIED", "the account is banned");
     }
-    uid = std::move(caller->uid);
+    caller = SignedSession{std::move(verified->uid), verified->generation};
   }
+  const auto ended = [&] { return signed_in && !auth_.IsCurrent(caller); };
   const std::optional<json::object> body = BodyObject(request);
   const auto* data = body ? body->if_contains("data") : nullptr;
   if (data == nullptr || !data->is_object()) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
     return Failure(request, 400, "INVALID_ARGUMENT", "the body must be {\"data\": {...}}");
   }
-  const json::object answer = functions_.Call(name, uid, data->as_object());
+  json::object answer;
+  try {
+    answer = functions_.Call(name, caller.uid, caller.generation, data->as_object());
+  } catch (const SessionEnded&) {
+    return Unauthenticated(request);
+  }
   if (const auto* error = answer.if_contains("ERROR");
       error != nullptr && error->is_int64() && error->as_int64() != 0) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
     metrics_.errors++;
   }
   return JsonResponse(request, http::status::ok, json::object{{"result", json::serialize(answer)}});
@@ -190,7 +221,7 @@ Response Service::AuthEndpoint(const Request& request, std::string_view action) 
     return Failure(request, 404, "NOT_FOUND", "no such endpoint");
   }
   if (!caller) {
-    return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+    return Unauthenticated(request);
   }
   return answer(action == "signOut" ? auth_.SignOut(*caller) : auth_.Delete(*caller));
 }

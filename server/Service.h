@@ -32,6 +32,7 @@ class Service {
   Response TestToken(const Request& request, bool from_loopback);
   std::optional<VerifiedCaller> BearerCaller(const Request& request) const;
   std::optional<std::string> BearerUser(const Request& request) const;
+  std::optional<SignedSession> BearerSession(const Request& request) const;
 
   Auth& auth_;
   GameFunctions& functions_;

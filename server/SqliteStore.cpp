@@ -407,6 +407,13 @@ void SqliteStore::RewindJournal() {
   // journal over from its beginning when it has all been copied. Without that the journal grows
   // without end and every sync must also record the file's growth. Here no commit can come in
   // between, and the next transaction starts the journal over (unless a reader still reads it).
+  // While the checkpoint thread copies, SQLite refuses a second checkpoint: the writer goes on
+  // and tries again after its next batch.
+  const std::unique_lock copying(checkpointing_, std::try_to_lock);
+  if (!copying) {
+    rewind_due_ = true;
+    return;
+  }
   if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
       SQLITE_OK) {
     spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(writer_db_));
@@ -431,6 +438,7 @@ void SqliteStore::CheckpointLoop() {
       checkpoint_due_ = false;
     }
     // Passive: copies what no reader still needs and never holds up the writer.
+    const std::lock_guard copying(checkpointing_);
     if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
       spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(db));
     }
@@ -543,7 +551,8 @@ void SqliteStore::DeleteUser(const std::string& uid) {
 
 namespace {
 
-constexpr const char* kSelectUser = "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = ?";
+constexpr const char* kSelectUser =
+    "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = ?";
 constexpr const char* kInsertLedger =
     "INSERT INTO item_ledger(uid, at, reason, item_code, qty, qty_before, qty_after) "
     "VALUES(?, ?, ?, ?, ?, ?, ?)";
@@ -553,11 +562,17 @@ struct RowSeen {
   std::optional<std::string> doc;
   std::int64_t tz_offset_ms = 0;
   bool banned = false;
+  std::int64_t generation = 0;
 };
 
-RowSeen ReadRow(Statement& select, const std::string& uid) {
+RowSeen ReadRow(Statement& select, const std::string& uid,
+                std::optional<std::int64_t> generation) {
   select.Bind(1, uid);
   if (!select.Step()) {
+    // A deleted user's sessions have ended with it.
+    if (generation) {
+      throw SessionEnded();
+    }
     throw StoreError("no such user");
   }
   RowSeen row;
@@ -566,6 +581,10 @@ RowSeen ReadRow(Statement& select, const std::string& uid) {
   }
   row.tz_offset_ms = select.Int(1);
   row.banned = select.Int(2) != 0;
+  row.generation = select.Int(3);
+  if (generation && *generation != row.generation) {
+    throw SessionEnded();
+  }
   return row;
 }
 
@@ -585,7 +604,8 @@ std::string DocumentText(const UserRecord& record) {
 
 }  // namespace
 
-void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
+void SqliteStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                           const UserEdit& edit) {
   // The document is read, edited and written out here, on the caller's thread, from a reader's
   // snapshot; the writer only stores the finished row, and only if the row is still exactly as
   // it was read. A decision to store nothing stands as of that snapshot.
@@ -593,7 +613,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
   {
     Reader reader(*this);
     Statement select(reader.db(), kSelectUser);
-    seen = ReadRow(select, uid);
+    seen = ReadRow(select, uid, generation);
   }
   UserRecord record = RecordOf(seen);
   UserChange change = edit(record);
@@ -604,7 +624,8 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
   bool stored = false;
   Write([&](sqlite3* db) {
     Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
-                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ?"));
+                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
+                              "AND generation = ?"));
     update.Bind(1, text)
         .Bind(2, record.tz_offset_ms)
         .Bind(3, NowMs())
@@ -612,6 +633,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
         .Bind(5, seen.doc)
         .Bind(6, seen.tz_offset_ms)
         .Bind(7, std::int64_t{seen.banned ? 1 : 0})
+        .Bind(8, seen.generation)
         .Run();
     if (update.Changes() == 1) {
       AppendLedger(db, uid, change.ledger);
@@ -621,7 +643,7 @@ void SqliteStore::EditUser(const std::string& uid, const UserEdit& edit) {
     // Another call changed the row since it was read: edit it again, here, where nothing else
     // can change it.
     Statement select(db, Kept(kSelectUser));
-    UserRecord fresh = RecordOf(ReadRow(select, uid));
+    UserRecord fresh = RecordOf(ReadRow(select, uid, generation));
     const UserChange again = edit(fresh);
     if (!again.store) {
       return;

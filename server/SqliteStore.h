@@ -51,7 +51,9 @@ class SqliteStore final : public Store {
   bool LinkProvider(const std::string& provider, const std::string& subject,
                     const std::string& uid) override;
   void DeleteUser(const std::string& uid) override;
-  void EditUser(const std::string& uid, const UserEdit& edit) override;
+  using Store::EditUser;
+  void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                const UserEdit& edit) override;
   std::optional<boost::json::object> ReadDocument(const std::string& uid) override;
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;
@@ -105,6 +107,9 @@ class SqliteStore final : public Store {
   bool checkpoint_due_ = false;
   bool checkpoint_closing_ = false;
   std::thread checkpointer_;
+  // Held by whichever thread copies the journal back: SQLite runs one checkpoint at a time and
+  // fails a second one at once ("database is locked").
+  std::mutex checkpointing_;
 
   // The journal's size as the writer thread's hook last saw it, in pages, when the checkpoint
   // thread was last asked to copy, and when the writer copies it all so that it starts over.

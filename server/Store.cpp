@@ -7,7 +7,7 @@
 
 namespace server {
 
-std::unique_ptr<Store> OpenStore(const std::string& address) {
+std::unique_ptr<Store> OpenStore(const std::string& address, std::size_t connections) {
   constexpr std::string_view kSqlite = "sqlite:";
   if (address.rfind(kSqlite, 0) == 0) {
     std::string path = address.substr(kSqlite.size());
@@ -29,7 +29,7 @@ std::unique_ptr<Store> OpenStore(const std::string& address) {
     return std::make_unique<SqliteStore>(path, synchronous);
   }
   if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
-    return std::make_unique<PostgresStore>(address);
+    return std::make_unique<PostgresStore>(address, connections);
   }
   throw StoreError(fmt::format("--db {}: not sqlite:PATH or postgresql://...", address));
 }

@@ -22,6 +22,12 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An edit made for a session that was signed out (its token generation moved on) meanwhile.
+class SessionEnded : public StoreError {
+ public:
+  SessionEnded() : StoreError("the session has ended") {}
+};
+
 struct LedgerEntry {
   std::int64_t at_ms = 0;
   std::string reason;
@@ -93,9 +99,15 @@ class Store {
   // Removes the user, its document, links, refresh tokens and ledger. A missing user is fine.
   virtual void DeleteUser(const std::string& uid) = 0;
 
-  // Runs edit with the user's row locked; throws StoreError when there is no such user.
-  // Returns only after a stored change is durable.
-  virtual void EditUser(const std::string& uid, const UserEdit& edit) = 0;
+  // Runs edit with the user's row locked; throws StoreError when there is no such user. The
+  // edit may run more than once, first on a copy of the row that another call has changed
+  // meanwhile: only its last run counts.
+  // Returns only after a stored change is durable. With a token generation, the edit runs only
+  // while the user exists with that generation, checked under the same lock (SessionEnded when
+  // not): a call then costs the database no separate look-up of the token.
+  virtual void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
+                        const UserEdit& edit) = 0;
+  void EditUser(const std::string& uid, const UserEdit& edit) { EditUser(uid, std::nullopt, edit); }
   virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
   virtual std::vector<LedgerEntry> Ledger(const std::string& uid) = 0;
   virtual void SetBanned(const std::string& uid, bool banned) = 0;
@@ -127,7 +139,8 @@ class Store {
 };
 
 // "sqlite:PATH[?synchronous=OFF]" or "postgresql://...". Throws StoreError on a bad address or
-// a database that cannot be opened.
-std::unique_ptr<Store> OpenStore(const std::string& address);
+// a database that cannot be opened. connections caps how many database connections the store
+// opens at once (PostgreSQL; SQLite has one writer and opens readers as needed).
+std::unique_ptr<Store> OpenStore(const std::string& address, std::size_t connections = 32);
 
 }  // namespace server

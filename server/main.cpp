@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   app.add_option("--server-data", settings.server_data, "the server-data JSON file");
   app.add_option("--data-dir", settings.data_dir, "folder for keys and the default database");
   app.add_option("--signing-key-file", settings.signing_key_file,
-                 "session signing key (default: made at first start in the data folder)");
+                 "session signing key (default: made at first start in the data folder); "
+                 "servers sharing one database must all read the same key");
   app.add_option("--ads-report-key-file", settings.ads_report_key_file,
                  "key the ads service signs rewarded views with (default: made at first start in "
                  "the data folder)");
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
                  "offerwall rubies a player may be credited per day");
   app.add_flag("--unchecked-economy", settings.unchecked_economy,
                "for measurements only: store update packets without judging them by the game's rules");
+  app.add_option("--db-connections", settings.database_connections,
+                 "PostgreSQL connections open at once at most (default: one for each worker)");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error");
   CLI11_PARSE(app, argc, argv);
 

@@ -1,5 +1,6 @@
-// glimmerhaven-load: signs up players and drives "onUpdateUserData" calls against a server,
-// then prints one JSON line with the rate and latency of the acknowledged updates.
+// glimmerhaven-load: signs up players and drives "onUpdateUserData" calls against a server (or
+// several servers sharing one database, the players spread over them in turn), then prints one
+// JSON line with the rate and latency of the acknowledged updates.
 
 #include "server/HttpClient.h"
 
@@ -80,21 +81,25 @@ std::string UpdateBody(const Player& player) {
 
 int main(int argc, char** argv) {
   CLI::App app{"glimmerhaven-load: update load against a glimmerhaven-server"};
-  std::string url;
+  std::vector<std::string> urls;
   int connections = 1;
   double seconds = 5;
   std::string acknowledged_file;
-  app.add_option("--server", url, "http://HOST:PORT")->required();
+  app.add_option("--server", urls, "http://HOST:PORT, once for each server")->required();
   app.add_option("--connections", connections, "parallel players, one connection each")
       ->check(CLI::Range(1, 4096));
   app.add_option("--seconds", seconds, "how long to drive updates")->check(CLI::Range(0.1, 3600.0));
   app.add_option("--acknowledged", acknowledged_file,
                  "write \"uid count\" lines: the updates each player had acknowledged");
   CLI11_PARSE(app, argc, argv);
-  const std::optional<server::ServerAddress> address = server::ParseServerUrl(url);
-  if (!address) {
-    fmt::print(stderr, "--server {}: expected http://HOST:PORT\n", url);
-    return 2;
+  std::vector<server::ServerAddress> addresses;
+  for (const std::string& url : urls) {
+    const std::optional<server::ServerAddress> address = server::ParseServerUrl(url);
+    if (!address) {
+      fmt::print(stderr, "--server {}: expected http://HOST:PORT\n", url);
+      return 2;
+    }
+    addresses.push_back(*address);
   }
 
   std::atomic<std::uint64_t> errors{0};
@@ -105,9 +110,10 @@ int main(int argc, char** argv) {
   const auto end = start + std::chrono::duration_cast<Clock::duration>(
                                std::chrono::duration<double>(seconds));
   std::vector<std::thread> threads;
-  for (Player& player : players) {
-    threads.emplace_back([&] {
-      server::HttpClient client(*address);
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    threads.emplace_back([&, i] {
+      Player& player = players[i];
+      server::HttpClient client(addresses[i % addresses.size()]);
       std::vector<double> mine;
       bool signed_in = false;
       while (Clock::now() < end) {

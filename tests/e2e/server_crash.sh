@@ -2,69 +2,70 @@
 # Kills the server with SIGKILL while the load tool drives updates, starts it again on the same
 # database, and checks that every acknowledged update is stored and none is half applied: each
 # player's stored count and item ledger agree. Ends with a graceful stop (SIGTERM).
-# GLIMMERHAVEN_CRASH_STORE=postgresql runs the same test on a throwaway PostgreSQL cluster.
+# GLIMMERHAVEN_CRASH_STORE=postgresql runs the same test on a throwaway PostgreSQL cluster;
+# GLIMMERHAVEN_CRASH_NODES=2 runs two servers on that one database, the players spread over
+# both, and kills and stops only the first while the second goes on serving.
 set -euo pipefail
 server=${GLIMMERHAVEN_SERVER:?}
 load=${GLIMMERHAVEN_LOAD:?}
 store=${GLIMMERHAVEN_CRASH_STORE:-sqlite}
+nodes=${GLIMMERHAVEN_CRASH_NODES:-1}
 work=$(mktemp -d)
-server_pid=
-pg_ctl=
+pids=()
+ports=()
 cleanup() {
-  if [[ -n $server_pid ]] && kill -0 "$server_pid" 2>/dev/null; then kill -9 "$server_pid"; fi
-  [[ -n $pg_ctl ]] && as_pg "$pg_ctl" -D "$work/pg/data" -m immediate -w stop >/dev/null 2>&1
+  local pid
+  for pid in "${pids[@]}"; do
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi
+  done
+  stop_cluster
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [[ -f $work/log ]] && tail -20 "$work/log" >&2; exit 1; }
-# PostgreSQL refuses to run as root: the cluster belongs to the postgres account then.
-as_pg() { if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+fail() { echo "FAIL: $*" >&2; [[ -f $work/log0 ]] && tail -20 "$work"/log* >&2; exit 1; }
+# shellcheck source=pg_cluster.sh
+source "$(dirname "$0")/pg_cluster.sh"
 
 db_args=()
 if [[ $store == postgresql ]]; then
-  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
-  [[ -x $bin/initdb && -x $bin/pg_ctl ]] || { echo "skip: no PostgreSQL server programs"; exit 77; }
-  command -v psql >/dev/null || { echo "skip: no psql"; exit 77; }
-  mkdir -p "$work/pg"
-  chmod 755 "$work"
-  [[ $(id -u) -eq 0 ]] && chown postgres "$work/pg"
-  pg_port=$((20000 + RANDOM % 20000))
-  as_pg "$bin/initdb" -D "$work/pg/data" -A trust -U postgres --no-sync >"$work/pg/initdb.log" 2>&1 ||
-    fail "initdb failed"
-  as_pg "$bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
-    -o "-p $pg_port -k $work/pg -c listen_addresses=''" start >/dev/null || fail "the cluster did not start"
-  pg_ctl=$bin/pg_ctl
-  as_pg "$bin/createdb" -h "$work/pg" -p "$pg_port" -U postgres crash
-  db_args=(--db "postgresql:///crash?host=$work/pg&port=$pg_port&user=postgres")
-  query() { psql -h "$work/pg" -p "$pg_port" -U postgres -d crash -At -F ' ' -c "$1"; }
+  start_cluster
+  db_args=(--db "$(new_database crash)")
+  query() { psql -h "$pg_socket" -p "$pg_port" -U postgres -d crash -At -F ' ' -c "$1"; }
   stored_sql="SELECT coalesce((doc::json->'ITEM_DATA'->>'304')::bigint, 0) FROM users WHERE uid = '%s'"
 else
+  ((nodes == 1)) || fail "several servers share a PostgreSQL database only"
   command -v sqlite3 >/dev/null || { echo "skip: the sqlite3 program is not installed"; exit 77; }
-  query() { sqlite3 -separator ' ' "$work/data/glimmerhaven.sqlite" "$1"; }
+  query() { sqlite3 -separator ' ' "$work/data0/glimmerhaven.sqlite" "$1"; }
   stored_sql="SELECT coalesce(json_extract(doc, '\$.ITEM_DATA.\"304\"'), 0) FROM users WHERE uid = '%s'"
 fi
 
+# start_server N: node N, with its own data folder and the signing key every node shares.
 start_server() {
-  : >"$work/out"
-  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" "${db_args[@]}" --free-charge-daily-cap 1000000000 \
-    >"$work/out" 2>>"$work/log" &
-  server_pid=$!
+  local out=$work/out$1
+  : >"$out"
+  "$server" --listen 127.0.0.1:0 --data-dir "$work/data$1" --signing-key-file "$work/signing.key" \
+    "${db_args[@]}" --free-charge-daily-cap 1000000000 >"$out" 2>>"$work/log$1" &
+  pids[$1]=$!
   for _ in $(seq 200); do
-    [[ -s $work/out ]] && break
+    [[ -s $out ]] && break
     sleep 0.1
   done
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/out")
-  [[ -n $port ]] || fail "the server did not say where it listens"
+  ports[$1]=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+  [[ -n ${ports[$1]} ]] || fail "server $1 did not say where it listens"
+}
+# drive SECONDS FILE: the load tool against every node, in the background ($load_pid).
+drive() {
+  local servers=() port
+  for port in "${ports[@]}"; do servers+=(--server "http://127.0.0.1:$port"); done
+  "$load" "${servers[@]}" --connections 8 --seconds "$1" --acknowledged "$2" >"$2.json" &
+  load_pid=$!
 }
 
-start_server
-"$load" --server "http://127.0.0.1:$port" --connections 8 --seconds 4 \
-  --acknowledged "$work/acknowledged" >"$work/load.json" &
-load_pid=$!
+for ((node = 0; node < nodes; node++)); do start_server "$node"; done
+drive 4 "$work/acknowledged"
 sleep 2
-kill -9 "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=
+kill -9 "${pids[0]}"
+wait "${pids[0]}" 2>/dev/null || true
 wait "$load_pid" || fail "the load tool failed"
 [[ -s $work/acknowledged ]] || fail "no player was acknowledged before the kill"
 
@@ -86,19 +87,16 @@ check_players() {
   echo "$total"
 }
 
-start_server
+start_server 0
 # One update may have been stored but not yet answered when the server died.
 killed_total=$(check_players "$work/acknowledged" 1)
 
 # A graceful stop under load answers every call it took: nothing stored goes unacknowledged.
-"$load" --server "http://127.0.0.1:$port" --connections 8 --seconds 3 \
-  --acknowledged "$work/acknowledged-stop" >"$work/load-stop.json" &
-load_pid=$!
+drive 3 "$work/acknowledged-stop"
 sleep 1.5
-kill -TERM "$server_pid"
-wait "$server_pid" || fail "the server did not stop cleanly on SIGTERM"
-server_pid=
+kill -TERM "${pids[0]}"
+wait "${pids[0]}" || fail "the server did not stop cleanly on SIGTERM"
 wait "$load_pid" || fail "the load tool failed"
-grep -q "stopped" "$work/log" || fail "the server did not report its stop"
+grep -q "stopped" "$work/log0" || fail "the server did not report its stop"
 stopped_total=$(check_players "$work/acknowledged-stop" 0)
-echo "server crash ($store): ok ($killed_total updates acknowledged before SIGKILL, $stopped_total before SIGTERM, all stored)"
+echo "server crash ($store, $nodes node(s)): ok ($killed_total updates acknowledged before SIGKILL, $stopped_total before SIGTERM, all stored)"

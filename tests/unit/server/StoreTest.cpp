@@ -122,6 +122,26 @@ TEST_P(StoreTest, FailingEditChangesNothingAndOthersGoOn) {
   EXPECT_EQ(store_->ReadDocument("u1"), std::nullopt);
 }
 
+// An edit made for a token checks the token's generation under the row's lock: once the
+// sessions are revoked, an edit for the old generation stores nothing.
+TEST_P(StoreTest, EditForAnEndedSessionIsRefused) {
+  store_->CreateUser("u1");
+  const auto set_n = [](int n) {
+    return [n](UserRecord& record) {
+      record.document = json::object{{"N", n}};
+      return UserChange{true, {{1, "FREE_CHARGE", 304, 1, n - 1, n}}};
+    };
+  };
+  store_->EditUser("u1", 0, set_n(1));
+  store_->RevokeSessions("u1");
+  EXPECT_THROW(store_->EditUser("u1", 0, set_n(2)), SessionEnded);
+  EXPECT_THROW(store_->EditUser("u1", 2, set_n(2)), SessionEnded);
+  EXPECT_EQ(store_->ReadDocument("u1"), (json::object{{"N", 1}}));
+  EXPECT_EQ(store_->Ledger("u1").size(), 1u);
+  store_->EditUser("u1", 1, set_n(3));
+  EXPECT_EQ(store_->ReadDocument("u1"), (json::object{{"N", 3}}));
+}
+
 TEST_P(StoreTest, ConcurrentEditsOfOneUserAreSerialised) {
   store_->CreateUser("u1");
   constexpr int kThreads = 8;
@@ -220,6 +240,27 @@ TEST(SqliteStoreTest, EditRunsAgainWhenTheRowChangedMeanwhile) {
     });
     EXPECT_EQ(bannedSeen, (std::vector<bool>{false, true}));
     EXPECT_EQ(store->ReadDocument("u1")->at("N").as_int64(), 0);
+    EXPECT_TRUE(store->Ledger("u1").empty());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A sign-out that lands while an edit for the old session is being made refuses the edit.
+TEST(SqliteStoreTest, SignOutDuringAnEditRefusesIt) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("glimmer-store-" + std::to_string(::getpid()) + "-ended");
+  std::filesystem::remove_all(folder);
+  {
+    std::unique_ptr<Store> store = OpenStore("sqlite:" + (folder / "store.sqlite").string());
+    store->CreateUser("u1");
+    EXPECT_THROW(store->EditUser("u1", 0,
+                                 [&](UserRecord& record) {
+                                   store->RevokeSessions("u1");  // another call, meanwhile
+                                   record.document = json::object{{"N", 1}};
+                                   return UserChange{true, {{1, "FREE_CHARGE", 304, 1, 0, 1}}};
+                                 }),
+                 SessionEnded);
+    EXPECT_EQ(store->ReadDocument("u1"), std::nullopt);
     EXPECT_TRUE(store->Ledger("u1").empty());
   }
   std::filesystem::remove_all(folder);
