@@ -254,7 +254,7 @@ void PostgresStore::EditUser(const std::string& uid, const UserEdit& edit) {
   Transaction([&](PGconn* db) {
     Result row(db, "SELECT doc, tz_offset_ms, banned FROM users WHERE uid = $1 FOR UPDATE", {uid});
     if (row.Rows() == 0) {
-      throw StoreError("no such user");
+      throw NoSuchUserError();
     }
     UserRecord record;
     if (!row.IsNull(0, 0)) {

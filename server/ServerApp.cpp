@@ -47,12 +47,15 @@ ServerApp::ServerApp(const ServerSettings& settings) {
     content_.emplace(settings.content_dir);
   }
   service_ = std::make_unique<Service>(*auth_, *functions_, content_ ? &*content_ : nullptr,
-                                       metrics_, test_idp_.get());
+                                       metrics_, test_idp_.get(), *store_);
   HttpServer::Options options;
   options.host = settings.host;
   options.port = settings.port;
   options.workers = settings.workers;
   options.stop_on_signals = settings.stop_on_signals;
+  options.max_connections = settings.max_connections;
+  options.max_connections_per_address = settings.max_connections_per_address;
+  options.header_timeout = settings.header_timeout;
   http_ = std::make_unique<HttpServer>(*service_, options);
 }
 

@@ -31,6 +31,9 @@ struct ServerSettings {
   bool test_identity_provider = false;
   std::string audience = "glimmerhaven";
   std::size_t workers = 64;
+  std::size_t max_connections = 0;  // 0: below the descriptor limit
+  std::size_t max_connections_per_address = HttpServer::Options{}.max_connections_per_address;
+  std::chrono::seconds header_timeout = HttpServer::Options{}.header_timeout;
   bool stop_on_signals = false;
 };
 

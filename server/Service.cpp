@@ -58,9 +58,9 @@ std::int64_t NowS() {
 }  // namespace
 
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
-                 Metrics& metrics, const TestIdentityProvider* test_idp)
+                 Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store)
     : auth_(auth), functions_(functions), content_(content), metrics_(metrics),
-      test_idp_(test_idp) {}
+      test_idp_(test_idp), store_(store) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
   metrics_.requests++;
@@ -90,6 +90,10 @@ Response Service::Route(const Request& request, bool from_loopback) {
     return response;
   }
   if (path == "/healthz") {
+    if (const std::optional<std::string> trouble = store_.WriteTrouble()) {
+      return Text(request, http::status::service_unavailable,
+                  "degraded: the store cannot write: " + *trouble + "\n");
+    }
     return Text(request, http::status::ok, "ok\n");
   }
   if (path == "/metrics") {
@@ -138,7 +142,13 @@ Response Service::Function(const Request& request, std::string_view name) {
   if (data == nullptr || !data->is_object()) {
     return Failure(request, 400, "INVALID_ARGUMENT", "the body must be {\"data\": {...}}");
   }
-  const json::object answer = functions_.Call(name, uid, data->as_object());
+  json::object answer;
+  try {
+    answer = functions_.Call(name, uid, data->as_object());
+  } catch (const NoSuchUserError&) {
+    // The token was good when checked, but the account was deleted meanwhile.
+    return Failure(request, 401, "UNAUTHENTICATED", "the account no longer exists");
+  }
   if (const auto* error = answer.if_contains("ERROR");
       error != nullptr && error->is_int64() && error->as_int64() != 0) {
     metrics_.errors++;

@@ -19,7 +19,7 @@ class Service {
 
   // content and test_idp may be null: no content folder, no test identity provider.
   Service(Auth& auth, GameFunctions& functions, const ContentFiles* content, Metrics& metrics,
-          const TestIdentityProvider* test_idp);
+          const TestIdentityProvider* test_idp, const Store& store);
 
   Response Handle(const Request& request, bool from_loopback);
 
@@ -35,6 +35,7 @@ class Service {
   const ContentFiles* content_;
   Metrics& metrics_;
   const TestIdentityProvider* test_idp_;
+  const Store& store_;
 };
 
 }  // namespace server

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace server {
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The user's row is gone (the account was deleted, perhaps by a call running at the same time).
+class NoSuchUserError : public StoreError {
+ public:
+  NoSuchUserError() : StoreError("no such user") {}
 };
 
 struct LedgerEntry {
@@ -67,7 +74,7 @@ class Store {
   // Removes the user, its document, links, refresh tokens and ledger. A missing user is fine.
   virtual void DeleteUser(const std::string& uid) = 0;
 
-  // Runs edit with the user's row locked; throws StoreError when there is no such user.
+  // Runs edit with the user's row locked; throws NoSuchUserError when there is no such user.
   // Returns only after a stored change is durable.
   virtual void EditUser(const std::string& uid, const UserEdit& edit) = 0;
   virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
@@ -78,11 +85,18 @@ class Store {
   // calls share one.
   std::uint64_t Commits() const { return commits_.load(); }
 
+  // Why the store refuses writes just now (a full disk, a failing device), or nothing while it
+  // writes.
+  std::optional<std::string> WriteTrouble() const;
+
  protected:
   void CountCommit() { commits_++; }
+  void SetWriteTrouble(std::optional<std::string> trouble);
 
  private:
   std::atomic<std::uint64_t> commits_{0};
+  mutable std::mutex trouble_mutex_;
+  std::optional<std::string> write_trouble_;
 };
 
 // "sqlite:PATH[?synchronous=OFF]" or "postgresql://...". Throws StoreError on a bad address or
