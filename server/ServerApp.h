@@ -45,6 +45,7 @@ class ServerApp {
   boost::asio::ip::tcp::endpoint Endpoint() const { return http_->Endpoint(); }
   Store& store() { return *store_; }
   Auth& auth() { return *auth_; }
+  Service& service() { return *service_; }
   void Run() { http_->Run(); }
   void Stop() { http_->Stop(); }
 

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth xdotool
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()
