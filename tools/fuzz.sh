@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: tools/fuzz.sh SECONDS}
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
-  -DGLIMMERHAVEN_FUZZ=ON -DGLIMMERHAVEN_TESTS=OFF -DGLIMMERHAVEN_BENCH=OFF -DGLIMMERHAVEN_SANITIZE=OFF >/dev/null
+# Light optimisation and line tables only: quick to build, and the reports still name lines.
+flags="-O1 -gline-tables-only"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DGLIMMERHAVEN_FUZZ=ON -DGLIMMERHAVEN_TESTS=OFF -DGLIMMERHAVEN_BENCH=OFF -DGLIMMERHAVEN_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets -j "$jobs" >"$build/build.log" 2>&1 || {
   tail -40 "$build/build.log" >&2
   echo "fuzz: the build failed (build/fuzz/build.log)"
