@@ -9,3 +9,5 @@ cmake --build --preset "$preset"
 # The end-to-end runs serve the packed content of this tree.
 cmake --build --preset "$preset" --target content_pack
 ctest --preset "$preset" -j "$(nproc)" "$@"
+# The fuzz targets, a few seconds each, in a clang build of their own.
+tools/fuzz.sh 5

@@ -1,5 +1,9 @@
 # Warnings as errors for our own code only; third-party headers come in as SYSTEM.
 function(glimmer_warnings target)
+  # The fuzz build looks for crashes only; clang's warnings differ from g++'s, checked by the others.
+  if(GLIMMERHAVEN_FUZZ)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wformat=2 -Werror

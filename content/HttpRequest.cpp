@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "host/Files.h"
+#include "host/Log.h"
+#include "host/RequestTimeouts.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +98,31 @@ void HttpRequest::Start(const char* protocols) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  const host::RequestTimeouts timeouts = host::ReadRequestTimeouts();
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 10L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeouts.totalSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeouts.stallSeconds);
   curl_multi_add_handle(multi, easy);
+}
+
+bool HttpRequest::ResumeAfterBreak(int error) {
+  const auto code = static_cast<CURLcode>(error);
+  // Only a transfer into a file that got somewhere this time: one that brings nothing ends.
+  if (!BrokeOff(code) || m_BodyFile.empty() || m_ReceivedNow == 0 || m_Resumes >= kLargestResumes) return false;
+  m_File = std::fopen(m_BodyFile.c_str(), "ab");
+  if (!m_File) return false;
+  ++m_Resumes;
+  m_ResumedFrom += m_ReceivedNow;
+  m_ReceivedNow = 0;
+  m_CheckedStatus = false;
+  host::log::Info("{}: {} after {} bytes; going on from there", m_Url, curl_easy_strerror(code), m_ResumedFrom);
+  CURLM* multi = static_cast<CURLM*>(m_Multi);
+  CURL* easy = static_cast<CURL*>(m_Easy);
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(m_ResumedFrom));
+  curl_multi_add_handle(multi, easy);
+  return true;
 }
 
 HttpRequest::~HttpRequest() {
@@ -172,7 +198,10 @@ void HttpRequest::Poll() {
       std::fclose(m_File);
       m_File = nullptr;
     }
-    if (code != CURLE_OK) return Fail(fmt::format("{}: {}", m_Url, curl_easy_strerror(code)), BrokeOff(code));
+    if (code != CURLE_OK) {
+      if (ResumeAfterBreak(code)) return;
+      return Fail(fmt::format("{}: {}", m_Url, curl_easy_strerror(code)), BrokeOff(code));
+    }
     m_Done = true;
   }
 }

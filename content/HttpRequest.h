@@ -2,7 +2,9 @@
 // One GET on libcurl's multi interface, advanced by Poll() on the frame tick: no threads. It
 // takes http, https and file URLs; a plain path (no "scheme://") is read from the disk. The
 // body is kept in memory, or appended to a file: an existing file of that name is resumed with
-// a Range request, so a transfer cut off in one run goes on from where it stopped in the next.
+// a Range request, so a transfer cut off in one run goes on from where it stopped in the next,
+// and one that breaks off or stalls goes on at once from where it stopped. Every request has
+// the total and stall timeouts of host/RequestTimeouts.h.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +55,8 @@ class HttpRequest {
   std::size_t Write(const char* data, std::size_t size);
   void ReadLocalFile();
   void Fail(std::string reason, bool resumable);
+  // Asks for the rest after a broken-off transfer (the CURLcode); false when it ends here.
+  bool ResumeAfterBreak(int code);
 
   std::string m_Url;
   std::filesystem::path m_BodyFile;
@@ -68,4 +72,6 @@ class HttpRequest {
   bool m_CheckedStatus = false;
   bool m_Done = false;
   bool m_Resumable = false;
+  static constexpr int kLargestResumes = 8;
+  int m_Resumes = 0;
 };

@@ -144,7 +144,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
 
   template <class T>
   void OnParticleEventOnTouch() {
-    if (!m_ParticleEventOnTouch) m_ParticleEventOnTouch.emplace();
+    if (!m_ParticleEventOnTouch) m_ParticleEventOnTouch = PARTICLE_EVENT_ON_TOUCH{};
     m_ParticleEventOnTouch->TYPE = std::type_index(typeid(T));
     m_ParticleEventOnTouch->ENABLE = true;
   }

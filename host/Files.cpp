@@ -78,6 +78,7 @@ bool Files::Configure(fs::path readOnlyDir, fs::path persistentDir, std::string*
   g_PersistentDir = std::move(persistentDir);
   std::error_code ec;
   if (fs::is_directory(g_PersistentDir, ec)) return true;
+  ec.clear();  // a folder that does not exist yet is made below
   if (g_PersistentDir.has_parent_path()) fs::create_directories(g_PersistentDir.parent_path(), ec);
   if (ec) {
     SetError(error, fmt::format("cannot create {}: {}", g_PersistentDir.parent_path(), ec.message()));

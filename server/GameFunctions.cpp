@@ -36,9 +36,12 @@ std::optional<std::string> TextArgument(const json::object& args, std::string_vi
 
 // The device's offset from the server clock, taken as a time zone: whole quarter hours.
 std::int64_t TimeZoneOffset(std::int64_t local_ms, std::int64_t now_ms) {
-  const double quarters = std::round(static_cast<double>(local_ms - now_ms) / kQuarterHourMs);
-  return std::clamp(static_cast<std::int64_t>(quarters) * kQuarterHourMs, -kLargestTzOffsetMs,
-                    kLargestTzOffsetMs);
+  // In floating point: the difference of two far-apart stamps does not fit in 64 bits.
+  const double offset =
+      std::round((static_cast<double>(local_ms) - static_cast<double>(now_ms)) / kQuarterHourMs) *
+      kQuarterHourMs;
+  return static_cast<std::int64_t>(std::clamp(offset, -static_cast<double>(kLargestTzOffsetMs),
+                                              static_cast<double>(kLargestTzOffsetMs)));
 }
 
 }  // namespace

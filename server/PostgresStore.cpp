@@ -504,7 +504,7 @@ void PostgresStore::EditLocked(const std::string& uid, std::optional<std::int64_
       if (generation) {
         throw SessionEnded();
       }
-      throw StoreError("no such user");
+      throw NoSuchUserError();
     }
     if (!read.IsNull(0, 0)) {
       row.doc = read.Text(0, 0);

@@ -91,12 +91,15 @@ ServerApp::ServerApp(const ServerSettings& settings) {
                                                            : settings.ads_report_key_file),
       NowMs);
   service_ = std::make_unique<Service>(*auth_, *functions_, content_ ? &*content_ : nullptr,
-                                       metrics_, test_idp_.get(), ad_views_.get());
+                                       metrics_, test_idp_.get(), *store_, ad_views_.get());
   HttpServer::Options options;
   options.host = settings.host;
   options.port = settings.port;
   options.workers = settings.workers;
   options.stop_on_signals = settings.stop_on_signals;
+  options.max_connections = settings.max_connections;
+  options.max_connections_per_address = settings.max_connections_per_address;
+  options.header_timeout = settings.header_timeout;
   http_ = std::make_unique<HttpServer>(*service_, options);
 }
 

@@ -37,6 +37,9 @@ struct ServerSettings {
   // Database connections open at once at most; 0: one for each worker, since every worker may
   // be in a store call at the same time.
   std::size_t database_connections = 0;
+  std::size_t max_connections = 0;  // 0: below the descriptor limit
+  std::size_t max_connections_per_address = HttpServer::Options{}.max_connections_per_address;
+  std::chrono::seconds header_timeout = HttpServer::Options{}.header_timeout;
   bool stop_on_signals = false;
   EconomyLimits economy_limits;
   // For measurements only: store packets without judging them by the game's rules.
@@ -51,6 +54,7 @@ class ServerApp {
   boost::asio::ip::tcp::endpoint Endpoint() const { return http_->Endpoint(); }
   Store& store() { return *store_; }
   Auth& auth() { return *auth_; }
+  Service& service() { return *service_; }
   void Run() { http_->Run(); }
   void Stop() { http_->Stop(); }
 

@@ -71,10 +71,10 @@ std::int64_t NowS() {
 }  // namespace
 
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
-                 Metrics& metrics, const TestIdentityProvider* test_idp,
+                 Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store,
                  AdViewReports* ad_views)
     : auth_(auth), functions_(functions), content_(content), metrics_(metrics),
-      test_idp_(test_idp), ad_views_(ad_views) {}
+      test_idp_(test_idp), store_(store), ad_views_(ad_views) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
   metrics_.requests++;
@@ -104,6 +104,10 @@ Response Service::Route(const Request& request, bool from_loopback) {
     return response;
   }
   if (path == "/healthz") {
+    if (const std::optional<std::string> trouble = store_.WriteTrouble()) {
+      return Text(request, http::status::service_unavailable,
+                  "degraded: the store cannot write: " + *trouble + "\n");
+    }
     return Text(request, http::status::ok, "ok\n");
   }
   if (path == "/metrics") {
@@ -181,6 +185,9 @@ Response Service::Function(const Request& request, std::string_view name) {
     answer = functions_.Call(name, caller.uid, caller.generation, data->as_object());
   } catch (const SessionEnded&) {
     return Unauthenticated(request);
+  } catch (const NoSuchUserError&) {
+    // The token was good when checked, but the account was deleted meanwhile.
+    return Failure(request, 401, "UNAUTHENTICATED", "the account no longer exists");
   }
   if (const auto* error = answer.if_contains("ERROR");
       error != nullptr && error->is_int64() && error->as_int64() != 0) {

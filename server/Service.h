@@ -21,7 +21,8 @@ class Service {
   // content, test_idp and ad_views may be null: no content folder, no test identity provider,
   // no reports of advertisement views.
   Service(Auth& auth, GameFunctions& functions, const ContentFiles* content, Metrics& metrics,
-          const TestIdentityProvider* test_idp, AdViewReports* ad_views = nullptr);
+          const TestIdentityProvider* test_idp, const Store& store,
+          AdViewReports* ad_views = nullptr);
 
   Response Handle(const Request& request, bool from_loopback);
 
@@ -39,6 +40,7 @@ class Service {
   const ContentFiles* content_;
   Metrics& metrics_;
   const TestIdentityProvider* test_idp_;
+  const Store& store_;
   AdViewReports* ad_views_;
 };
 

@@ -328,6 +328,13 @@ void SqliteStore::WriterLoop() {
         queue_.pop_front();
       }
     }
+    if (recovery_due_ && !RecoverWrites()) {
+      const StoreError refused("sqlite: the store cannot write: " + WriteTrouble().value_or(""));
+      for (Job& job : batch) {
+        job.done.set_exception(std::make_exception_ptr(refused));
+      }
+      continue;
+    }
     RunBatch(batch);
     if (rewind_due_) {
       rewind_due_ = false;
@@ -354,6 +361,13 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
     RunKept("COMMIT");
     CountCommit();
   } catch (...) {
+    const int code = sqlite3_errcode(writer_db_) & 0xff;  // the primary code of any extended one
+    if (code == SQLITE_FULL || code == SQLITE_IOERR) {
+      recovery_due_ = true;
+      SetWriteTrouble(sqlite3_errmsg(writer_db_));
+      spdlog::error("sqlite: degraded: {}; writes are refused until the journal can be copied back",
+                    sqlite3_errmsg(writer_db_));
+    }
     // The whole transaction is lost, so no call of the batch may be acknowledged.
     sqlite3_exec(writer_db_, "ROLLBACK", nullptr, nullptr, nullptr);
     for (auto& failure : failures) {
@@ -418,6 +432,18 @@ void SqliteStore::RewindJournal() {
       SQLITE_OK) {
     spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(writer_db_));
   }
+}
+
+bool SqliteStore::RecoverWrites() {
+  if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+      SQLITE_OK) {
+    SetWriteTrouble(sqlite3_errmsg(writer_db_));
+    return false;
+  }
+  recovery_due_ = false;
+  SetWriteTrouble(std::nullopt);
+  spdlog::info("sqlite: the journal is copied back and truncated; writes are accepted again");
+  return true;
 }
 
 void SqliteStore::CheckpointLoop() {
@@ -573,7 +599,7 @@ RowSeen ReadRow(Statement& select, const std::string& uid,
     if (generation) {
       throw SessionEnded();
     }
-    throw StoreError("no such user");
+    throw NoSuchUserError();
   }
   RowSeen row;
   if (!select.IsNull(0)) {

@@ -13,6 +13,10 @@
 // run on a thread of their own, beside the writer, instead of inside a commit; only once the
 // journal is large does the writer copy the rest itself, between two batches, so that the
 // journal starts over from its beginning instead of growing without end.
+//
+// A transaction that fails to write (a full disk, a failing device) leaves the store refusing
+// writes until the writer has copied the journal back and truncated it: otherwise the journal
+// would grow again into whatever space was freed and the next writes fail the same way.
 
 #include "server/DurableHandoff.h"
 #include "server/Store.h"
@@ -82,6 +86,8 @@ class SqliteStore final : public Store {
   void SyncJournal() const;
   void CheckpointLoop();
   void RewindJournal();
+  // After a failed write: copies the journal back and truncates it; false while that fails.
+  bool RecoverWrites();
   static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
   // A reader connection borrowed for one call.
@@ -120,6 +126,7 @@ class SqliteStore final : public Store {
   int pages_at_checkpoint_ = 0;
   int pages_at_rewind_ = std::numeric_limits<int>::max();  // set once the page size is known
   bool rewind_due_ = false;
+  bool recovery_due_ = false;  // the writer thread's: a transaction failed to write
 
   std::mutex readers_mutex_;
   std::vector<sqlite3*> idle_readers_;

@@ -7,6 +7,16 @@
 
 namespace server {
 
+std::optional<std::string> Store::WriteTrouble() const {
+  std::lock_guard lock(trouble_mutex_);
+  return write_trouble_;
+}
+
+void Store::SetWriteTrouble(std::optional<std::string> trouble) {
+  std::lock_guard lock(trouble_mutex_);
+  write_trouble_ = std::move(trouble);
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& address, std::size_t connections) {
   constexpr std::string_view kSqlite = "sqlite:";
   if (address.rfind(kSqlite, 0) == 0) {

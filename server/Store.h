@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ class StoreError : public std::runtime_error {
 class SessionEnded : public StoreError {
  public:
   SessionEnded() : StoreError("the session has ended") {}
+};
+
+// The user's row is gone (the account was deleted, perhaps by a call running at the same time).
+class NoSuchUserError : public StoreError {
+ public:
+  NoSuchUserError() : StoreError("no such user") {}
 };
 
 struct LedgerEntry {
@@ -99,7 +106,7 @@ class Store {
   // Removes the user, its document, links, refresh tokens and ledger. A missing user is fine.
   virtual void DeleteUser(const std::string& uid) = 0;
 
-  // Runs edit with the user's row locked; throws StoreError when there is no such user. The
+  // Runs edit with the user's row locked; throws NoSuchUserError when there is no such user. The
   // edit may run more than once, first on a copy of the row that another call has changed
   // meanwhile: only its last run counts.
   // Returns only after a stored change is durable. With a token generation, the edit runs only
@@ -131,11 +138,18 @@ class Store {
   // calls share one.
   std::uint64_t Commits() const { return commits_.load(); }
 
+  // Why the store refuses writes just now (a full disk, a failing device), or nothing while it
+  // writes.
+  std::optional<std::string> WriteTrouble() const;
+
  protected:
   void CountCommit() { commits_++; }
+  void SetWriteTrouble(std::optional<std::string> trouble);
 
  private:
   std::atomic<std::uint64_t> commits_{0};
+  mutable std::mutex trouble_mutex_;
+  std::optional<std::string> write_trouble_;
 };
 
 // "sqlite:PATH[?synchronous=OFF]" or "postgresql://...". Throws StoreError on a bad address or

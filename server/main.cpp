@@ -53,11 +53,25 @@ int main(int argc, char** argv) {
                "for measurements only: store update packets without judging them by the game's rules");
   app.add_option("--db-connections", settings.database_connections,
                  "PostgreSQL connections open at once at most (default: one for each worker)");
+  app.add_option("--max-connections", settings.max_connections,
+                 "open connections at most (default: below the open-file limit)");
+  app.add_option("--max-connections-per-address", settings.max_connections_per_address,
+                 "open connections from one address at most");
+  int header_timeout = static_cast<int>(settings.header_timeout.count());
+  app.add_option("--header-timeout", header_timeout,
+                 "seconds a request's header may take to arrive")
+      ->check(CLI::Range(1, 3600));
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error");
   CLI11_PARSE(app, argc, argv);
+  settings.header_timeout = std::chrono::seconds(header_timeout);
 
   spdlog::set_default_logger(spdlog::stderr_color_mt("server"));
   spdlog::set_level(spdlog::level::from_str(log_level));
+  const std::size_t descriptors = server::RaiseDescriptorLimit();
+  if (settings.max_connections > descriptors) {
+    spdlog::warn("--max-connections {} is above the open-file limit of {}", settings.max_connections,
+                 descriptors);
+  }
 
   const std::size_t colon = listen.rfind(':');
   if (colon == std::string::npos) {

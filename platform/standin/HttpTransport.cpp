@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "host/RequestTimeouts.h"
 #include "platform/standin/CloudTransport.h"
 
 namespace standin {
@@ -63,6 +64,11 @@ class HttpTransport final : public CloudTransport {
     curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, 10L);
+    // A server that takes the call and never answers fails it like an unreachable one.
+    const host::RequestTimeouts timeouts = host::ReadRequestTimeouts();
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, timeouts.totalSeconds);
+    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_TIME, timeouts.stallSeconds);
     curl_multi_add_handle(m_Multi, t.easy);
   }
 

@@ -137,6 +137,17 @@ TEST_F(FilesConfigure, LeavesAnExistingFolderAlone) {
   EXPECT_EQ(Permissions(persistent), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
+TEST_F(FilesConfigure, CreatesAFolderGivenByABareRelativeName) {
+  TempFolder folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());
+  std::string error;
+  const bool configured = Files::Configure("", "app", &error);
+  fs::current_path(before);
+  EXPECT_TRUE(configured) << error;
+  EXPECT_TRUE(fs::is_directory(folder.path() / "app"));
+}
+
 TEST_F(FilesConfigure, ReportsAFolderThatCannotBeCreated) {
   TempFolder folder;
   std::string error;

@@ -289,6 +289,27 @@ TEST_F(ProtocolTest, DeviceClockSetsTheDayBoundary) {
                 .result.at("ERROR").as_int64(), 1);
 }
 
+TEST_F(ProtocolTest, DeviceClocksAtTheEndsOfTheRangeAreTakenAsTheLargestZones) {
+  const struct {
+    const char* local_dt;
+    std::int64_t offset_ms;
+  } cases[] = {
+      {"-9223372036854775807", -14 * 3600000},
+      {"9223372036854775807", 14 * 3600000},
+      {"0", -14 * 3600000},
+  };
+  Account account = SignUp();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", c.local_dt}}).status,
+              200)
+        << c.local_dt;
+    app_->store().EditUser(account.uid, [&](UserRecord& record) {
+      EXPECT_EQ(record.tz_offset_ms, c.offset_ms) << c.local_dt;
+      return UserChange{};
+    });
+  }
+}
+
 TEST_F(ProtocolTest, UpdateBeforeAnyDocumentIsError3) {
   const Account account = SignUp();
   EXPECT_EQ(Update(account, "1", kOneRuby).result.at("ERROR").as_int64(), 3);
