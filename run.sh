@@ -2,7 +2,9 @@
 # Installs what is missing, builds the game (Release), generates its art, packs the content,
 # starts the backend on 127.0.0.1 with SQLite, and opens the game; the backend stops when the
 # game exits. --data-dir DIR keeps the game's data in DIR/game and the server's in DIR/server;
-# every other option goes to the game. Exits with the game's status.
+# --server URL plays against that server and starts none (its content under URL's
+# /silverorchid/cdn/ unless --content says otherwise); every other option goes to the game.
+# Exits with the game's status.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup.sh
@@ -13,10 +15,16 @@ cmake --build --preset release --target content_pack >/dev/null
 bin=build/release/bin
 args=()
 data_dir=""
+server=""
+content=""
 while (($#)); do
   case "$1" in
     --data-dir) data_dir="$2"; shift 2 ;;
     --data-dir=*) data_dir="${1#*=}"; shift ;;
+    --server) server="$2"; shift 2 ;;
+    --server=*) server="${1#*=}"; shift ;;
+    --content) content="$2"; shift 2 ;;
+    --content=*) content="${1#*=}"; shift ;;
     *) args+=("$1"); shift ;;
   esac
 done
@@ -26,6 +34,13 @@ if [[ -n $data_dir ]]; then
   args+=(--data-dir "$game_dir")
 else
   server_dir="${XDG_DATA_HOME:-$HOME/.local/share}/glimmerhaven-server"
+fi
+
+status=0
+if [[ -n $server ]]; then
+  [[ -n $content ]] || content="${server%/}/silverorchid/cdn/"
+  "$bin/glimmerhaven" --server "$server" --content "$content" "${args[@]}" || status=$?
+  exit "$status"
 fi
 mkdir -p "$server_dir"
 
@@ -46,7 +61,7 @@ for _ in $(seq 100); do
 done
 [[ -n $address ]] || { echo "run.sh: the server did not say where it listens" >&2; exit 1; }
 
-status=0
-"$bin/glimmerhaven" --server "http://$address" --content "http://$address/silverorchid/cdn/" \
+[[ -n $content ]] || content="http://$address/silverorchid/cdn/"
+"$bin/glimmerhaven" --server "http://$address" --content "$content" \
   --ads-report-key "$server_dir/ads-report.key" "${args[@]}" || status=$?
 exit "$status"

@@ -260,7 +260,8 @@ bool Automation::Run(const Command& c, host::Input& input, double now) {
   if (c.verb == "key") {
     if (c.args.size() == 1 && c.args[0] == "back") input.backDown = true;
     else if (c.args.size() == 1 && c.args[0] == "right") input.rightDown = true;
-    else return Fail(c, "expected: key back|right");
+    else if (c.args.size() == 1 && c.args[0] == "backspace") input.Erase();
+    else return Fail(c, "expected: key back|right|backspace");
     return true;
   }
   if (c.verb == "type") {

@@ -1,6 +1,6 @@
 #pragma once
 // The automation script: one command a line, run frame by frame against the live game.
-//   wait S | tap X Y | tap PATH | tap-text TEXT | key back|right | type TEXT
+//   wait S | tap X Y | tap PATH | tap-text TEXT | key back|right|backspace | type TEXT
 //   until PATH visible|hidden S | expect PATH visible|hidden | expect-text PATH TEXT
 //   advance-until PATH S (tap the story every 0.2 s, taking the first open choice) | shot NAME | quit
 // PATH is a layer class (or the class of an active pooled object), then node names found at any

@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "app/Automation.h"
+#include "app/GameComposition.h"
 #include "app/Initialization.h"
 #include "app/Options.h"
+#include "app/RunBudget.h"
 #include "app/StartScene.h"
 #include "host/Device.h"
 #include "host/Driver.h"
@@ -82,9 +84,11 @@ int main(int argc, char** argv) {
     host::World world;
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
     if (driver->headless()) canvas.SetDrawCondition([] { return host::Screenshots::HasRequests(); });
+    ComposeGame();
     BuildStartScene(world);
 
     host::FrameLoop loop(*driver, world);
+    const RunBudget budget(options->maxSeconds);
     auto beforeFrame = [&](host::Input& input) {
       HeadlessLinks::FeedFocus(input);
       if (automation) automation->Step(input, world.time().time);
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
     };
     auto keepGoing = [&] {
       if (automation && (automation->finished() || automation->failed())) return false;
-      if (options->maxSeconds > 0 && world.time().time >= options->maxSeconds) return false;
+      if (budget.Spent(world.time().time)) return false;
       return true;
     };
     loop.Run(keepGoing, beforeFrame, afterDraw);
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
       host::log::Error("{}", automation->failure());
       status = 1;
     } else if (automation && !automation->finished()) {
-      host::log::Error("input script did not finish within --max-seconds {} (or the window closed)", options->maxSeconds);
+      host::log::Error("input script did not finish within --max-seconds {} of game and real time (or the window closed)", options->maxSeconds);
       status = 1;
     }
   }

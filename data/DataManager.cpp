@@ -321,7 +321,7 @@ void DataManager::ParseToItemData(const boost::json::value* node) {
                         std::string_view(member.key()), boost::json::serialize(member.value()));
         continue;
       }
-      if (*code == static_cast<int>(kITEM::ADVERTISE)) SetAdvertiseWaiver(true);
+      if (*code == static_cast<int>(kITEM::ADVERTISE)) SetAdvertiseWaiver(*qty > 0);
       const auto existing = std::find_if(items.begin(), items.end(), [&](const ItemData& item) { return item.ITEM_CODE == *code; });
       if (existing != items.end())
         existing->QTY = *qty;

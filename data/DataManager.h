@@ -179,7 +179,8 @@ class DataManager : public Farlane::SingletonSceneObject<DataManager> {
   Farlane::Event<> OnMailChanged;        // the mail box and the top bar's new-mail mark
   Farlane::Event<> OnItemsChanged;       // the top bar's counts
   Farlane::Event<> OnProfileNewMark;     // a puzzle piece or an illustration came in
-  Farlane::Event<bool> OnAdvertiseWaiverChanged;
+  // Outlives the manager: the game subscribes once at start (the ads follow the waiver).
+  static inline Farlane::Event<bool> OnAdvertiseWaiverChanged;
 
  private:
   void SetAdvertiseWaiver(bool waived);

@@ -251,6 +251,7 @@ void GameManager::RunTouchEffect() {
 }
 
 void GameManager::RunBackKey() {
+  if (s_BackKeyTaker) return s_BackKeyTaker();
   SLayer* target = m_EscapePopupQueue.empty() ? GetTopLayer() : m_EscapePopupQueue.front();
   if (target && target->IsEscapeEvent()) target->OnEscapeEvent();
 }

@@ -126,6 +126,9 @@ class GameManager : public SingletonSceneObject<GameManager> {
 
   // Pooled pop-ups are not registered; they queue for the back key while shown.
   void AddPopup(SLayer* layer);
+  // A full-screen view outside the layer stack (an SDK's own screen) takes the back key while
+  // it shows; an empty callable gives the key back to the layers.
+  static void SetBackKeyTaker(std::function<void()> taker) { s_BackKeyTaker = std::move(taker); }
   // Leaves the queue by identity, so closing one pop-up never unqueues another.
   void RemovePopup(SLayer* layer);
   // Dequeues the oldest pop-up.
@@ -193,6 +196,7 @@ class GameManager : public SingletonSceneObject<GameManager> {
   void PopLayer(SLayer* layer);
   void RunTouchEffect();
   void RunBackKey();
+  static inline std::function<void()> s_BackKeyTaker;
 
   std::vector<Slot> m_Dic;
   std::vector<std::size_t> m_FreeSlots;  // last freed first

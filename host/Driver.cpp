@@ -47,6 +47,7 @@ void ReadEvents(Input& input, bool& quit) {
         break;
       case SDL_MOUSEMOTION: input.MovePointer({float(e.motion.x), float(e.motion.y)}); break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) input.Erase();  // held down, it repeats
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.backDown = true;
         if (e.key.keysym.sym == SDLK_RIGHT) input.rightDown = true;

@@ -1,6 +1,6 @@
 #pragma once
 // What the player did since the last frame: the primary pointer in device pixels (y down, as the
-// screen reports it), the back key, the right-arrow key and focus changes.
+// screen reports it), the back key, the right-arrow key, typed text and focus changes.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,6 +36,9 @@ struct Input {
     pointerHeld = false;
   }
   void AppendText(std::string_view t) { m_Text.insert(m_Text.end(), t.begin(), t.end()); }
+  // Backspace goes into the typed text as kErase, so it keeps its place among the characters.
+  static constexpr char kErase = '\b';
+  void Erase() { m_Text.push_back(kErase); }
 
  private:
   std::vector<char> m_Text;  // text typed this frame (UTF-8)

@@ -1,5 +1,7 @@
 #include "platform/FirebaseManager.h"
 
+#include <utility>
+
 #include "platform/FacebookManager.h"
 #include "platform/standin/MainThreadQueue.h"
 
@@ -183,4 +185,11 @@ void HostServicesInitializer::Initialization() {
   if (m_Started) return;
   m_Started = true;
   host::log::Debug("host services: starting (environment \"production\")");
+}
+
+// The desktop host's online services have nothing to start: the start completes on the next frame.
+void HostServicesInitializer::OnUpdate(float) {
+  if (!m_Started || std::exchange(m_Reported, true)) return;
+  host::log::Debug("host services: ready");
+  OnInitCompleted.Raise();
 }

@@ -81,12 +81,19 @@ class FirebaseManager : public Farlane::SingletonSceneObject<FirebaseManager> {
   std::unique_ptr<GoogleSignIn> m_GoogleAuth;
 };
 
-// Starts the host's online services (environment "production"); nothing waits for it.
+// Starts the host's online services (environment "production"); nothing waits for it. How the
+// start ended is raised once, on a later frame, as one of the three events.
 class HostServicesInitializer : public Farlane::SingletonSceneObject<HostServicesInitializer> {
  public:
+  static inline Farlane::Event<> OnInitCompleted;
+  static inline Farlane::Event<> OnInitCanceled;
+  static inline Farlane::Event<> OnInitFaulted;
+
   void Initialization();
   bool IsStarted() const { return m_Started; }
+  void OnUpdate(float dt) override;
 
  private:
   bool m_Started = false;
+  bool m_Reported = false;
 };

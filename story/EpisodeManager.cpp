@@ -159,6 +159,8 @@ void EpisodeManager::WireStageLayers() {
     hooks.logGoodsUse = [this](std::string_view goods, std::string_view place) {
       Call(m_Platform.logGoodsUse, goods, place);
     };
+    hooks.logStoryEvent = [this](std::string_view name, double value) { LogStoryEvent(name, value); };
+    hooks.playSound = [](std::string_view sound) { SoundManager::Instance().PlayEffect("Sound", sound, 1.f); };
   }
   if (UIEpisodeTopBar* topBar = Game().GetObject<UIEpisodeTopBar>()) {
     EpisodeControls controls;
@@ -208,6 +210,7 @@ void EpisodeManager::StartByKind(const DirectionSEQData& data) {
       HideLobbyUI();
       Game().Push<UIInputPlayerName>(Constants::kPREFAB_UI_EPISODE_INPUTNAME);
       if (UIInputPlayerName* input = Game().GetObject<UIInputPlayerName>()) {
+        Call(m_Platform.userLoginStep, "make_name");
         input->SetNameRequest([this](const std::string& name, std::function<void(bool)> answer) {
           m_Requests->PlayerName(name, [answer = std::move(answer)] {
             if (answer) answer(true);
@@ -297,6 +300,7 @@ void EpisodeManager::ShowLogo(const DirectionSEQData& data) {
     return;
   }
   logo->UpdateUI(data);
+  if (data.TYPE == static_cast<int>(kEPISODE::PROLOG)) LogStoryEvent("PROLOGUE_START_USER");
   logo->SetOnEnd([this] {
     ShowEpisodeUI();
     ClearTalkBox();

@@ -152,8 +152,8 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   // The server took the completion; its fade and advertisement run: a second end does nothing.
   bool m_IsFinishing = false;
 
-  Farlane::StoryPlatform m_Platform = Farlane::GamePlatform();
-  Farlane::StoryScreens m_Screens;
+  Farlane::StoryPlatform m_Platform = Farlane::InstalledStoryPlatform();
+  Farlane::StoryScreens m_Screens = Farlane::InstalledStoryScreens();
   std::unique_ptr<Farlane::StoryRequests> m_Requests = std::make_unique<Farlane::NetworkStoryRequests>();
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

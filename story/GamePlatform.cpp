@@ -12,6 +12,24 @@
 
 namespace Farlane {
 
+namespace {
+StoryPlatform& Platform() {
+  static StoryPlatform platform;
+  return platform;
+}
+StoryScreens& Screens() {
+  static StoryScreens screens;
+  return screens;
+}
+}  // namespace
+
+void InstallStoryHooks(StoryPlatform platform, StoryScreens screens) {
+  Platform() = std::move(platform);
+  Screens() = std::move(screens);
+}
+const StoryPlatform& InstalledStoryPlatform() { return Platform(); }
+const StoryScreens& InstalledStoryScreens() { return Screens(); }
+
 StoryPlatform GamePlatform() {
   StoryPlatform p;
   p.showBanner = [] { AppLovinManager::Instance().ShowBanner(); };

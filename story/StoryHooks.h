@@ -3,6 +3,7 @@
 // (advertisements, analytics, achievements) and the lobby, title and character screens, which
 // are built on top of the story and so are reached through the callables they install here.
 // An empty callable does nothing; an interstitial that nobody shows closes at once.
+#include <boost/describe.hpp>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +32,9 @@ struct StoryPlatform {
   std::function<void(std::string_view step)> userLoginStep;
   std::function<void(kACHIEVE achievement)> reportAchievement;
 };
+BOOST_DESCRIBE_STRUCT(StoryPlatform, (),
+                      (showBanner, hideBanner, showInterstitial, showRewardedVideo, adsIgnore, logStoryEvent, logEvent,
+                       logGoodsUse, episodeStart, episodeEnd, endingStart, userLoginStep, reportAchievement))
 
 // The game's own services: the ad manager, the analytics of the backend and of the social SDK,
 // the journey events and the achievements.
@@ -65,5 +69,14 @@ struct StoryScreens {
   // The title goes on after the prologue played from the application's own resources.
   std::function<void()> finishPrologue;
 };
+BOOST_DESCRIBE_STRUCT(StoryScreens, (),
+                      (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, showCriticalPopUp,
+                       isCriticalTutorialFinished, playCriticalTutorial, showFavorPopUp, showReviewPopUp,
+                       closeProfilePopUp, presentReward, showFavorDirection, checkQuest, endingClear, finishPrologue))
+
+// What every episode manager made from now on starts with; the game installs its own at start.
+void InstallStoryHooks(StoryPlatform platform, StoryScreens screens);
+const StoryPlatform& InstalledStoryPlatform();
+const StoryScreens& InstalledStoryScreens();
 
 }  // namespace Farlane

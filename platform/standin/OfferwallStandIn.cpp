@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "framework/GameManager.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Transform.h"
@@ -55,6 +56,7 @@ void OfferwallStandIn::Reset() {
   m_Connected = false;
   m_Ready.clear();
   m_Screen = nullptr;  // it belonged to the world that is gone
+  Farlane::GameManager::SetBackKeyTaker({});
   m_ShownPlacement.clear();
 }
 
@@ -100,6 +102,8 @@ void OfferwallStandIn::ShowContent(const std::string& placement) {
     return;
   }
   m_ShownPlacement = placement;
+  // As on a phone, the back key closes the wall rather than reaching the game behind it.
+  Farlane::GameManager::SetBackKeyTaker([this] { CloseWall(); });
   overlay::SetText(m_Screen, "Window/Title", "Test offerwall");
   overlay::OnClick(m_Screen, "Window/Close", [this] { CloseWall(); });
   host::SceneObject* list = m_Screen->Find("Window/List");
@@ -143,6 +147,7 @@ void OfferwallStandIn::CompleteOffer(std::size_t index) {
 
 void OfferwallStandIn::CloseWall() {
   if (!m_Screen) return;
+  Farlane::GameManager::SetBackKeyTaker({});
   overlay::Close(m_Screen);
   RaiseLater({OfferwallEventType::ContentDismiss, m_ShownPlacement});
 }

@@ -8,11 +8,10 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/title/UITitle.h"
-#include "story/EpisodeManager.h"
 
-void LinkStoryScreens() {
+Farlane::StoryScreens GameStoryScreens() {
   using Farlane::GameManager;
-  Farlane::StoryScreens& screens = EpisodeManager::Instance().Screens();
+  Farlane::StoryScreens screens;
   screens.hideLobby = [] {
     GameManager& game = GameManager::Instance();
     game.Hide<UILobby>();
@@ -80,4 +79,5 @@ void LinkStoryScreens() {
     }
     direction->UpdateUI(charCode, favor, std::move(done));
   };
+  return screens;
 }

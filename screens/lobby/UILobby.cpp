@@ -374,6 +374,10 @@ void UILobby::CloseDropdown() {
 
 void UILobby::LogMenuEvent(std::string_view name) { LobbyLinks::Instance().LogEvent(name); }
 
+void UILobby::TutorialTouch() {
+  if (const auto& finish = LobbyLinks::Instance().TutorialFinishEvent) finish();
+}
+
 void UILobby::OnClickNotice() {
   if (DataManager::Instance().IsReviewVersion()) return;
   LobbyLinks& links = LobbyLinks::Instance();
@@ -567,7 +571,7 @@ void UILobby::OnClickEpisode() {
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user) return;
   LobbyLinks& links = LobbyLinks::Instance();
-  if (m_IsTutorial) return links.TutorialFinishEvent();
+  if (m_IsTutorial) return TutorialTouch();
   links.ClickButton("episode");
   PlayEffect("EPISODE");
   links.PlayEpisode(user->PLAYER_EPISODE_DATA.DIRECTION_INDEX);
@@ -575,7 +579,7 @@ void UILobby::OnClickEpisode() {
 
 void UILobby::OnClickExplore() {
   LobbyLinks& links = LobbyLinks::Instance();
-  if (m_IsTutorial) return links.TutorialFinishEvent();
+  if (m_IsTutorial) return TutorialTouch();
   links.PlayTutorial(kTUTORIAL::Explore);
   if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Explore)) return;
   PlayEffect("CHOICE_a");
@@ -585,7 +589,7 @@ void UILobby::OnClickExplore() {
 
 void UILobby::OnClickRoulette() {
   LobbyLinks& links = LobbyLinks::Instance();
-  if (m_IsTutorial) return links.TutorialFinishEvent();
+  if (m_IsTutorial) return TutorialTouch();
   links.PlayTutorial(kTUTORIAL::Roulette);
   PlayEffect("CHOICE_a");
   if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Roulette)) return;
@@ -630,6 +634,10 @@ void UILobby::ScheduleReminders() {
 }
 
 void UILobby::OnEscapeEvent() {
+  // The open menu closes first; the closet and the hotel go back to the lobby, the only panel
+  // each of them leads to; only the lobby itself asks before quitting.
+  if (m_IsOpen) return CloseDropdown();
+  if (m_Mode != kMODE::Lobby) return ToLobby();
   Farlane::UIPopUp* popUp = Farlane::PoolManager::Instance().Pop<Farlane::UIPopUp>();
   if (!popUp) {
     host::log::Error("lobby: no pop-up to ask before quitting");

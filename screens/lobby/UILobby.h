@@ -176,6 +176,8 @@ class UILobby : public Farlane::SLayer {
   void CheckMiniGameRubies();
   void OpenOfferwall();
   void LogMenuEvent(std::string_view name);
+  // A touch during the lobby's tutorial goes to the tutorial, not to the button.
+  void TutorialTouch();
   void OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect);
   void UpdateRewardBadge();
   void UpdateExploreMark();

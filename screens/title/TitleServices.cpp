@@ -10,8 +10,8 @@
 #include "platform/MobileNotificationManager.h"
 #include "platform/PushManager.h"
 #include "platform/TapjoyManager.h"
-#include "screens/common/StoryScreenLinks.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/tutorial/TutorialManager.h"
 #include "story/EpisodeManager.h"
 #include "vn/script/ScriptRecords.h"
 
@@ -23,10 +23,7 @@ void DisposeEpisodes() {
 
 void SetEpisodeResourcePath(Farlane::kRESOURCE_PATH path) { EpisodeManager::Instance().SetResourcePath(path); }
 
-void InitEpisodes() {
-  EpisodeManager::Instance().Initialization();
-  LinkStoryScreens();
-}
+void InitEpisodes() { EpisodeManager::Instance().Initialization(); }
 
 void ExitEpisode() {
   if (EpisodeManager::HasInstance()) EpisodeManager::Instance().EpisodeExit();
@@ -48,6 +45,7 @@ void RequestPushPermission(std::function<void(bool)> answer) {
 }
 
 void StartSignedInServices() {
+  TutorialManager::Instance().Initialization();
   EventManager::Instance().Initialization();
   MobileNotificationManager::Instance().Initialization();
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/GameComposition.h"
 #include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
@@ -91,6 +92,7 @@ struct ShotRun : ShotReport {
 // layer stack and the pools under it, the pop-up pool, the texts and the tables (bundles off:
 // the tables are the mounted files).
 inline void OpenSignedInFrame(host::World& world) {
+  ComposeGame();
   host::SceneObject* root = world.CreateObject("UIRoot");
   root->SetTag("UIRoot");
   root->SetSurviveSceneChange(true);

@@ -16,6 +16,7 @@
 
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Atlas.h"
+#include "tools/artgen/Characters.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Registry.h"
 
@@ -36,19 +37,22 @@ const Color kSkin = Color::Hex(0xFFE1D0);
 const Color kGrey = Color::Hex(0xB9B2C4);
 const Color kRed = Color::Hex(0xF0466A);
 
-// Each character's colour, hair colour and hair style, in portrait order (Proy, Gon, Jang, Aaron).
+// Each character's portrait, in portrait order (Proy, Gon, Jang, Aaron), from the one table of
+// the story's characters.
 struct Look {
-  int code;
+  int code;  // the speaker code, which names the portrait
   Color outfit;
   Color hair;
-  int hairStyle;  // 0 short, 1 long, 2 spiky, 3 swept
+  HairStyle hairStyle;
 };
-const std::array<Look, 4> kLOOKS{{
-    {2, Color::Hex(0xF27BA0), Color::Hex(0x8A5A3C), 0},
-    {3, Color::Hex(0x9C7BD6), Color::Hex(0x2F2A3A), 1},
-    {4, Color::Hex(0xE9A93F), Color::Hex(0xC9822E), 2},
-    {5, Color::Hex(0x5CB896), Color::Hex(0xE36F8F), 3},
-}};
+const std::array<Look, 4> kLOOKS = [] {
+  std::array<Look, 4> made{};
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const StoryCharacter& c = StoryCharacters()[i];
+    made[i] = {c.speaker, c.outfit, c.hair, c.hairStyle};
+  }
+  return made;
+}();
 
 Color Muted(Color c) { return c.Mix(kGrey, 0.78f); }
 
@@ -106,17 +110,19 @@ Image Portrait(const Look& look, bool lit) {
   image.Fill(card, Gradient(tone(look.outfit.Mix(kWhite, 0.7f)), tone(look.outfit.Mix(kWhite, 0.35f)), 9, h - 9));
   Image bust(w, h);
   const Color hair = tone(look.hair), skin = tone(kSkin), outfit = tone(look.outfit);
-  if (look.hairStyle == 1) bust.Fill(shape::RoundRect(40, 40, 70, 96, 30), hair);
+  if (look.hairStyle == HairStyle::Long) bust.Fill(shape::RoundRect(40, 40, 70, 96, 30), hair);
+  if (look.hairStyle == HairStyle::Ponytail) bust.Fill(shape::Capsule(112, 62, 122, 128, 11), hair);
   bust.Fill(shape::Union(shape::Circle(75, 200, 62), shape::RoundRect(13, 160, 124, 40, 20)), outfit);
   bust.Fill(shape::RoundRect(64, 112, 22, 34, 8), skin);
   bust.Fill(shape::Circle(75, 82, 40), hair);
   bust.Fill(shape::Circle(75, 92, 32), skin);
   switch (look.hairStyle) {
-    case 2:
+    case HairStyle::Spiky:
       bust.Fill(shape::Polygon({{41, 86}, {46, 52}, {58, 72}, {66, 44}, {78, 68}, {88, 44}, {96, 70}, {110, 54}, {109, 86}, {75, 70}}), hair);
       break;
-    case 3: bust.Fill(shape::Intersect(shape::Circle(95, 56, 40), Below(62)), hair); break;
-    default: bust.Fill(shape::Intersect(shape::Circle(75, 58, 38), Below(66)), hair); break;
+    case HairStyle::Ponytail: bust.Fill(shape::Intersect(shape::Circle(95, 56, 40), Below(62)), hair); break;
+    case HairStyle::Short:
+    case HairStyle::Long: bust.Fill(shape::Intersect(shape::Circle(75, 58, 38), Below(66)), hair); break;
   }
   const Color eye = tone(kPlum);
   for (float x : {63.f, 87.f}) {

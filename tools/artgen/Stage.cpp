@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/artgen/Atlas.h"
+#include "tools/artgen/Characters.h"
 #include "tools/artgen/Image.h"
 
 namespace artgen {
@@ -26,21 +27,25 @@ const Color kSkin = Color::Hex(0xFFE3D3);
 const Color kInk = Color::Hex(0x3F3F44);
 const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
 
-// One character: a colour that tells them apart at a glance, a hair colour and a hair style.
+// One character as the stage draws it: its body code, its speaker code, a colour that tells
+// them apart at a glance, a hair colour and a hair style.
 struct Look {
   int code;
+  int speaker;
   Color outfit;
   Color hair;
   int hairStyle;  // 0 short, 1 long, 2 ponytail, 3 spiky
 };
 
 const std::array<Look, 4>& Looks() {
-  static const std::array<Look, 4> looks{{
-      {1001, Color::Hex(0xE8846B), Color::Hex(0x8A5A3C), 0},
-      {2001, Color::Hex(0xB08AE0), Color::Hex(0x2F2A3A), 1},
-      {3001, Color::Hex(0xF2B84B), Color::Hex(0xC9822E), 2},
-      {4001, Color::Hex(0x6CC4A1), Color::Hex(0xE36F8F), 3},
-  }};
+  static const std::array<Look, 4> looks = [] {
+    std::array<Look, 4> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const StoryCharacter& c = StoryCharacters()[i];
+      made[i] = {c.body, c.speaker, c.outfit, c.hair, static_cast<int>(c.hairStyle)};
+    }
+    return made;
+  }();
   return looks;
 }
 
@@ -219,17 +224,14 @@ bool WriteEpisodeAtlas(const std::string& outDir, TTF_Font* font, std::string& e
     portrait.Fill(shape::Circle(48, 48, 46), look.outfit);
     portrait.Fill(shape::Circle(48, 54, 30), kSkin);
     portrait.Fill(shape::Intersect(shape::Circle(48, 48, 34), [](float, float y) { return y - 44.f; }), look.hair);
-    // The story's speakers 2 to 4 wear the bodies 2001 to 4001; speaker 5 wears 1001.
-    if (look.code == 1001) atlas.Add("log_5", Image(portrait));
-    atlas.Add("log_" + std::to_string(look.code / 1000), std::move(portrait));
+    atlas.Add("log_" + std::to_string(look.speaker), std::move(portrait));
   }
   // Name plates: 0 for anyone without a plate of their own, 1 the player, 2 to 5 the four
   // characters in the colour of their outfit.
   atlas.Add("name_0", Frame(120, 64, 26, kPlum, kWhite), {28, 28, 28, 28});
   atlas.Add("name_1", Frame(120, 64, 26, kRose, kWhite), {28, 28, 28, 28});
   for (const Look& look : Looks()) {
-    const int speaker = look.code == 1001 ? 5 : look.code / 1000;
-    atlas.Add("name_" + std::to_string(speaker), Frame(120, 64, 26, look.outfit.Mix(kPlum, 0.25f), kWhite),
+    atlas.Add("name_" + std::to_string(look.speaker), Frame(120, 64, 26, look.outfit.Mix(kPlum, 0.25f), kWhite),
               {28, 28, 28, 28});
   }
   for (int i = 1; i <= 3; ++i) {

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 namespace tools {
 namespace {
 
-constexpr std::string_view kRequiredLanguages[] = {"KOREAN", "ENGLISH"};
+// Every language the game offers (resources/LocalizationSettings.json): a text table missing one
+// would show blank labels in it.
+constexpr std::string_view kRequiredLanguages[] = {"KOREAN", "ENGLISH", "SPANISH", "RUSSIAN"};
 constexpr std::string_view kItemCodeKeys[] = {"ITEM_CODE", "NEED_ITEM"};
 // The kinds of a line's picture (VN_ILLUST_DATA.TYPE) and the sound name that stops instead.
 constexpr int kILLUSTRATION = 0;

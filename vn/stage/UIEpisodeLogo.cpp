@@ -2,6 +2,7 @@
 
 #include "data/Enumerations.h"
 #include "framework/GameManager.h"
+#include "framework/SoundManager.h"
 #include "framework/TextManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
@@ -14,6 +15,7 @@ namespace Farlane {
 namespace {
 constexpr host::Color Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
 constexpr std::string_view kEnterClip = "ENTER";
+constexpr std::string_view kEnterEffect = "ENTER";
 }  // namespace
 
 std::optional<EpisodeLogoStyle> UIEpisodeLogo::StyleFor(int type, int sceneNumber) {
@@ -39,11 +41,11 @@ void UIEpisodeLogo::Initialization() {
   SLayer::Initialization();
   SetIsEscapeEvent(false);  // the card cannot be skipped
   if (m_Animation) m_Animation->Play(kEnterClip);
+  SoundManager::Instance().PlayEffect("Sound", kEnterEffect, 1.f);
 }
 
 void UIEpisodeLogo::UpdateUI(const DirectionSEQData& data) {
   if (m_LabelEpisodeName) m_LabelEpisodeName->SetText(TextManager::Instance().GetBundleText(data.STRING_INDEX));
-  if (data.TYPE == static_cast<int>(kEPISODE::PROLOG)) host::log::Info("analytics: PROLOGUE_START_USER");
   const std::optional<EpisodeLogoStyle> style = StyleFor(data.TYPE, data.SCENE_NUMBER.CURRENT);
   if (!style) return;
   if (m_LabelEpisodeType) m_LabelEpisodeType->SetColor(style->color);

@@ -28,6 +28,9 @@ struct EpisodeControls {
   std::function<void()> showLog;
   std::function<void()> abandonEpisode;  // FinishEpisode(true)
 };
+BOOST_DESCRIBE_STRUCT(EpisodeControls, (),
+                      (getAuto, setAuto, hasFinishedEnding, isExitBlocked, isSpecialView, leaveSpecialView,
+                       stopChoiceTimer, playChoiceTimer, showLog, abandonEpisode))
 
 class UIEpisodeTopBar : public SLayer {
  public:
@@ -43,6 +46,7 @@ class UIEpisodeTopBar : public SLayer {
   static std::string_view AutoIcon(kAUTO mode, bool endingFinished);
 
   void SetControls(EpisodeControls controls) { m_Controls = std::move(controls); }
+  const EpisodeControls& Controls() const { return m_Controls; }
   void Notify(const NotifyValue& value) override;
   void OnEscapeEvent() override { OnClickExit(); }
   // The back key reaching a stage layer drawn above the bar: the bar's exit, when it is shown.

@@ -4,6 +4,7 @@
 #include <boost/regex/pending/unicode_iterator.hpp>
 #include <boost/spirit/home/support/char_encoding/unicode/query.hpp>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "framework/TextManager.h"
 #include "framework/UIPopUp.h"
 #include "host/ComponentRegistry.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/World.h"
 #include "ui/Label.h"
@@ -77,17 +79,46 @@ bool IsAllowed(std::string_view text) {
 
 void UIInputPlayerName::Initialization() {
   SLayer::Initialization();
-  host::log::Info("sign-up step: make_name");
+  ShowText();
 }
 
-void UIInputPlayerName::OnUpdate(float) {
+void UIInputPlayerName::OnUpdate(float dt) {
   const std::string_view typed = host::World::Main().input().text();
-  if (typed.empty()) return;
-  std::string next = m_Text + std::string(typed);
-  const std::optional<std::vector<char32_t>> chars = PlayerNameCheck::Decode(next);
-  if (!chars || static_cast<int>(chars->size()) > m_MaxLength) return;
-  m_Text = std::move(next);
-  if (m_InputLabel) m_InputLabel->SetText(m_Text);
+  const bool caretWasOn = CaretOn();
+  m_CaretTime += dt;
+  if (typed.empty()) {
+    if (CaretOn() != caretWasOn) ShowText();
+    return;
+  }
+  // Typing or erasing shows the caret at once.
+  m_CaretTime = 0;
+  for (std::size_t at = 0; at < typed.size();) {
+    if (typed[at] == host::Input::kErase) {
+      EraseLastCharacter();
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(typed.find(host::Input::kErase, at), typed.size());
+    std::string next = m_Text + std::string(typed.substr(at, end - at));
+    const std::optional<std::vector<char32_t>> chars = PlayerNameCheck::Decode(next);
+    if (chars && static_cast<int>(chars->size()) <= m_MaxLength) m_Text = std::move(next);
+    at = end;
+  }
+  ShowText();
+}
+
+void UIInputPlayerName::EraseLastCharacter() {
+  std::size_t end = m_Text.size();
+  if (end == 0) return;
+  do --end;
+  while (end > 0 && (static_cast<unsigned char>(m_Text[end]) & 0xC0) == 0x80);
+  m_Text.resize(end);
+}
+
+bool UIInputPlayerName::CaretOn() const { return std::fmod(m_CaretTime, 2 * kCARET_BLINK) < kCARET_BLINK; }
+
+void UIInputPlayerName::ShowText() {
+  if (m_InputLabel) m_InputLabel->SetText(CaretOn() ? m_Text + std::string(kCARET) : m_Text);
 }
 
 void UIInputPlayerName::OnClickConfirm() {

@@ -43,6 +43,10 @@ class UIInputPlayerName : public SLayer {
   void SetOnAccepted(std::function<void()> onAccepted) { m_OnAccepted = std::move(onAccepted); }
   const std::string& Text() const { return m_Text; }
 
+  // The caret after the typed text, shown and hidden in turn.
+  static constexpr std::string_view kCARET = "|";
+  static constexpr float kCARET_BLINK = 0.5f;  // seconds on, then as long off
+
   ui::Label* m_InputLabel = nullptr;
   int m_MaxLength = 10;  // characters
 
@@ -50,8 +54,12 @@ class UIInputPlayerName : public SLayer {
 
  private:
   void Send(const std::string& name);
+  void EraseLastCharacter();
+  bool CaretOn() const;
+  void ShowText();
 
   std::string m_Text;
+  float m_CaretTime = 0;
   NameRequest m_NameRequest;
   std::function<void()> m_OnAccepted;
 };

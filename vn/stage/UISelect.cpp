@@ -283,7 +283,7 @@ void UISelect::RequestVideo(UISelectText* picked) {
     if (!rewarded) return;
     // The layer may have closed while the video played.
     if (std::find(m_SelectTextList.begin(), m_SelectTextList.end(), picked) == m_SelectTextList.end()) return;
-    LogEvent("RV_AD_REQUEST");
+    if (m_Hooks.logStoryEvent) m_Hooks.logStoryEvent("RV_AD_REQUEST", kRV_AD_REQUEST_VALUE);
     CheckReward(*picked);
   });
 }

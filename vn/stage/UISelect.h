@@ -59,7 +59,13 @@ struct SelectHooks {
   std::function<void(std::string_view event, const std::map<std::string, std::string>& parameters)> logEvent;
   // Goods spent (`goods`: "RUBY", "HINT") and where.
   std::function<void(std::string_view goods, std::string_view place)> logGoodsUse;
+  // A story event with its value for the social SDK (the rewarded video's request).
+  std::function<void(std::string_view name, double value)> logStoryEvent;
 };
+BOOST_DESCRIBE_STRUCT(SelectHooks, (),
+                      (selectTypeOf, playingEpisodeIndex, sendPick, sendHint, adsIgnore, showRewardedVideo,
+                       presentReward, playSound, directionFile, reportAchievement, logEvent, logGoodsUse,
+                       logStoryEvent))
 
 class UISelect : public UIBaseSelect {
  public:
@@ -74,6 +80,8 @@ class UISelect : public UIBaseSelect {
   static constexpr int kAD_YES_TEXT = 10000;
   static constexpr int kAD_NO_TEXT = 10001;
   static constexpr std::string_view kITEM_POPUP_CLASS = "UIItemPopUp";
+  // The value the social SDK hears with the request of a rewarded video.
+  static constexpr double kRV_AD_REQUEST_VALUE = 0.02;
 
   void Awake() override { Initialization(); }
   void Initialization() override;

@@ -42,34 +42,39 @@ using namespace Farlane;
 
 // The episode table of the shots; starting an episode, reports and quitting are only counted,
 // so the lobby stays on screen.
-class ShotLinks final : public LobbyLinks {
+class ShotLinks {
  public:
   ShotLinks() : m_Table(DataManager::LoadTable<DirectionSEQData>("DIRECTION_SEQ")) {}
   std::vector<int> played;
-  void PlayEpisode(int index) override { played.push_back(index); }
-  const DirectionSEQData* GetEpisodeData(int index) override {
-    for (const DirectionSEQData& row : m_Table)
-      if (row.INDEX == index) return &row;
-    return nullptr;
+
+  LobbyLinks Links() {
+    LobbyLinks l;
+    l.PlayEpisode = [this](int index) { played.push_back(index); };
+    l.GetEpisodeData = [this](int index) -> const DirectionSEQData* {
+      for (const DirectionSEQData& row : m_Table)
+        if (row.INDEX == index) return &row;
+      return nullptr;
+    };
+    l.ReqMainEpisodeReward = [](int, const ItemData&, std::function<void()>) {};
+    l.ScheduleNotification = [](const std::string&, const std::string&, int, int) {};
+    l.CancelNotification = [](int) {};
+    l.ClickButton = [](std::string_view) {};
+    l.UserLoginStep = [](std::string_view) {};
+    l.SavePlayTime = [](bool) {};
+    l.Quit = [] {};
+    l.ReqQuestUpdate = [](std::function<void()>) {};
+    l.ReqMiniGameReward = [](int, int, std::function<void()>) {};
+    l.ReqFreeChargeRubies = [](int) {};
+    l.ShowOfferwall = [](std::function<void(int)>) {};
+    // The shots show the lobby itself: the lobby's tutorial counts as not finished and shows
+    // nothing, so no shop comes up on arrival.
+    l.IsTutorialFinished = [](kTUTORIAL) { return false; };
+    l.PlayTutorial = [](kTUTORIAL) {};
+    l.TutorialFinishEvent = [] {};
+    l.SetVibration = [](bool) {};
+    l.LogEvent = [](std::string_view) {};
+    return l;
   }
-  void ReqMainEpisodeReward(int, const ItemData&, std::function<void()>) override {}
-  void ScheduleNotification(const std::string&, const std::string&, int, int) override {}
-  void CancelNotification(int) override {}
-  void ClickButton(std::string_view) override {}
-  void UserLoginStep(std::string_view) override {}
-  void SavePlayTime(bool) override {}
-  void Quit() override {}
-  void ReqQuestUpdate(std::function<void()>) override {}
-  void ReqMiniGameReward(int, int, std::function<void()>) override {}
-  void ReqFreeChargeRubies(int) override {}
-  void ShowOfferwall(std::function<void(int)>) override {}
-  // The shots show the lobby itself: the lobby's tutorial counts as not finished and shows
-  // nothing, so no shop comes up on arrival.
-  bool IsTutorialFinished(kTUTORIAL) override { return false; }
-  void PlayTutorial(kTUTORIAL) override {}
-  void TutorialFinishEvent() override {}
-  void SetVibration(bool) override {}
-  void LogEvent(std::string_view) override {}
 
  private:
   std::vector<DirectionSEQData> m_Table;
@@ -111,9 +116,8 @@ int main(int argc, char** argv) {
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
     e2e::OpenSignedInFrame(world);
     Run run{*driver, world, argv[1]};
-    auto links = std::make_unique<ShotLinks>();
-    ShotLinks& shotLinks = *links;
-    LobbyLinks::Install(std::move(links));
+    ShotLinks shotLinks;
+    LobbyLinks::Install(shotLinks.Links());
 
     UILobby* lobby = OpenLobby(run, R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1000, "LAST_INDEX": 0, "PLAYER_NAME": "Mina"}})");
     run.Expect(lobby != nullptr, "the lobby of a new player");
@@ -188,7 +192,7 @@ int main(int argc, char** argv) {
       run.Shot("lobby_quit_question");
     }
     failures = run.Finish();
-    LobbyLinks::Install(nullptr);
+    LobbyLinks::Install({});
   }
   ui::Fonts::CloseAll();
   std::printf("%d passed, %d failed\n", failures ? 0 : 1, failures ? 1 : 0);

@@ -253,7 +253,7 @@ TEST_F(Merge, EventsTellTheScreensWhatChanged) {
 
 TEST_F(Merge, TheAdvertisementWaiverFollowsItem342) {
   std::vector<bool> told;
-  data().OnAdvertiseWaiverChanged.Add([&](bool on) { told.push_back(on); });
+  const auto token = DataManager::OnAdvertiseWaiverChanged.Add([&](bool on) { told.push_back(on); });
   SignIn(R"({"ITEM_DATA": {"342": 1}})");
   EXPECT_TRUE(data().IsAdvertiseWaived());
   SignIn(R"({"ITEM_DATA": {"304": 1}})");
@@ -261,7 +261,10 @@ TEST_F(Merge, TheAdvertisementWaiverFollowsItem342) {
   Update(R"({"ITEM_DATA": {"342": 1}})");
   EXPECT_TRUE(data().IsAdvertiseWaived());
   EXPECT_EQ(told.back(), true);
+  Update(R"({"ITEM_DATA": {"342": 0}})");
+  EXPECT_FALSE(data().IsAdvertiseWaived()) << "an answer that takes the item away takes the waiver away";
   EXPECT_EQ(data().GetItemType(342), 1) << "the waiver is goods whatever the table says";
+  DataManager::OnAdvertiseWaiverChanged.Remove(token);
 }
 
 TEST_F(Merge, APurchaseEchoedByTheServerCountsOnce) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/GameManager.h"
 #include "unit/platform/AdsFixture.h"
 
 namespace {
@@ -61,6 +62,20 @@ TEST_F(TapjoyTest, StartingTwiceSubscribesOnce) {
   ConnectRecorder connect(TapjoyManager::OnConnect);
   EXPECT_EQ(Visit(wall, {0}), std::vector<int>{30});
   EXPECT_EQ(connect.reports, (std::vector<bool>{true, false})) << "busy while fetched, idle once shown";
+}
+
+TEST_F(TapjoyTest, TheBackKeyClosesTheWallAndNotTheGameBehindIt) {
+  TapjoyManager& wall = StartedWall();
+  Farlane::GameManager::Instance().Initialization(std::string_view("UIRoot"), 720, 1280);
+  std::vector<int> credits;
+  wall.ShowOfferwall([&credits](int amount) { credits.push_back(amount); });
+  Frames(3);
+  ASSERT_TRUE(OfferwallStandIn::Main().IsShowing());
+  OfferwallStandIn::Main().CompleteOffer(0);
+  world.input().backDown = true;
+  Frames(5);
+  EXPECT_FALSE(OfferwallStandIn::Main().IsShowing());
+  EXPECT_EQ(credits, std::vector<int>{30});
 }
 
 TEST_F(TapjoyTest, TheBalanceIsKeptByTheVendorAcrossRuns) {

@@ -3,6 +3,7 @@
 // fade, which taps reach the story, and the tables the play reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,21 @@ TEST_F(StoryFixture, TheFirstPlayReportsTheStartOnceAndTheLogoStartsThePlay) {
   events.clear();
   manager.PlayEpisode(*manager.GetEpisodeData(1002));
   EXPECT_TRUE(events.empty()) << "the start was reported again before an episode was cleared";
+}
+
+TEST_F(StoryFixture, TheNameInputAndThePrologueCardReportTheNewPlayersSteps) {
+  SignInAt(1000);
+  EpisodeManager& manager = Manager();
+  manager.PlayEpisode(1000);
+  EXPECT_EQ(events, std::vector<std::string>{"step make_name"});
+  GameManager::Instance().Pop<Farlane::UIInputPlayerName>();
+  events.clear();
+  manager.PlayEpisode(*manager.GetEpisodeData(1000));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "PROLOGUE_START_USER") << "the prologue's title card";
+  events.clear();
+  manager.PlayEpisode(*manager.GetEpisodeData(1001));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "PROLOGUE_START_USER"), 0) << "only the prologue's card";
 }
 
 TEST_F(StoryFixture, AnEndingReportsWhoseEndingStarts) {

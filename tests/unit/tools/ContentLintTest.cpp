@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::string_view kItems = R"([{"INDEX":302,"TYPE":1},{"INDEX":"303","TYPE":1}])";
-constexpr std::string_view kTexts = R"([{"INDEX":10000,"SCRIPT":{"KOREAN":"가","ENGLISH":"a"}}])";
+constexpr std::string_view kTexts = R"([{"INDEX":10000,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a","RUSSIAN":"а"}}])";
 
 struct LintCase {
   std::string name;
@@ -62,9 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "scripts/Scripts/DIRECTION_SEQ.json", "[0].PAY.NEED_ITEM", "item code 77"},
         LintCase{"TextMissingInOneLanguage",
                  {{"scripts/Scripts/STRING_EXTRA.json",
-                   R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"b"}},{"INDEX":2,"SCRIPT":{"KOREAN":"나","ENGLISH":"b"}}])"}},
+                   R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"b","RUSSIAN":"в"}},{"INDEX":2,"SCRIPT":{"KOREAN":"나","ENGLISH":"b","RUSSIAN":"г"}}])"}},
                  "scripts/Scripts/STRING_EXTRA.json", "text 2", "no SPANISH text"},
-        LintCase{"TextMissingEnglish", {{"scripts/Scripts/STRING_EXTRA.json", R"([{"INDEX":5,"SCRIPT":{"KOREAN":"가"}}])"}},
+        LintCase{"TextMissingAGameLanguageInEveryRow",
+                 {{"scripts/Scripts/STRING_EXTRA.json", R"([{"INDEX":7,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a"}}])"}},
+                 "scripts/Scripts/STRING_EXTRA.json", "text 7", "no RUSSIAN text"},
+        LintCase{"TextMissingEnglish", {{"scripts/Scripts/STRING_EXTRA.json", R"([{"INDEX":5,"SCRIPT":{"KOREAN":"가","SPANISH":"a","RUSSIAN":"а"}}])"}},
                  "scripts/Scripts/STRING_EXTRA.json", "text 5", "no ENGLISH text"},
         LintCase{"TableNotAnArray", {{"scripts/Scripts/VALUE.json", R"({"INDEX":1})"}}, "scripts/Scripts/VALUE.json", "",
                  "must be a JSON array"},

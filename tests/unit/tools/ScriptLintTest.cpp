@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::string_view kItems = R"([{"INDEX":302,"TYPE":1}])";
-constexpr std::string_view kTexts = R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a"}}])";
+constexpr std::string_view kTexts = R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a","RUSSIAN":"а"}}])";
 constexpr std::string_view kOptions = R"([{"GROUP_CODE":7,"SELECT_INDEX":70,"BUTTON_INDEX":3},
                                          {"GROUP_CODE":7,"SELECT_INDEX":71,"BUTTON_INDEX":5}])";
 constexpr std::string_view kEpisodeFile = "scripts/Scripts/Episode/Sample.json";

@@ -2,6 +2,10 @@
 // the accepted name (the trimmed name is what is sent).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "data/Constants.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
@@ -72,7 +76,7 @@ class NameInput : public stagetest::StageFixture {
 TEST_F(NameInput, ARejectedNameKeepsTheLayerOpenAfterItsPopUp) {
   ASSERT_NE(layer, nullptr);
   Type("Mi na");
-  EXPECT_EQ(layer->m_InputLabel->text(), "Mi na");
+  EXPECT_EQ(layer->Text(), "Mi na");
   layer->OnClickConfirm();
   UIPopUp* popUp = OpenPopUp();
   ASSERT_NE(popUp, nullptr);
@@ -111,6 +115,47 @@ TEST_F(NameInput, TypingStopsAtTheLengthLimit) {
   EXPECT_EQ(layer->Text(), "\xEB\xAF\xBC\xEC\x95\x84" "abcdefgh");
   Type("ij");  // one character too many: refused whole
   EXPECT_EQ(layer->Text(), "\xEB\xAF\xBC\xEC\x95\x84" "abcdefgh");
+}
+
+TEST_F(NameInput, BackspaceErasesTheLastCharacterInTheOrderItWasPressed) {
+  ASSERT_NE(layer, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> frames;  // "\b" presses Backspace
+    std::string text;
+  };
+  const Case cases[] = {
+      {"typed, erased, typed", {"Lena", "\b", "a"}, "Lena"},
+      {"within one frame", {"ab\b\bc"}, "c"},
+      {"a Hangul syllable goes whole", {"\xEB\xAF\xBC\xEC\x95\x84", "\b"}, "\xEB\xAF\xBC"},
+      {"nothing to erase", {"\b\b", "x"}, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (!layer->Text().empty()) Type("\b");
+    for (std::string_view frame : c.frames) {
+      for (char ch : frame) {
+        if (ch == '\b')
+          world.input().Erase();
+        else
+          world.input().AppendText(std::string_view(&ch, 1));
+      }
+      RunFrames(1);
+    }
+    EXPECT_EQ(layer->Text(), c.text);
+  }
+}
+
+TEST_F(NameInput, TheCaretBlinksAfterTheTextAndShowsAtOnceWhenTyping) {
+  ASSERT_NE(layer, nullptr);
+  const std::string caret(UIInputPlayerName::kCARET);
+  Type("Mina");
+  EXPECT_EQ(layer->m_InputLabel->text(), "Mina" + caret);
+  const int blinkFrames = static_cast<int>(UIInputPlayerName::kCARET_BLINK / kFrameTime) + 2;
+  RunFrames(blinkFrames);
+  EXPECT_EQ(layer->m_InputLabel->text(), "Mina") << "off for the second half of the blink";
+  Type("\b");
+  EXPECT_EQ(layer->m_InputLabel->text(), "Min" + caret);
 }
 
 }  // namespace

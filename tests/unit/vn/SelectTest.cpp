@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Constants.h"
@@ -356,6 +357,8 @@ TEST_F(Choices, AnAdOptionAsksBeforeTheVideoUnlessTheAdsAreBoughtOff) {
     ++videos;
     done(true);
   };
+  std::vector<std::pair<std::string, double>> storyEvents;
+  layer->m_Hooks.logStoryEvent = [&](std::string_view name, double value) { storyEvents.emplace_back(name, value); };
   Open({Option(1, 11, {}, 1), Option(2, 13)}, 10);
   Arrive();
   layer->Buttons()[0]->OnClickSelectText();
@@ -375,6 +378,8 @@ TEST_F(Choices, AnAdOptionAsksBeforeTheVideoUnlessTheAdsAreBoughtOff) {
   EXPECT_EQ(videos, 1);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].selectIndex, 1);
+  EXPECT_EQ(storyEvents, (std::vector<std::pair<std::string, double>>{{"RV_AD_REQUEST", 0.02}}))
+      << "the video's request is a story event worth 0.02 to the social SDK";
 
   layer->m_Hooks.adsIgnore = [] { return true; };
   Open({Option(3, 11, {}, 1)});

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameComposition.h"
 #include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
@@ -31,7 +32,7 @@ class StoryReward : public stagetest::StageFixture {
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
     PoolManager::Instance().Create<UIFavorDirection>(Constants::kPREFAB_UI_FAVOR_DIRECTION, 1);
-    LinkStoryScreens();
+    ComposeGame();  // the game's own composition fills the presentation
   }
   ~StoryReward() override {
     if (EpisodeManager::HasInstance()) EpisodeManager::Instance().DisposeObject();

@@ -22,6 +22,7 @@
 #include "screens/closet/UICloset.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/tutorial/TutorialManager.h"
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
@@ -38,7 +39,7 @@ namespace {
 
 using namespace Farlane;
 
-struct Recorder final : LobbyLinks {
+struct Recorder {
   struct Scheduled {
     std::string title, text;
     int id, seconds;
@@ -63,40 +64,45 @@ struct Recorder final : LobbyLinks {
   std::vector<std::string> events;
   std::vector<bool> vibration;
 
-  void PlayEpisode(int index) override { played.push_back(index); }
-  const DirectionSEQData* GetEpisodeData(int index) override {
-    auto it = episodes.find(index);
-    return it == episodes.end() ? nullptr : &it->second;
+  // Links that record what the lobby asked.
+  LobbyLinks Links() {
+    LobbyLinks l;
+    l.PlayEpisode = [this](int index) { played.push_back(index); };
+    l.GetEpisodeData = [this](int index) -> const DirectionSEQData* {
+      auto it = episodes.find(index);
+      return it == episodes.end() ? nullptr : &it->second;
+    };
+    l.ReqMainEpisodeReward = [this](int count, const ItemData& reward, std::function<void()> cb) {
+      rewardRequests.emplace_back(count, reward);
+      rewardAnswer = std::move(cb);
+    };
+    l.ScheduleNotification = [this](const std::string& title, const std::string& text, int id, int seconds) {
+      scheduled.push_back({title, text, id, seconds});
+    };
+    l.CancelNotification = [this](int id) { cancelled.push_back(id); };
+    l.ClickButton = [this](std::string_view b) { clicks.emplace_back(b); };
+    l.UserLoginStep = [this](std::string_view s) { steps.emplace_back(s); };
+    l.SavePlayTime = [this](bool f) { playTimeSaves.push_back(f); };
+    l.Quit = [this] { ++quits; };
+    l.ReqQuestUpdate = [this](std::function<void()> cb) {
+      ++questRequests;
+      questAnswer = std::move(cb);
+    };
+    l.ReqMiniGameReward = [this](int itemCode, int qty, std::function<void()> cb) {
+      miniGameRequests.emplace_back(itemCode, qty);
+      miniGameAnswer = std::move(cb);
+    };
+    l.ReqFreeChargeRubies = [this](int qty) { freeRubies.push_back(qty); };
+    l.ShowOfferwall = [this](std::function<void(int)> reward) { offerwallReward = std::move(reward); };
+    l.IsTutorialFinished = [this](kTUTORIAL kind) {
+      return std::find(finishedTutorials.begin(), finishedTutorials.end(), kind) != finishedTutorials.end();
+    };
+    l.PlayTutorial = [this](kTUTORIAL kind) { playedTutorials.push_back(kind); };
+    l.TutorialFinishEvent = [this] { ++tutorialTouches; };
+    l.SetVibration = [this](bool on) { vibration.push_back(on); };
+    l.LogEvent = [this](std::string_view name) { events.emplace_back(name); };
+    return l;
   }
-  void ReqMainEpisodeReward(int count, const ItemData& reward, std::function<void()> cb) override {
-    rewardRequests.emplace_back(count, reward);
-    rewardAnswer = std::move(cb);
-  }
-  void ScheduleNotification(const std::string& title, const std::string& text, int id, int seconds) override {
-    scheduled.push_back({title, text, id, seconds});
-  }
-  void CancelNotification(int id) override { cancelled.push_back(id); }
-  void ClickButton(std::string_view b) override { clicks.emplace_back(b); }
-  void UserLoginStep(std::string_view s) override { steps.emplace_back(s); }
-  void SavePlayTime(bool f) override { playTimeSaves.push_back(f); }
-  void Quit() override { ++quits; }
-  void ReqQuestUpdate(std::function<void()> cb) override {
-    ++questRequests;
-    questAnswer = std::move(cb);
-  }
-  void ReqMiniGameReward(int itemCode, int qty, std::function<void()> cb) override {
-    miniGameRequests.emplace_back(itemCode, qty);
-    miniGameAnswer = std::move(cb);
-  }
-  void ReqFreeChargeRubies(int qty) override { freeRubies.push_back(qty); }
-  void ShowOfferwall(std::function<void(int)> reward) override { offerwallReward = std::move(reward); }
-  bool IsTutorialFinished(kTUTORIAL kind) override {
-    return std::find(finishedTutorials.begin(), finishedTutorials.end(), kind) != finishedTutorials.end();
-  }
-  void PlayTutorial(kTUTORIAL kind) override { playedTutorials.push_back(kind); }
-  void TutorialFinishEvent() override { ++tutorialTouches; }
-  void SetVibration(bool on) override { vibration.push_back(on); }
-  void LogEvent(std::string_view name) override { events.emplace_back(name); }
 };
 
 DirectionSEQData Episode(int index, kEPISODE type, int chapter) {
@@ -128,13 +134,13 @@ class Lobby : public stagetest::StageFixture {
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
     if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager::Instance().Create<UIPopUp>("Prefabs/UI/Popup/UIPopUp", 1);
-    auto links = std::make_unique<Recorder>();
-    recorder = links.get();
+    m_Recorder = std::make_unique<Recorder>();
+    recorder = m_Recorder.get();
     recorder->episodes = {{1000, Episode(1000, kEPISODE::PROLOG, 0)}, {1003, Episode(1003, kEPISODE::MAIN, 2)},
                           {1004, Episode(1004, kEPISODE::CRITICAL, 2)}};
-    LobbyLinks::Install(std::move(links));
+    LobbyLinks::Install(recorder->Links());
   }
-  ~Lobby() override { LobbyLinks::Install(nullptr); }
+  ~Lobby() override { LobbyLinks::Install({}); }
 
   UILobby* Open(const char* document) {
     EXPECT_TRUE(DataManager::Instance().SetUserData(document, kLOGIN_TYPE::Guest));
@@ -164,6 +170,7 @@ class Lobby : public stagetest::StageFixture {
     RunFrames(1);
   }
 
+  std::unique_ptr<Recorder> m_Recorder;
   Recorder* recorder = nullptr;
 };
 
@@ -355,6 +362,55 @@ TEST_F(Lobby, LosingFocusSchedulesTheRemindersAndRegainingItCancelsThem) {
   world.input().focusChanges = {false};
   RunFrames(1);
   EXPECT_TRUE(recorder->scheduled.empty());
+}
+
+TEST_F(Lobby, TheTutorialsKnowWhatIsFinishedAndReadTheirStepsUnlessEveryOneIs) {
+  PutResource("Scripts/TUTORIAL.json",
+              std::string_view(R"([{"TYPE": 1, "STRING": 15001}, {"TYPE": 2, "STRING": 15009}, {"TYPE": 1, "STRING": 15002}])"));
+  struct Case {
+    const char* document;
+    bool lobbyFinished;
+    std::size_t lobbySteps;
+  };
+  for (const Case& c : {Case{R"({"TUTORIAL_DATA": {}})", false, 2u}, Case{R"({"TUTORIAL_DATA": {"10": 1}})", true, 2u},
+                        Case{R"({"TUTORIAL_DATA": {"1": 1, "2": 2, "3": 3, "4": 4, "5": 5, "6": 6}})", true, 0u}}) {
+    SCOPED_TRACE(c.document);
+    ASSERT_TRUE(DataManager::Instance().SetUserData(c.document, kLOGIN_TYPE::Guest));
+    TutorialManager& tutorials = TutorialManager::Instance();
+    tutorials.Initialization();
+    EXPECT_EQ(TutorialManager::IsTutorialFinished(kTUTORIAL::Lobby), c.lobbyFinished);
+    EXPECT_FALSE(TutorialManager::IsTutorialFinished(kTUTORIAL::Explore) && c.lobbySteps > 0);
+    EXPECT_EQ(tutorials.Steps(kTUTORIAL::Lobby).size(), c.lobbySteps);
+    tutorials.PlayTutorial(kTUTORIAL::Lobby);
+    EXPECT_EQ(Placeholder() != nullptr, !c.lobbyFinished) << "an unfinished tutorial opens its placeholder";
+    if (Placeholder()) Placeholder()->OnClickClose();
+  }
+}
+
+TEST_F(Lobby, TheBackKeyClosesTheMenuAndLeavesThePanelsBeforeItAsksToQuit) {
+  struct Case {
+    const char* what;
+    void (*before)(UILobby&);
+    UILobby::kMODE modeAfter;
+  };
+  const Case cases[] = {
+      {"the open menu", [](UILobby& l) { l.OnClickDropdown(); }, UILobby::kMODE::Lobby},
+      {"the closet", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionCloset); }, UILobby::kMODE::Lobby},
+      {"the hotel", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel); }, UILobby::kMODE::Lobby},
+  };
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before(*lobby);
+    RunFrames(60);
+    PressBack();
+    RunFrames(60);
+    EXPECT_EQ(OpenPopUp(), nullptr) << "no question about quitting";
+    EXPECT_FALSE(lobby->IsDropdownOpen());
+    EXPECT_EQ(lobby->Mode(), c.modeAfter);
+  }
+  EXPECT_EQ(recorder->quits, 0);
 }
 
 TEST_F(Lobby, TheBackKeyAsksBeforeQuittingAndQuittingSchedulesTheReminders) {

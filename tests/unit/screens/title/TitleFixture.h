@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/GameComposition.h"
 #include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
@@ -33,7 +34,9 @@ inline constexpr std::string_view kNewPlayer = R"({"DT": 100, "ITEM_DATA": {"304
 
 class TitleFixture : public nettest::NetFixture {
  protected:
+  // The game's own composition: the title opens the lobby and brings up the episodes it links.
   TitleFixture() {
+    ComposeGame();
     transport().answers["/functions/onGetServerData"] = nettest::Result(ServerData());
     transport().answers["/functions/onGetAll"] = nettest::Result(kNewPlayer);
     FirebaseManager& firebase = FirebaseManager::Instance();

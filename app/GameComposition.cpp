@@ -1,0 +1,18 @@
+#include "app/GameComposition.h"
+
+#include "data/DataManager.h"
+#include "platform/AppLovinManager.h"
+#include "screens/common/StoryScreenLinks.h"
+#include "screens/lobby/LobbyLinks.h"
+#include "story/StoryHooks.h"
+
+void ComposeGame() {
+  Farlane::InstallStoryHooks(Farlane::GamePlatform(), GameStoryScreens());
+  LobbyLinks::Install(GameLobbyLinks());
+
+  // Holding the waiver item turns the advertisements off: banners and interstitials stay away,
+  // ad-unlocked choices open at once and no impression is reported.
+  static Farlane::Event<bool>::Token waiver = 0;
+  DataManager::OnAdvertiseWaiverChanged.Remove(waiver);
+  waiver = DataManager::OnAdvertiseWaiverChanged.Add([](bool waived) { AppLovinManager::Instance().SetAdsIgnore(waived); });
+}
