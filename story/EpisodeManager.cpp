@@ -222,7 +222,7 @@ void EpisodeManager::StartByKind(const DirectionSEQData& data) {
     }
     case kEPISODE::SPECIAL:
       if (lastIndex > 0) return PlayEpisode(data);
-      return Call(m_Screens.startSpecialMode);
+      return OfferOrContinueSoon(m_Screens.startSpecialMode, episodeIndex);
     case kEPISODE::CRITICAL: return StartCritical(episodeIndex, data);
     case kEPISODE::ENDING: Game().Push<UIEnding>(kPREFAB_UI_ENDING); return;
     case kEPISODE::MAIN:
@@ -232,10 +232,19 @@ void EpisodeManager::StartByKind(const DirectionSEQData& data) {
   host::log::Error("episode play: episode {} has the unknown kind {}", episodeIndex, data.TYPE);
 }
 
+template <class Hook, class... Args>
+void EpisodeManager::OfferOrContinueSoon(const Hook& offer, int episodeIndex, Args&&... args) {
+  if (offer) return offer(std::forward<Args>(args)...);
+  // The screen that offers this episode (special mode, the critical offer, its tutorial) is not
+  // in this build: to the player the story goes on later, as at the end of what is published.
+  host::log::Warn("episode play: nothing offers episode {} yet", episodeIndex);
+  ShowStoryContinuesSoon();
+}
+
 void EpisodeManager::StartCritical(int episodeIndex, const DirectionSEQData& data) {
   if (PlayerEndingCount() == 0 && data.INDEX == kCRITICAL_TUTORIAL_EPISODE) {
     if (m_Screens.isCriticalTutorialFinished && m_Screens.isCriticalTutorialFinished()) return PlayEpisode(data);
-    return Call(m_Screens.playCriticalTutorial);
+    return OfferOrContinueSoon(m_Screens.playCriticalTutorial, data.INDEX);
   }
   const auto clothes = std::find_if(data.IF.begin(), data.IF.end(),
                                     [](const If& c) { return c.NEED_TYPE == static_cast<int>(kIF_TYPE::Clothes); });
@@ -253,7 +262,8 @@ void EpisodeManager::StartCritical(int episodeIndex, const DirectionSEQData& dat
     purchased = true;
   }
   const DirectionSEQData* next = GetEpisodeData(episodeIndex + 1);
-  Call(m_Screens.showCriticalPopUp, purchased, *clothes, next ? *next : DirectionSEQData{});
+  OfferOrContinueSoon(m_Screens.showCriticalPopUp, data.INDEX, purchased, *clothes,
+                      next ? *next : DirectionSEQData{});
 }
 
 void EpisodeManager::PlayEpisode(const DirectionSEQData& data) {

@@ -126,6 +126,10 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   void ReportClear();
   void ReportLastPublishedClear();
   void ShowStoryContinuesSoon();
+  // Calls the screen that offers the episode, or tells the player the story continues soon when
+  // no screen does.
+  template <class Hook, class... Args>
+  void OfferOrContinueSoon(const Hook& offer, int episodeIndex, Args&&... args);
   // The type-specific start of an episode (name input, special mode, critical pop-up, ...).
   void StartByKind(const DirectionSEQData& data);
   void ChainMainEpisode();

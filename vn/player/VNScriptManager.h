@@ -218,7 +218,6 @@ class VNScriptManager : public SingletonSceneObject<T>, public VNScriptPlayer {
     m_Index = nextIndex;
     const VN_EPISODE_DATA* line = GetEpisodeData(nextIndex);
     if (!line) return false;
-    m_IsEscapeScript = line->IsEscape();
     if (m_State == kSTATE::SelectTalk) {
       if (scriptType == 0) {
         const VN_EPISODE_DATA* previous = GetEpisodeData(prev);
@@ -234,6 +233,9 @@ class VNScriptManager : public SingletonSceneObject<T>, public VNScriptPlayer {
         return MoveToNext(idx, 0);
       }
     }
+    // Only a line that is played ends the episode: a line passed over with another option's
+    // branch never does.
+    m_IsEscapeScript = line->IsEscape();
     m_ReplaySelectType = 0;
     if (!OnCheckCondition()) return MoveToNext(m_Index + 1, 0);
     if (OnBreakCondition()) return false;

@@ -36,13 +36,24 @@ class DroppingStore final : public Store {
     return m_Real.LinkProvider(provider, subject, uid);
   }
   void DeleteUser(const std::string& uid) override { m_Real.DeleteUser(uid); }
-  void EditUser(const std::string& uid, const UserEdit& edit) override {
+  using Store::EditUser;
+  void EditUser(const std::string& uid, std::optional<std::int64_t> generation, const UserEdit& edit) override {
     if (dropBeforeEdit) m_Real.DeleteUser(uid);
-    m_Real.EditUser(uid, edit);
+    m_Real.EditUser(uid, generation, edit);
   }
   std::optional<json::object> ReadDocument(const std::string& uid) override { return m_Real.ReadDocument(uid); }
   std::vector<LedgerEntry> Ledger(const std::string& uid) override { return m_Real.Ledger(uid); }
   void SetBanned(const std::string& uid, bool banned) override { m_Real.SetBanned(uid, banned); }
+  std::optional<AccountState> Account(const std::string& uid) override { return m_Real.Account(uid); }
+  std::vector<std::string> UsersAfter(const std::string& after, std::size_t limit) override {
+    return m_Real.UsersAfter(after, limit);
+  }
+  std::int64_t CreateServerMail(const std::string& recipient, const json::object& mail) override {
+    return m_Real.CreateServerMail(recipient, mail);
+  }
+  std::optional<ServerMail> FindServerMail(std::int64_t mailId) override { return m_Real.FindServerMail(mailId); }
+  void AppendAudit(const AuditEntry& entry) override { m_Real.AppendAudit(entry); }
+  std::vector<AuditEntry> Audit(std::size_t limit) override { return m_Real.Audit(limit); }
 
  private:
   SqliteStore m_Real;

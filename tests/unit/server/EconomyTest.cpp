@@ -116,7 +116,8 @@ class EconomyTest : public ::testing::Test {
   std::string Player(std::string_view given) {
     const std::string uid = "player" + std::to_string(++players_);
     EXPECT_TRUE(store_->CreateUser(uid));
-    functions_->Call("onGetAll", uid, json::object{{"UUID", uid}, {"LOCAL_DT", std::to_string(now_)}});
+    functions_->Call("onGetAll", uid, *store_->TokenGeneration(uid),
+                     json::object{{"UUID", uid}, {"LOCAL_DT", std::to_string(now_)}});
     store_->EditUser(uid, [&](UserRecord& record) {
       Merge(*record.document, Object(given));
       return UserChange{true, {}};
@@ -127,7 +128,7 @@ class EconomyTest : public ::testing::Test {
   std::int64_t Update(const std::string& uid, const std::string& packet) {
     const json::object document = *store_->ReadDocument(uid);
     json::object answer = functions_->Call(
-        "onUpdateUserData", uid,
+        "onUpdateUserData", uid, *store_->TokenGeneration(uid),
         json::object{{"UUID", uid}, {"DT", std::to_string(document.at("DT").as_int64())}, {"PACKET", packet}});
     return answer.at("ERROR").as_int64();
   }

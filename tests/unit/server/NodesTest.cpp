@@ -109,7 +109,7 @@ TEST_F(NodesTest, APlayerMovesBetweenNodesAndSessionsHoldOnBoth) {
 
   // A ban made through one node holds on the other, which last saw the row unbanned.
   nodes_[1].app->store().SetBanned(uid, true);
-  EXPECT_EQ(AddRuby(0, token, uid, second, 7).at("ERROR").as_int64(), 5);
+  EXPECT_EQ(AddRuby(0, token, uid, second, 7), (json::object{{"HTTP", 403}}));
   nodes_[1].app->store().SetBanned(uid, false);
 
   ASSERT_EQ(nodes_[1].client->Post("/auth/signOut", "{}", token).status, 200);

@@ -83,6 +83,30 @@ TEST_F(StoryFixture, StartsEachKindOfEpisodeFromItsOwnScreen) {
   }
 }
 
+TEST_F(StoryFixture, AnEpisodeNoScreenOffersYetTellsThePlayerTheStoryContinuesSoon) {
+  struct Case {
+    int episode;
+    std::string document;
+    void (*unset)(Farlane::StoryScreens&);
+  };
+  const std::vector<Case> cases = {
+      {2001, "", [](Farlane::StoryScreens& s) { s.startSpecialMode = nullptr; }},
+      {1005, "", [](Farlane::StoryScreens& s) { s.playCriticalTutorial = nullptr; }},
+      {1005, R"("PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})",
+       [](Farlane::StoryScreens& s) { s.showCriticalPopUp = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "episode " << c.episode << " " << c.document);
+    SignInAt(c.episode, 0, c.document);
+    EpisodeManager& manager = Manager();
+    c.unset(manager.Screens());
+    const std::size_t before = OpenPopUpTexts().size();
+    manager.PlayEpisode(c.episode);
+    RunFrames(2);
+    EXPECT_EQ(OpenPopUpTexts().size(), before + 1) << "the player is told, not left with nothing happening";
+  }
+}
+
 TEST_F(StoryFixture, TheFirstPlayReportsTheStartOnceAndTheLogoStartsThePlay) {
   SignInAt(1001);
   EpisodeManager& manager = Manager();

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::string_view kItems = R"([{"INDEX":302,"TYPE":1}])";
-constexpr std::string_view kTexts = R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a"}},
-                                       {"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title"}}])";
+constexpr std::string_view kTexts = R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a","RUSSIAN":"a"}},
+                                       {"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title","SPANISH":"Title","RUSSIAN":"Title"}}])";
 const std::string kEpisodeRow = R"({"INDEX":1000,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":1})";
 const std::string kWithMusic = R"([{"INDEX":1,"SOUND":{"BGM":"Harbour","EFFECT":"Knock"},"ESCAPE":1}])";
 
@@ -97,8 +97,8 @@ namespace {
 TEST(TableLint, OutfitsAreTheClosetsWithNamesAndEveryGroupIsOpened) {
   toolstest::TempDir dir;
   dir.Put("scripts/Scripts/ITEM.json", kItems);
-  dir.Put("scripts/Scripts/STRING_SERVER.json", R"([{"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title"}},
-                                                   {"INDEX":17001,"SCRIPT":{"KOREAN":"여름 원피스","ENGLISH":"Summer Dress"}}])");
+  dir.Put("scripts/Scripts/STRING_SERVER.json", R"([{"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title","SPANISH":"Title","RUSSIAN":"Title"}},
+                                                   {"INDEX":17001,"SCRIPT":{"KOREAN":"여름 원피스","ENGLISH":"Summer Dress","SPANISH":"Summer Dress","RUSSIAN":"Summer Dress"}}])");
   dir.Put("scripts/Scripts/WAREHOUSE.json", R"([{"INDEX":17001},{"INDEX":17002}])");
   dir.Put("scripts/Scripts/DIRECTION_SEQ.json",
           R"([{"INDEX":1005,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17001,"NEED_QTY":1}]},

@@ -403,6 +403,30 @@ TEST_F(PlayerTest, AnEmptyBranchGoesOnWithTheCommonStory) {
   EXPECT_EQ(player.State(), kVN_STATE::Talk);
 }
 
+TEST_F(PlayerTest, TheLastLineRightAfterTheTakenBranchIsPlayed) {
+  // The episode's last line follows the last option's branch directly: leaving the branch must
+  // not count that line as reached already.
+  std::vector<VN_EPISODE_DATA> lines = BranchScript();
+  lines.erase(lines.end() - 2);  // without L15, B1 is followed by the last line
+  lines.back().INDEX = 15;
+  const std::vector<BranchCase> cases = {
+      {"A", 11, 1, {"A1", "L16"}},
+      {"B", 13, 2, {"B1", "L16"}},
+  };
+  for (const BranchCase& c : cases) {
+    player.m_Finished.clear();
+    RegisterStage();
+    Load(lines, BranchOptions());
+    player.Play();
+    for (int i = 0; i < 9; ++i) Tap();
+    ASSERT_EQ(player.State(), kVN_STATE::Select) << c.name;
+    Journal().clear();
+    EXPECT_TRUE(Pick(c.buttonLine, c.mark)) << c.name;
+    TapUntilFinished();
+    EXPECT_EQ(Spoken(), c.spoken) << c.name;
+  }
+}
+
 TEST_F(PlayerTest, AReplayFollowsTheSavedOption) {
   RegisterStage();
   Load(BranchScript(), BranchOptions());
