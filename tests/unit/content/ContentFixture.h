@@ -54,12 +54,16 @@ inline std::string MakeZip(const std::map<std::string, std::string>& entries) {
   zip_error_init(&error);
   zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
   zip_source_keep(target);
+  constexpr time_t kZipTime = 1700000000;
   zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
   if (!archive) throw std::runtime_error(zip_error_strerror(&error));
   for (const auto& [name, bytes] : entries) {
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, 0);
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    // A fixed time, so the same entries make the same bytes: the manifest is zipped once for its
+    // hash and again for its file, and the two must agree whenever the clock ticks between them.
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kZipTime, 0);
   }
   zip_close(archive);
   zip_source_open(target);
