@@ -2,7 +2,7 @@
 
 #include "server/Clock.h"
 
-#include "server/Crypto.h"
+#include "server/auth/Crypto.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <fmt/format.h>

@@ -2,15 +2,15 @@
 
 // The whole server put together from its settings: store, sign-in, functions, content, HTTP.
 
-#include "server/Auth.h"
-#include "server/ContentFiles.h"
-#include "server/GameFunctions.h"
-#include "server/HttpServer.h"
-#include "server/Metrics.h"
-#include "server/ProviderTokens.h"
-#include "server/ServerDataFile.h"
-#include "server/Service.h"
-#include "server/Store.h"
+#include "server/auth/Auth.h"
+#include "server/cdn/ContentFiles.h"
+#include "server/functions/GameFunctions.h"
+#include "server/http/HttpServer.h"
+#include "server/http/Metrics.h"
+#include "server/auth/ProviderTokens.h"
+#include "server/functions/ServerDataFile.h"
+#include "server/http/Service.h"
+#include "server/store/Store.h"
 
 #include <filesystem>
 #include <memory>

@@ -4,7 +4,7 @@
 // checks its input, acts through the store (or on the server-data file) and leaves one row in
 // the audit table naming the operator, the action, its target and its outcome.
 
-#include "server/Store.h"
+#include "server/store/Store.h"
 #include "server/admin/Mailing.h"
 
 #include <cstdint>

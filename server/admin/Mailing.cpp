@@ -1,6 +1,6 @@
 #include "server/admin/Mailing.h"
 
-#include "server/PlayerDocument.h"
+#include "server/functions/PlayerDocument.h"
 #include "server/admin/AdminError.h"
 
 #include <boost/json/parse.hpp>

@@ -4,7 +4,7 @@
 // one player's mailbox or in every player's, one player at a time under the same row lock as
 // the server's own updates.
 
-#include "server/Store.h"
+#include "server/store/Store.h"
 
 #include <boost/json/object.hpp>
 

@@ -1,7 +1,7 @@
 #include "server/admin/Notices.h"
 
 #include "host/json/Json.h"
-#include "server/ServerDataFile.h"
+#include "server/functions/ServerDataFile.h"
 #include "server/admin/AdminError.h"
 
 #include <boost/json/serialize.hpp>

@@ -1,7 +1,7 @@
 // glimmerhaven-admin: the operator's commands, run beside the server on the same database.
 
 #include "server/Clock.h"
-#include "server/Store.h"
+#include "server/store/Store.h"
 #include "server/admin/AdminCommands.h"
 #include "server/admin/AdminError.h"
 

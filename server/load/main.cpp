@@ -2,7 +2,7 @@
 // several servers sharing one database, the players spread over them in turn), then prints one
 // JSON line with the rate and latency of the acknowledged updates.
 
-#include "server/HttpClient.h"
+#include "server/http/HttpClient.h"
 
 #include <CLI/CLI.hpp>
 #include <boost/json.hpp>

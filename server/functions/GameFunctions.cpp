@@ -1,0 +1,227 @@
+#include "server/functions/GameFunctions.h"
+
+#include "server/functions/PacketCheck.h"
+#include "server/functions/PlayerDocument.h"
+
+#include <boost/json/parse.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace server {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::int64_t kQuarterHourMs = 15LL * 60 * 1000;
+constexpr std::int64_t kLargestTzOffsetMs = 14LL * 60 * 60 * 1000;
+constexpr std::int64_t kActivityLeadMs = 5LL * 60 * 1000;
+
+json::object Error(int code) { return {{"ERROR", code}}; }
+
+std::optional<std::int64_t> IntegerArgument(const json::object& args, std::string_view key) {
+  const auto* value = args.if_contains(key);
+  return value != nullptr ? ReadInteger(*value) : std::nullopt;
+}
+
+std::optional<std::string> TextArgument(const json::object& args, std::string_view key) {
+  const auto* value = args.if_contains(key);
+  if (value == nullptr || !value->is_string()) {
+    return std::nullopt;
+  }
+  return std::string(value->as_string());
+}
+
+// The device's offset from the server clock, taken as a time zone: whole quarter hours.
+std::int64_t TimeZoneOffset(std::int64_t local_ms, std::int64_t now_ms) {
+  // In floating point: the difference of two far-apart stamps does not fit in 64 bits.
+  const double offset =
+      std::round((static_cast<double>(local_ms) - static_cast<double>(now_ms)) / kQuarterHourMs) *
+      kQuarterHourMs;
+  return static_cast<std::int64_t>(std::clamp(offset, -static_cast<double>(kLargestTzOffsetMs),
+                                              static_cast<double>(kLargestTzOffsetMs)));
+}
+
+}  // namespace
+
+GameFunctions::GameFunctions(Store& store, ServerDataFile& server_data, Metrics& metrics,
+                             Clock now_ms, EconomyGate* economy)
+    : store_(store),
+      server_data_(server_data),
+      metrics_(metrics),
+      now_ms_(std::move(now_ms)),
+      economy_(economy) {}
+
+bool GameFunctions::Exists(std::string_view name) {
+  static constexpr std::array<std::string_view, 5> kNames = {
+      "onGetAll", "onGetServerData", "onUpdateUserData", "dropAccount", "onUpdateActiveDT"};
+  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+bool GameFunctions::NeedsSignIn(std::string_view name) { return name != "onGetServerData"; }
+
+bool GameFunctions::OpenToBanned(std::string_view name) {
+  return name == "onGetAll" || name == "dropAccount";
+}
+
+json::object GameFunctions::Call(std::string_view name, const std::string& uid,
+                                 std::int64_t generation, const json::object& args) {
+  if (name == "onGetServerData") {
+    return GetServerData();
+  }
+  const std::optional<std::string> claimed = TextArgument(args, "UUID");
+  if (!claimed) {
+    return Error(game_error::kMalformed);
+  }
+  if (*claimed != uid) {
+    spdlog::warn("{} by {}: UUID names another user", name, uid);
+    return Error(game_error::kWrongUser);
+  }
+  if (name == "onGetAll") {
+    return GetAll(uid, generation, args);
+  }
+  if (name == "onUpdateUserData") {
+    return UpdateUserData(uid, generation, args);
+  }
+  if (name == "dropAccount") {
+    return DropAccount(uid, generation);
+  }
+  return UpdateActiveDT(uid, generation, args);
+}
+
+json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generation,
+                                   const json::object& args) {
+  const auto* local_dt = args.if_contains("LOCAL_DT");
+  const std::optional<std::int64_t> local_ms =
+      local_dt != nullptr ? ReadInteger(*local_dt) : std::nullopt;
+  if (local_dt != nullptr && !local_ms) {
+    return Error(game_error::kMalformed);
+  }
+  Prologue prologue;
+  prologue.player_name = TextArgument(args, "PLAYER_NAME");
+  prologue.direction_index = IntegerArgument(args, "DIRECTION_INDEX");
+  prologue.last_index = IntegerArgument(args, "LAST_INDEX");
+
+  json::object answer;
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
+    const std::int64_t now = now_ms_();
+    if (local_ms) {
+      record.tz_offset_ms = TimeZoneOffset(*local_ms, now);
+    }
+    if (!record.document) {
+      record.document = NewPlayerDocument();
+    }
+    ApplyPrologue(*record.document, prologue);
+    StartSession(*record.document, now, record.tz_offset_ms);
+    (*record.document)["ERROR"] = 0;
+    (*record.document)["BANNED"] = record.banned;
+    answer = *record.document;
+    return UserChange{true, {}};
+  });
+  spdlog::info("onGetAll by {}: session {}", uid, answer["DT"].as_int64());
+  return answer;
+}
+
+json::object GameFunctions::GetServerData() {
+  json::object answer{{"ERROR", 0}, {"DT", now_ms_()}};
+  for (auto& member : server_data_.Current()) {
+    if (member.key() != "ERROR" && member.key() != "DT") {
+      answer[member.key()] = member.value();
+    }
+  }
+  return answer;
+}
+
+json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t generation,
+                                           const json::object& args) {
+  const std::optional<std::int64_t> stamp = IntegerArgument(args, "DT");
+  const std::optional<std::string> packet_text = TextArgument(args, "PACKET");
+  if (!stamp || !packet_text || packet_text->size() > kLargestPacketBytes) {
+    return Error(game_error::kMalformed);
+  }
+  boost::system::error_code parse_error;
+  json::value packet = json::parse(*packet_text, parse_error);
+  if (parse_error || !packet.is_object()) {
+    spdlog::info("onUpdateUserData by {}: the packet is not a JSON object", uid);
+    return Error(game_error::kMalformed);
+  }
+  // Checked before the user's row is locked: a bad packet costs no database time.
+  if (const std::optional<PacketFault> fault = CheckPacket(packet.as_object())) {
+    spdlog::info("onUpdateUserData by {}: refused ({} bytes): {} {}", uid, packet_text->size(),
+                 fault->where, fault->reason);
+    return Error(fault->error);
+  }
+  json::object answer;
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
+    if (!record.document) {
+      answer = Error(game_error::kNoDocument);
+      return UserChange{};
+    }
+    const std::int64_t session = ReadInteger((*record.document)["DT"]).value_or(0);
+    if (*stamp != session) {
+      answer = Error(*stamp < session ? game_error::kInUseElsewhere : game_error::kMalformed);
+      return UserChange{};
+    }
+    if (record.banned) {
+      answer = Error(game_error::kBanned);
+      return UserChange{};
+    }
+    const std::int64_t now = now_ms_();
+    EconomyVerdict verdict;
+    if (economy_ != nullptr) {
+      verdict = economy_->Judge(uid, *record.document, packet.as_object(), now,
+                                record.tz_offset_ms);
+      if (verdict.refusal) {
+        answer = Error(game_error::kRejected);
+        return UserChange{};
+      }
+    }
+    AppliedPacket applied = ApplyPacket(*record.document, packet.as_object(), now);
+    answer = std::move(applied.answer);
+    if (applied.error != 0) {
+      spdlog::info("onUpdateUserData by {}: refused: {}", uid, applied.reason);
+      return UserChange{};
+    }
+    if (economy_ != nullptr) {
+      economy_->Book(*record.document, verdict, now, record.tz_offset_ms);
+    }
+    return UserChange{true, std::move(applied.ledger)};
+  });
+  if (answer["ERROR"].as_int64() == 0) {
+    metrics_.updates++;
+    }
+  return answer;
+}
+
+json::object GameFunctions::DropAccount(const std::string& uid, std::int64_t generation) {
+  if (store_.TokenGeneration(uid) != generation) {
+    throw SessionEnded();
+  }
+  store_.DeleteUser(uid);
+  spdlog::info("dropAccount by {}", uid);
+  return Error(0);
+}
+
+json::object GameFunctions::UpdateActiveDT(const std::string& uid, std::int64_t generation,
+                                           const json::object& args) {
+  const std::optional<std::int64_t> active = IntegerArgument(args, "PACKET");
+  if (!active) {
+    return Error(game_error::kMalformed);
+  }
+  json::object answer = Error(0);
+  store_.EditUser(uid, generation, [&](UserRecord& record) {
+    if (!record.document) {
+      answer = Error(game_error::kNoDocument);
+      return UserChange{};
+    }
+    const std::int64_t stored = ReadInteger((*record.document)["ACTIVE_DT"]).value_or(0);
+    const std::int64_t latest = now_ms_() + kActivityLeadMs;
+    (*record.document)["ACTIVE_DT"] = std::clamp(*active, std::min(stored, latest), latest);
+    return UserChange{true, {}};
+  });
+  return answer;
+}
+
+}  // namespace server

@@ -1,0 +1,254 @@
+#include "server/http/Service.h"
+
+#include <boost/beast/http/field.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <chrono>
+#include <spdlog/spdlog.h>
+
+namespace server {
+namespace {
+
+namespace http = boost::beast::http;
+namespace json = boost::json;
+
+Response JsonResponse(const Request& request, http::status status, const json::value& body) {
+  Response response{status, request.version()};
+  response.set(http::field::content_type, "application/json");
+  response.body() = json::serialize(body);
+  response.keep_alive(request.keep_alive());
+  response.prepare_payload();
+  return response;
+}
+
+Response Failure(const Request& request, int http_status, std::string_view status,
+                 std::string_view message) {
+  return JsonResponse(request, static_cast<http::status>(http_status),
+                      json::object{{"error", {{"status", status}, {"message", message}}}});
+}
+
+Response Text(const Request& request, http::status status, std::string text) {
+  Response response{status, request.version()};
+  response.set(http::field::content_type, "text/plain");
+  response.body() = std::move(text);
+  response.keep_alive(request.keep_alive());
+  response.prepare_payload();
+  return response;
+}
+
+// The request body as a JSON object; an empty body stands for {}.
+std::optional<json::object> BodyObject(const Request& request) {
+  if (request.body().empty()) {
+    return json::object();
+  }
+  boost::system::error_code error;
+  json::value value = json::parse(request.body(), error);
+  if (error || !value.is_object()) {
+    return std::nullopt;
+  }
+  return std::move(value.as_object());
+}
+
+Response Unauthenticated(const Request& request) {
+  return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
+}
+
+std::optional<std::string> BearerToken(const Request& request) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view header = request[http::field::authorization];
+  if (header.substr(0, kBearer.size()) != kBearer) {
+    return std::nullopt;
+  }
+  return std::string(header.substr(kBearer.size()));
+}
+
+std::int64_t NowS() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
+                 Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store,
+                 AdViewReports* ad_views)
+    : auth_(auth), functions_(functions), content_(content), metrics_(metrics),
+      test_idp_(test_idp), store_(store), ad_views_(ad_views) {}
+
+Response Service::Handle(const Request& request, bool from_loopback) {
+  metrics_.requests++;
+  try {
+    Response response = Route(request, from_loopback);
+    if (response.result_int() >= 400) {
+      metrics_.errors++;
+    }
+    return response;
+  } catch (const std::exception& error) {
+    metrics_.errors++;
+    spdlog::error("{} {}: {}", std::string_view(request.method_string()),
+                  std::string_view(request.target()).substr(0, 120), error.what());
+    return Failure(request, 500, "INTERNAL", "the server failed");
+  }
+}
+
+Response Service::Route(const Request& request, bool from_loopback) {
+  const std::string_view target = request.target();
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (path.substr(0, kContentPrefix.size()) == kContentPrefix) {
+    if (content_ == nullptr) {
+      return Text(request, http::status::not_found, "no content folder\n");
+    }
+    Response response = content_->Serve(request, path.substr(kContentPrefix.size()));
+    response.keep_alive(request.keep_alive());
+    return response;
+  }
+  if (path == "/healthz") {
+    if (const std::optional<std::string> trouble = store_.WriteTrouble()) {
+      return Text(request, http::status::service_unavailable,
+                  "degraded: the store cannot write: " + *trouble + "\n");
+    }
+    return Text(request, http::status::ok, "ok\n");
+  }
+  if (path == "/metrics") {
+    return Text(request, http::status::ok, metrics_.Text(functions_.DatabaseCommits()));
+  }
+  if (request.method() != http::verb::post) {
+    return Failure(request, 404, "NOT_FOUND", "no such endpoint");
+  }
+  constexpr std::string_view kFunctions = "/functions/";
+  constexpr std::string_view kAuth = "/auth/";
+  if (path.substr(0, kFunctions.size()) == kFunctions) {
+    return Function(request, path.substr(kFunctions.size()));
+  }
+  if (path.substr(0, kAuth.size()) == kAuth) {
+    return AuthEndpoint(request, path.substr(kAuth.size()));
+  }
+  if (path == "/testidp/token") {
+    return TestToken(request, from_loopback);
+  }
+  if (path == AdViewReports::kPath && ad_views_ != nullptr) {
+    return ad_views_->Handle(request);
+  }
+  return Failure(request, 404, "NOT_FOUND", "no such endpoint");
+}
+
+std::optional<VerifiedCaller> Service::BearerCaller(const Request& request) const {
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.Verified(*token) : std::nullopt;
+}
+
+std::optional<std::string> Service::BearerUser(const Request& request) const {
+  std::optional<VerifiedCaller> caller = BearerCaller(request);
+  if (!caller) {
+    return std::nullopt;
+  }
+  return std::move(caller->uid);
+}
+
+std::optional<SignedSession> Service::BearerSession(const Request& request) const {
+  const std::optional<std::string> token = BearerToken(request);
+  return token ? auth_.SignedSessionOf(*token) : std::nullopt;
+}
+
+Response Service::Function(const Request& request, std::string_view name) {
+  if (!GameFunctions::Exists(name)) {
+    return Failure(request, 404, "NOT_FOUND", "no such function");
+  }
+  // The account is looked up once before the call for its ban (and whether the session is
+  // current); the call checks the session's generation again under the user's row lock, so a
+  // sign-out that lands while it runs refuses it. A call refused before it reaches the row asks
+  // the store apart: an ended session hears 401 first.
+  const bool signed_in = GameFunctions::NeedsSignIn(name);
+  SignedSession caller;
+  if (signed_in) {
+    std::optional<VerifiedCaller> verified = BearerCaller(request);
+    if (!verified) {
+      return Unauthenticated(request);
+    }
+    if (verified->banned && !GameFunctions::OpenToBanned(name)) {
+      return Failure(request, 403, "PERMISSION_DENIED", "the account is banned");
+    }
+    caller = SignedSession{std::move(verified->uid), verified->generation};
+  }
+  const auto ended = [&] { return signed_in && !auth_.IsCurrent(caller); };
+  const std::optional<json::object> body = BodyObject(request);
+  const auto* data = body ? body->if_contains("data") : nullptr;
+  if (data == nullptr || !data->is_object()) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
+    return Failure(request, 400, "INVALID_ARGUMENT", "the body must be {\"data\": {...}}");
+  }
+  json::object answer;
+  try {
+    answer = functions_.Call(name, caller.uid, caller.generation, data->as_object());
+  } catch (const SessionEnded&) {
+    return Unauthenticated(request);
+  } catch (const NoSuchUserError&) {
+    // The token was good when checked, but the account was deleted meanwhile.
+    return Failure(request, 401, "UNAUTHENTICATED", "the account no longer exists");
+  }
+  if (const auto* error = answer.if_contains("ERROR");
+      error != nullptr && error->is_int64() && error->as_int64() != 0) {
+    if (ended()) {
+      return Unauthenticated(request);
+    }
+    metrics_.errors++;
+  }
+  return JsonResponse(request, http::status::ok, json::object{{"result", json::serialize(answer)}});
+}
+
+Response Service::AuthEndpoint(const Request& request, std::string_view action) {
+  const std::optional<json::object> body = BodyObject(request);
+  if (!body) {
+    return Failure(request, 400, "INVALID_ARGUMENT", "the body must be a JSON object");
+  }
+  const auto answer = [&](Auth::Answer result) {
+    if (auto* failure = std::get_if<AuthFailure>(&result)) {
+      return Failure(request, failure->http_status, failure->status, failure->message);
+    }
+    return JsonResponse(request, http::status::ok, std::get<json::object>(result));
+  };
+  if (action == "signUp") {
+    return answer(auth_.SignUp());
+  }
+  if (action == "token") {
+    return answer(auth_.Refresh(*body));
+  }
+  const std::optional<std::string> caller = BearerUser(request);
+  if (action == "signInWithIdp") {
+    const bool has_header = !request[http::field::authorization].empty();
+    if (has_header && !caller) {
+      return Failure(request, 401, "UNAUTHENTICATED", "the id token is not valid");
+    }
+    return answer(auth_.SignInWithIdp(*body, caller));
+  }
+  if (action != "signOut" && action != "delete") {
+    return Failure(request, 404, "NOT_FOUND", "no such endpoint");
+  }
+  if (!caller) {
+    return Unauthenticated(request);
+  }
+  return answer(action == "signOut" ? auth_.SignOut(*caller) : auth_.Delete(*caller));
+}
+
+Response Service::TestToken(const Request& request, bool from_loopback) {
+  if (test_idp_ == nullptr || !from_loopback) {
+    return Failure(request, 404, "NOT_FOUND", "no such endpoint");
+  }
+  const std::optional<json::object> body = BodyObject(request);
+  const auto text = [&](std::string_view key) -> std::string {
+    const auto* value = body ? body->if_contains(key) : nullptr;
+    return value != nullptr && value->is_string() ? std::string(value->as_string()) : "";
+  };
+  const std::string provider = text("providerId");
+  const std::string subject = text("subject");
+  if (provider.empty() || subject.empty()) {
+    return Failure(request, 400, "INVALID_ARGUMENT", "providerId and subject are needed");
+  }
+  return JsonResponse(request, http::status::ok,
+                      json::object{{"idToken", test_idp_->Issue(provider, subject, NowS())}});
+}
+
+}  // namespace server
