@@ -11,8 +11,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "server/ContentTables.h"
-#include "server/EconomyRules.h"
+#include "server/functions/ContentTables.h"
+#include "server/functions/EconomyRules.h"
 
 namespace {
 

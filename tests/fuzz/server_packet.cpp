@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "server/PacketCheck.h"
-#include "server/PlayerDocument.h"
+#include "server/functions/PacketCheck.h"
+#include "server/functions/PlayerDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   boost::system::error_code error;

@@ -3,8 +3,8 @@
 // table, notices in the server-data file, and databases made before these tables existed.
 
 #include "TestCluster.h"
-#include "server/ServerDataFile.h"
-#include "server/Store.h"
+#include "server/functions/ServerDataFile.h"
+#include "server/store/Store.h"
 #include "server/admin/AdminCommands.h"
 #include "server/admin/AdminError.h"
 #include "server/admin/Mailing.h"

@@ -1,9 +1,9 @@
 // A call whose token was checked just before the account was deleted by another call.
 
-#include "server/Auth.h"
-#include "server/GameFunctions.h"
-#include "server/Service.h"
-#include "server/SqliteStore.h"
+#include "server/auth/Auth.h"
+#include "server/functions/GameFunctions.h"
+#include "server/http/Service.h"
+#include "server/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 #include <boost/beast/http/field.hpp>

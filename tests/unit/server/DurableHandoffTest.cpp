@@ -2,7 +2,7 @@
 // batch before it is on disk, batches are told in the order they committed, a failed sync
 // fails what it covered and nothing else.
 
-#include "server/DurableHandoff.h"
+#include "server/store/DurableHandoff.h"
 
 #include <gtest/gtest.h>
 

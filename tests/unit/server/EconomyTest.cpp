@@ -1,14 +1,14 @@
 // The game's rules on the server: the packets the game sends for each request pass, and forged
 // packets of the same requests are refused with nothing stored.
 
-#include "server/AdViewReports.h"
-#include "server/ContentTables.h"
-#include "server/EconomyGate.h"
-#include "server/GameFunctions.h"
-#include "server/PacketCheck.h"
-#include "server/PlayerDocument.h"
-#include "server/ServerDataFile.h"
-#include "server/Store.h"
+#include "server/functions/AdViewReports.h"
+#include "server/functions/ContentTables.h"
+#include "server/functions/EconomyGate.h"
+#include "server/functions/GameFunctions.h"
+#include "server/functions/PacketCheck.h"
+#include "server/functions/PlayerDocument.h"
+#include "server/functions/ServerDataFile.h"
+#include "server/store/Store.h"
 
 #include <boost/json.hpp>
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // and writes for long again once it can. The disk is an SQLite file system with a quota on the
 // bytes of the files in the test's folder.
 
-#include "server/HttpClient.h"
+#include "server/http/HttpClient.h"
 #include "server/ServerApp.h"
 #include "support/TempFolder.h"
 

@@ -2,7 +2,7 @@
 // file: a player may reach either on any call, as behind a load balancer.
 
 #include "TestCluster.h"
-#include "server/HttpClient.h"
+#include "server/http/HttpClient.h"
 #include "server/ServerApp.h"
 
 #include <boost/json.hpp>

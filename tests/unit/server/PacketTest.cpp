@@ -1,7 +1,7 @@
 // What an update packet may hold, and how an accepted one changes the player's document.
 
-#include "server/PacketCheck.h"
-#include "server/PlayerDocument.h"
+#include "server/functions/PacketCheck.h"
+#include "server/functions/PlayerDocument.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>

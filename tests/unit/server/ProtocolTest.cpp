@@ -1,8 +1,8 @@
 // The server over real HTTP: sign-in, the functions' checks and answers, content files.
 
-#include "server/Crypto.h"
-#include "server/HttpClient.h"
-#include "server/Jwt.h"
+#include "server/auth/Crypto.h"
+#include "server/http/HttpClient.h"
+#include "server/auth/Jwt.h"
 #include "server/ServerApp.h"
 
 #include <boost/beast/core/flat_buffer.hpp>

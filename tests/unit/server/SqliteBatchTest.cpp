@@ -3,7 +3,7 @@
 // writer is held inside a batch by a trigger that waits on the test, so that the calls made
 // meanwhile queue up and go into the next batch together.
 
-#include "server/Store.h"
+#include "server/store/Store.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

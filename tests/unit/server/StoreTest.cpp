@@ -1,7 +1,7 @@
 // The same store tests on SQLite and on PostgreSQL (a throwaway cluster when installed).
 
 #include "TestCluster.h"
-#include "server/Store.h"
+#include "server/store/Store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

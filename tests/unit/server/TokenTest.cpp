@@ -1,8 +1,8 @@
 // Session tokens (HS256), provider tokens (RS256) and their encoding.
 
-#include "server/Crypto.h"
-#include "server/Jwt.h"
-#include "server/ProviderTokens.h"
+#include "server/auth/Crypto.h"
+#include "server/auth/Jwt.h"
+#include "server/auth/ProviderTokens.h"
 
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
