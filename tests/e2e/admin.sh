@@ -13,31 +13,20 @@ content=${GLIMMERHAVEN_CDN:?}  # the packed content, which the server judges upd
 store=${GLIMMERHAVEN_ADMIN_STORE:-sqlite}
 work=$(mktemp -d)
 server_pid=
-pg_ctl=
+# shellcheck source=tests/e2e/pg_cluster.sh
+source "$(dirname "$0")/pg_cluster.sh"
 cleanup() {
   if [[ -n $server_pid ]] && kill -0 "$server_pid" 2>/dev/null; then kill "$server_pid"; wait "$server_pid" || true; fi
-  [[ -n $pg_ctl ]] && as_pg "$pg_ctl" -D "$work/pg/data" -m immediate -w stop >/dev/null 2>&1
+  stop_cluster || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [[ -f $work/log ]] && tail -20 "$work/log" >&2; exit 1; }
-as_pg() { if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 command -v curl >/dev/null && command -v jq >/dev/null || { echo "skip: curl and jq are needed"; exit 77; }
 
 if [[ $store == postgresql ]]; then
-  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
-  [[ -x $bin/initdb && -x $bin/pg_ctl ]] || { echo "skip: no PostgreSQL server programs"; exit 77; }
-  mkdir -p "$work/pg"
-  chmod 755 "$work"
-  [[ $(id -u) -eq 0 ]] && chown postgres "$work/pg"
-  pg_port=$((20000 + RANDOM % 20000))
-  as_pg "$bin/initdb" -D "$work/pg/data" -A trust -U postgres --no-sync >"$work/pg/initdb.log" 2>&1 ||
-    fail "initdb failed"
-  as_pg "$bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
-    -o "-p $pg_port -k $work/pg -c listen_addresses=''" start >/dev/null || fail "the cluster did not start"
-  pg_ctl=$bin/pg_ctl
-  as_pg "$bin/createdb" -h "$work/pg" -p "$pg_port" -U postgres admin
-  db="postgresql:///admin?host=$work/pg&port=$pg_port&user=postgres"
+  start_cluster
+  db=$(new_database admin)
 else
   db="sqlite:$work/data/glimmerhaven.sqlite"
 fi

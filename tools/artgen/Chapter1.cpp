@@ -9,22 +9,14 @@
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Portraits.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/StoryPalette.h"
 #include "tools/artgen/Registry.h"
 
 namespace artgen {
 
 namespace {
 
-const Color kCream = Color::Hex(0xFFF7F2);
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kPlum = Color::Hex(0x5B4A6E);
-const Color kRose = Color::Hex(0xF48FB1);
-const Color kRoseDark = Color::Hex(0xD8668E);
-const Color kGold = Color::Hex(0xF8CF63);
-const Color kInk = Color::Hex(0x3F3F44);
-const Color kWood = Color::Hex(0xB07A55);
-const Color kSea = Color::Hex(0x4A5C8C);
-const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
+using namespace story;
 
 Image Bakery() {
   Image image(720, 1280);

@@ -1,16 +1,10 @@
 #include "tools/artgen/Portraits.h"
 
+#include "tools/artgen/StoryPalette.h"
+
 namespace artgen {
 
-namespace {
-
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kRose = Color::Hex(0xF48FB1);
-const Color kRoseDark = Color::Hex(0xD8668E);
-const Color kSkin = Color::Hex(0xFFE3D3);
-const Color kInk = Color::Hex(0x3F3F44);
-
-}  // namespace
+using namespace story;
 
 void Bust(Image& image, const Look& look, float cx, float cy, float r) {
   if (look.style == Hair::Long) image.Fill(shape::RoundRect(cx - r * 0.95f, cy - r * 0.4f, r * 1.9f, r * 2.6f, r * 0.8f), look.hair);

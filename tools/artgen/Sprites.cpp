@@ -10,31 +10,26 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
 
 namespace {
 
+using namespace story;
+
 namespace palette {
-const Color kCream = Color::Hex(0xFFF7F2);
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kRose = Color::Hex(0xF48FB1);
-const Color kRoseDark = Color::Hex(0xD8668E);
 const Color kRoseLight = Color::Hex(0xFBD3E0);
 const Color kLilac = Color::Hex(0xCBBFE0);
 const Color kLilacDark = Color::Hex(0xA193C2);
 const Color kViolet = Color::Hex(0xB08AE0);
 const Color kVioletDark = Color::Hex(0x8C66BF);
-const Color kPlum = Color::Hex(0x5B4A6E);
-const Color kGold = Color::Hex(0xF8CF63);
 const Color kGoldDark = Color::Hex(0xD9A23A);
 const Color kRuby = Color::Hex(0xE0245E);
 const Color kRubyLight = Color::Hex(0xFF7AA2);
 const Color kSky = Color::Hex(0xBDE0FE);
 const Color kMint = Color::Hex(0xA8E6CF);
 const Color kMintDark = Color::Hex(0x6CC4A1);
-const Color kSkin = Color::Hex(0xFFE3D3);
-const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
 }  // namespace palette
 using namespace palette;
 

@@ -11,21 +11,15 @@
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Characters.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
 
 namespace {
 
-const Color kCream = Color::Hex(0xFFF7F2);
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kPlum = Color::Hex(0x5B4A6E);
-const Color kRose = Color::Hex(0xF48FB1);
-const Color kRoseDark = Color::Hex(0xD8668E);
-const Color kGold = Color::Hex(0xF8CF63);
+using namespace story;
+
 const Color kPeach = Color::Hex(0xFFC8A8);
-const Color kSkin = Color::Hex(0xFFE3D3);
-const Color kInk = Color::Hex(0x3F3F44);
-const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
 
 // One character as the stage draws it: its body code, its speaker code, a colour that tells
 // them apart at a glance, a hair colour and a hair style.
