@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = fs::path(__FILE__).parent_path() / "../../../assets";
-const fs::path kResources = fs::path(__FILE__).parent_path() / "../../../resources";
+const fs::path kAssets = fs::path(GLIMMERHAVEN_TEST_SOURCE) / "assets";
+const fs::path kResources = fs::path(GLIMMERHAVEN_TEST_SOURCE) / "resources";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -36,8 +36,9 @@ namespace storytest {
 
 namespace fs = std::filesystem;
 
-inline fs::path FixtureFolder() { return fs::path(__FILE__).parent_path() / "fixtures"; }
-inline fs::path SourceResources() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "resources"; }
+// From the source folder, not __FILE__: a compiler cache may hand the compiler relative paths.
+inline fs::path FixtureFolder() { return fs::path(GLIMMERHAVEN_TEST_SOURCE) / "tests/unit/story/fixtures"; }
+inline fs::path SourceResources() { return fs::path(GLIMMERHAVEN_TEST_SOURCE) / "resources"; }
 
 // A folder served as a loaded bundle: its files under the bundle's target directory.
 class FolderBundle : public host::ResourceSource {

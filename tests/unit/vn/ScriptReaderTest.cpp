@@ -212,7 +212,7 @@ using Farlane::kRESOURCE_PATH;
 // The sample episode of the end-to-end check, as the application's own resources.
 class ScriptContentTest : public frametest::FrameFixture {
  protected:
-  ScriptContentTest() { MountFolder(fs::path(__FILE__).parent_path().parent_path().parent_path() / "e2e" / "vn_sample"); }
+  ScriptContentTest() { MountFolder(fs::path(GLIMMERHAVEN_TEST_SOURCE) / "tests/e2e/vn_sample"); }
   // The language is process-wide: the other tests keep theirs.
   ~ScriptContentTest() override { Farlane::LocalizationSettings::Instance().SetLanguage(m_Language); }
 
