@@ -54,41 +54,69 @@ GameFunctions::GameFunctions(Store& store, ServerDataFile& server_data, Metrics&
       now_ms_(std::move(now_ms)),
       economy_(economy) {}
 
-bool GameFunctions::Exists(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> kNames = {
-      "onGetAll", "onGetServerData", "onUpdateUserData", "dropAccount", "onUpdateActiveDT"};
-  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+// Every callable function, with who may call it and what runs it: one row each.
+struct GameFunctions::Function {
+  std::string_view name;
+  bool needs_sign_in;
+  bool open_to_banned;
+  json::object (*run)(GameFunctions&, const std::string& uid, std::int64_t generation,
+                      const json::object& args);
+};
+
+const GameFunctions::Function* GameFunctions::Find(std::string_view name) {
+  static constexpr std::array<Function, 5> kFunctions{{
+      {"onGetAll", true, true,
+       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
+          const json::object& args) { return f.GetAll(uid, generation, args); }},
+      {"onGetServerData", false, false,
+       [](GameFunctions& f, const std::string&, std::int64_t, const json::object&) {
+         return f.GetServerData();
+       }},
+      {"onUpdateUserData", true, false,
+       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
+          const json::object& args) { return f.UpdateUserData(uid, generation, args); }},
+      {"dropAccount", true, true,
+       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
+          const json::object&) { return f.DropAccount(uid, generation); }},
+      {"onUpdateActiveDT", true, false,
+       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
+          const json::object& args) { return f.UpdateActiveDT(uid, generation, args); }},
+  }};
+  const auto found = std::find_if(kFunctions.begin(), kFunctions.end(),
+                                  [&](const Function& f) { return f.name == name; });
+  return found == kFunctions.end() ? nullptr : &*found;
 }
 
-bool GameFunctions::NeedsSignIn(std::string_view name) { return name != "onGetServerData"; }
+bool GameFunctions::Exists(std::string_view name) { return Find(name) != nullptr; }
+
+bool GameFunctions::NeedsSignIn(std::string_view name) {
+  const Function* function = Find(name);
+  return function == nullptr || function->needs_sign_in;
+}
 
 bool GameFunctions::OpenToBanned(std::string_view name) {
-  return name == "onGetAll" || name == "dropAccount";
+  const Function* function = Find(name);
+  return function != nullptr && function->open_to_banned;
 }
 
 json::object GameFunctions::Call(std::string_view name, const std::string& uid,
                                  std::int64_t generation, const json::object& args) {
-  if (name == "onGetServerData") {
-    return GetServerData();
-  }
-  const std::optional<std::string> claimed = TextArgument(args, "UUID");
-  if (!claimed) {
+  const Function* function = Find(name);
+  if (function == nullptr) {
+    spdlog::warn("{} by {}: no such function", name, uid);
     return Error(game_error::kMalformed);
   }
-  if (*claimed != uid) {
-    spdlog::warn("{} by {}: UUID names another user", name, uid);
-    return Error(game_error::kWrongUser);
+  if (function->needs_sign_in) {
+    const std::optional<std::string> claimed = TextArgument(args, "UUID");
+    if (!claimed) {
+      return Error(game_error::kMalformed);
+    }
+    if (*claimed != uid) {
+      spdlog::warn("{} by {}: UUID names another user", name, uid);
+      return Error(game_error::kWrongUser);
+    }
   }
-  if (name == "onGetAll") {
-    return GetAll(uid, generation, args);
-  }
-  if (name == "onUpdateUserData") {
-    return UpdateUserData(uid, generation, args);
-  }
-  if (name == "dropAccount") {
-    return DropAccount(uid, generation);
-  }
-  return UpdateActiveDT(uid, generation, args);
+  return function->run(*this, uid, generation, args);
 }
 
 json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generation,

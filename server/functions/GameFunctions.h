@@ -40,6 +40,10 @@ class GameFunctions {
   std::uint64_t DatabaseCommits() const { return store_.Commits(); }
 
  private:
+  struct Function;
+  // The function of that name, or null: an unknown name is refused, never run as another.
+  static const Function* Find(std::string_view name);
+
   boost::json::object GetAll(const std::string& uid, std::int64_t generation,
                              const boost::json::object& args);
   boost::json::object GetServerData();

@@ -1,0 +1,49 @@
+// The callable functions by name: who may call each, and that a name the server does not know is
+// refused without touching the caller's document.
+#include "server/functions/GameFunctions.h"
+#include "server/store/SqliteStore.h"
+#include "support/TempFolder.h"
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+namespace server {
+namespace {
+
+namespace json = boost::json;
+
+TEST(GameFunctions, EachFunctionSaysWhoMayCallIt) {
+  const struct {
+    const char* name;
+    bool exists, needsSignIn, openToBanned;
+  } cases[] = {
+      {"onGetAll", true, true, true},         {"onGetServerData", true, false, false},
+      {"onUpdateUserData", true, true, false}, {"dropAccount", true, true, true},
+      {"onUpdateActiveDT", true, true, false}, {"onUpdateActiveDt", false, true, false},
+      {"", false, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameFunctions::Exists(c.name), c.exists) << c.name;
+    EXPECT_EQ(GameFunctions::NeedsSignIn(c.name), c.needsSignIn) << c.name;
+    EXPECT_EQ(GameFunctions::OpenToBanned(c.name), c.openToBanned) << c.name;
+  }
+}
+
+TEST(GameFunctions, AnUnknownNameIsRefusedAndRunsNothing) {
+  testsupport::TempFolder folder("glimmer-functions");
+  SqliteStore store(folder.path() / "store.sqlite");
+  ServerDataFile serverData("");
+  Metrics metrics;
+  GameFunctions functions(store, serverData, metrics, [] { return std::int64_t{1'700'000'000'000}; });
+  const std::string uid = "user-1";
+  ASSERT_TRUE(store.CreateUser(uid));
+  ASSERT_EQ(functions.Call("onGetAll", uid, 0, {{"UUID", uid}}).at("ERROR").as_int64(), 0);
+  const json::object before = store.ReadDocument(uid).value();
+  const json::object answer =
+      functions.Call("onUpdateActiveDt", uid, 0, {{"UUID", uid}, {"PACKET", "1700000000000"}});
+  EXPECT_NE(answer.at("ERROR").as_int64(), 0) << json::serialize(answer);
+  EXPECT_EQ(store.ReadDocument(uid).value(), before) << "no active time is written for an unknown name";
+}
+
+}  // namespace
+}  // namespace server
