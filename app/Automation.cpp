@@ -78,7 +78,6 @@ std::optional<Automation> Automation::Load(const std::filesystem::path& file, st
 }
 
 std::optional<Automation> Automation::Parse(std::string_view text, std::string* error) {
-  static const std::vector<std::string> kVerbs = {"wait", "tap", "tap-text", "key", "type", "until", "expect", "expect-text", "advance-until", "shot", "quit"};
   Automation a;
   std::istringstream in{std::string(text)};
   std::string line;
@@ -96,7 +95,7 @@ std::optional<Automation> Automation::Parse(std::string_view text, std::string* 
     for (std::string w; words >> w;) c.args.push_back(w);
     const auto space = c.text.find(' ');
     c.rest = space == std::string::npos ? "" : c.text.substr(c.text.find_first_not_of(' ', space));
-    if (std::find(kVerbs.begin(), kVerbs.end(), c.verb) == kVerbs.end()) {
+    if (!FindVerb(c.verb)) {
       if (error) *error = fmt::format("input script line {}: unknown command '{}'", number, c.verb);
       return std::nullopt;
     }
@@ -219,12 +218,16 @@ void Automation::Step(host::Input& input, double now) {
       m_CommandStart = now;
       m_CommandStartReal = std::chrono::steady_clock::now();
     }
-    if (!Run(c, input, now)) return;  // waiting, or failed
+    const Verb* verb = FindVerb(c.verb);
+    if (!verb) {
+      Fail(c, "unknown command");
+      return;
+    }
+    if (!(this->*verb->run)(c, input, now)) return;  // waiting, or failed
     ++m_Next;
     m_CommandStart = -1;
     m_LastAdvance = -1;
-    // Input needs a frame; a screenshot is of this frame, before the next command acts.
-    if (m_PendingRelease || c.verb == "key" || c.verb == "type" || c.verb == "shot") return;
+    if (m_PendingRelease || verb->endsFrame) return;
   }
 }
 
@@ -235,99 +238,124 @@ bool Automation::TimedOut(double now, double limit) const {
   return now - m_CommandStart > limit && real.count() > limit;
 }
 
-bool Automation::Run(const Command& c, host::Input& input, double now) {
-  if (c.verb == "wait") {
-    auto s = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
-    if (!s) return Fail(c, "expected: wait SECONDS");
-    return now - m_CommandStart >= *s;
-  }
-  if (c.verb == "tap") {
-    if (c.args.size() == 2) {
-      auto x = Number(c.args[0]), y = Number(c.args[1]);
-      if (x && y) {
-        TapAt({float(*x), float(*y)}, input);
-        return true;
-      }
+const Automation::Verb* Automation::FindVerb(std::string_view name) {
+  static constexpr Verb kVerbs[] = {
+      {"wait", &Automation::RunWait, false},
+      {"tap", &Automation::RunTap, false},
+      {"tap-text", &Automation::RunTapText, false},
+      {"key", &Automation::RunKey, true},
+      {"type", &Automation::RunType, true},
+      {"until", &Automation::RunUntilOrExpect, false},
+      {"expect", &Automation::RunUntilOrExpect, false},
+      {"expect-text", &Automation::RunExpectText, false},
+      {"advance-until", &Automation::RunAdvanceUntil, false},
+      {"shot", &Automation::RunShot, true},
+      {"quit", &Automation::RunQuit, false},
+  };
+  for (const Verb& verb : kVerbs)
+    if (verb.name == name) return &verb;
+  return nullptr;
+}
+
+bool Automation::RunWait(const Command& c, host::Input&, double now) {
+  auto s = c.args.size() == 1 ? Number(c.args[0]) : std::nullopt;
+  if (!s) return Fail(c, "expected: wait SECONDS");
+  return now - m_CommandStart >= *s;
+}
+
+bool Automation::RunTap(const Command& c, host::Input& input, double) {
+  if (c.args.size() == 2) {
+    auto x = Number(c.args[0]), y = Number(c.args[1]);
+    if (x && y) {
+      TapAt({float(*x), float(*y)}, input);
+      return true;
     }
-    if (c.args.size() != 1) return Fail(c, "expected: tap X Y, or tap PATH");
-    std::string why;
-    host::SceneObject* node = Resolve(c.args[0], &why);
-    if (!node) return Fail(c, why);
-    if (!node->activeInHierarchy()) return Fail(c, "the node is hidden");
-    TapAt(CentreOf(*node), input);
-    return true;
   }
-  if (c.verb == "key") {
-    if (c.args.size() == 1 && c.args[0] == "back") input.backDown = true;
-    else if (c.args.size() == 1 && c.args[0] == "right") input.rightDown = true;
-    else if (c.args.size() == 1 && c.args[0] == "backspace") input.Erase();
-    else return Fail(c, "expected: key back|right|backspace");
-    return true;
+  if (c.args.size() != 1) return Fail(c, "expected: tap X Y, or tap PATH");
+  std::string why;
+  host::SceneObject* node = Resolve(c.args[0], &why);
+  if (!node) return Fail(c, why);
+  if (!node->activeInHierarchy()) return Fail(c, "the node is hidden");
+  TapAt(CentreOf(*node), input);
+  return true;
+}
+
+bool Automation::RunKey(const Command& c, host::Input& input, double) {
+  if (c.args.size() == 1 && c.args[0] == "back") input.backDown = true;
+  else if (c.args.size() == 1 && c.args[0] == "right") input.rightDown = true;
+  else if (c.args.size() == 1 && c.args[0] == "backspace") input.Erase();
+  else return Fail(c, "expected: key back|right|backspace");
+  return true;
+}
+
+bool Automation::RunType(const Command& c, host::Input& input, double) {
+  input.AppendText(c.rest);
+  return true;
+}
+
+bool Automation::RunUntilOrExpect(const Command& c, host::Input&, double now) {
+  const bool isUntil = c.verb == "until";
+  if (c.args.size() != (isUntil ? 3u : 2u) || (c.args[1] != "visible" && c.args[1] != "hidden"))
+    return Fail(c, isUntil ? "expected: until PATH visible|hidden SECONDS" : "expected: expect PATH visible|hidden");
+  std::string why;
+  host::SceneObject* node = Resolve(c.args[0], &why);
+  const bool visible = node && node->activeInHierarchy();
+  if (visible == (c.args[1] == "visible")) return true;
+  if (!isUntil) return Fail(c, node ? (visible ? "the node is visible" : "the node is hidden") : why);
+  auto limit = Number(c.args[2]);
+  if (!limit) return Fail(c, "bad SECONDS");
+  if (TimedOut(now, *limit)) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
+  return false;
+}
+
+bool Automation::RunExpectText(const Command& c, host::Input&, double) {
+  const auto space = c.rest.find(' ');
+  if (space == std::string::npos) return Fail(c, "expected: expect-text PATH TEXT");
+  const std::string path = c.rest.substr(0, space), want = c.rest.substr(space + 1);
+  std::string why;
+  host::SceneObject* node = Resolve(path, &why);
+  if (!node) return Fail(c, why);
+  ui::Label* label = node->GetComponent<ui::Label>();
+  if (!label) label = node->GetComponentInChildren<ui::Label>(true);
+  if (!label) return Fail(c, "no label at the node");
+  const std::string& shown = label->PlainText();
+  if (shown != want) return Fail(c, fmt::format("the label shows '{}'", shown));
+  return true;
+}
+
+bool Automation::RunTapText(const Command& c, host::Input& input, double) {
+  if (c.rest.empty()) return Fail(c, "expected: tap-text TEXT");
+  ui::TouchArea* target = FindTouchTargetWithText(c.rest);
+  if (!target) return Fail(c, fmt::format("no touch target shows '{}'", c.rest));
+  TapAt(CentreOf(target->sceneObject()), input);
+  return true;
+}
+
+bool Automation::RunAdvanceUntil(const Command& c, host::Input& input, double now) {
+  auto limit = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
+  if (!limit) return Fail(c, "expected: advance-until PATH SECONDS");
+  host::SceneObject* node = Resolve(c.args[0]);
+  if (node && node->activeInHierarchy()) return true;
+  if (TimedOut(now, *limit)) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
+  if (now - m_LastAdvance >= 0.2) {
+    m_LastAdvance = now;
+    // An open choice takes its first option the player can take; otherwise the story is tapped.
+    if (ui::TouchArea* option = FirstChoiceOption())
+      TapAt(CentreOf(option->sceneObject()), input);
+    else
+      TapAt({0, 0}, input);
   }
-  if (c.verb == "type") {
-    input.AppendText(c.rest);
-    return true;
-  }
-  if (c.verb == "until" || c.verb == "expect") {
-    const bool isUntil = c.verb == "until";
-    if (c.args.size() != (isUntil ? 3u : 2u) || (c.args[1] != "visible" && c.args[1] != "hidden"))
-      return Fail(c, isUntil ? "expected: until PATH visible|hidden SECONDS" : "expected: expect PATH visible|hidden");
-    std::string why;
-    host::SceneObject* node = Resolve(c.args[0], &why);
-    const bool visible = node && node->activeInHierarchy();
-    if (visible == (c.args[1] == "visible")) return true;
-    if (!isUntil) return Fail(c, node ? (visible ? "the node is visible" : "the node is hidden") : why);
-    auto limit = Number(c.args[2]);
-    if (!limit) return Fail(c, "bad SECONDS");
-    if (TimedOut(now, *limit)) return Fail(c, fmt::format("not {} after {} s", c.args[1], c.args[2]));
-    return false;
-  }
-  if (c.verb == "expect-text") {
-    const auto space = c.rest.find(' ');
-    if (space == std::string::npos) return Fail(c, "expected: expect-text PATH TEXT");
-    const std::string path = c.rest.substr(0, space), want = c.rest.substr(space + 1);
-    std::string why;
-    host::SceneObject* node = Resolve(path, &why);
-    if (!node) return Fail(c, why);
-    ui::Label* label = node->GetComponent<ui::Label>();
-    if (!label) label = node->GetComponentInChildren<ui::Label>(true);
-    if (!label) return Fail(c, "no label at the node");
-    const std::string& shown = label->PlainText();
-    if (shown != want) return Fail(c, fmt::format("the label shows '{}'", shown));
-    return true;
-  }
-  if (c.verb == "tap-text") {
-    if (c.rest.empty()) return Fail(c, "expected: tap-text TEXT");
-    ui::TouchArea* target = FindTouchTargetWithText(c.rest);
-    if (!target) return Fail(c, fmt::format("no touch target shows '{}'", c.rest));
-    TapAt(CentreOf(target->sceneObject()), input);
-    return true;
-  }
-  if (c.verb == "advance-until") {
-    auto limit = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
-    if (!limit) return Fail(c, "expected: advance-until PATH SECONDS");
-    host::SceneObject* node = Resolve(c.args[0]);
-    if (node && node->activeInHierarchy()) return true;
-    if (TimedOut(now, *limit)) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
-    if (now - m_LastAdvance >= 0.2) {
-      m_LastAdvance = now;
-      // An open choice takes its first option the player can take; otherwise the story is tapped.
-      if (ui::TouchArea* option = FirstChoiceOption())
-        TapAt(CentreOf(option->sceneObject()), input);
-      else
-        TapAt({0, 0}, input);
-    }
-    return false;
-  }
-  if (c.verb == "shot") {
-    if (c.args.size() != 1 || c.args[0].find('/') != std::string::npos || c.args[0].find("..") != std::string::npos)
-      return Fail(c, "expected: shot NAME (a plain file name)");
-    host::Screenshots::Request((m_ScreenshotDir / (c.args[0] + ".png")).string());
-    return true;
-  }
-  if (c.verb == "quit") {
-    m_Finished = true;
-    return true;
-  }
-  return Fail(c, "unknown command");
+  return false;
+}
+
+bool Automation::RunShot(const Command& c, host::Input&, double) {
+  if (c.args.size() != 1 || c.args[0].find('/') != std::string::npos || c.args[0].find("..") != std::string::npos)
+    return Fail(c, "expected: shot NAME (a plain file name)");
+  host::Screenshots::Request((m_ScreenshotDir / (c.args[0] + ".png")).string());
+  return true;
+}
+
+bool Automation::RunQuit(const Command&, host::Input&, double) {
+  m_Finished = true;
+  return true;
 }

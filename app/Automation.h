@@ -48,7 +48,26 @@ class Automation {
   static host::Vec2 CentreOf(const host::SceneObject& node);
 
  private:
-  bool Run(const Command& c, host::Input& input, double now);  // true when the command is done
+  // One verb of the script: the function that runs it (true when the command is done), and
+  // whether it leaves the rest of the frame to the game (input needs a frame; a screenshot is
+  // of this frame, before the next command acts).
+  struct Verb {
+    std::string_view name;
+    bool (Automation::*run)(const Command& c, host::Input& input, double now);
+    bool endsFrame;
+  };
+  static const Verb* FindVerb(std::string_view name);
+
+  bool RunWait(const Command& c, host::Input& input, double now);
+  bool RunTap(const Command& c, host::Input& input, double now);
+  bool RunKey(const Command& c, host::Input& input, double now);
+  bool RunType(const Command& c, host::Input& input, double now);
+  bool RunUntilOrExpect(const Command& c, host::Input& input, double now);
+  bool RunExpectText(const Command& c, host::Input& input, double now);
+  bool RunTapText(const Command& c, host::Input& input, double now);
+  bool RunAdvanceUntil(const Command& c, host::Input& input, double now);
+  bool RunShot(const Command& c, host::Input& input, double now);
+  bool RunQuit(const Command& c, host::Input& input, double now);
   bool TimedOut(double now, double limit) const;
   bool Fail(const Command& c, std::string_view reason);
   void TapAt(host::Vec2 ui, host::Input& input);
