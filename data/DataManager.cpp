@@ -84,6 +84,43 @@ const value* Section(const std::map<std::string, value, std::less<>>& taken, std
   return found == taken.end() ? nullptr : &found->second;
 }
 
+// The player document's sections that have a parser of their own, in the order an answer
+// applies them; the rest of the document is read field by field.
+struct DocumentSection {
+  std::string_view name;
+  void (*parse)(DataManager& data, const value* node);
+};
+constexpr DocumentSection kDocumentSections[] = {
+    {"PLAYER_ROULETTE_DATA", [](DataManager& d, const value* n) { d.ParseToRouletteData(n); }},
+    {"PLAYER_EPISODE_DATA", [](DataManager& d, const value* n) { d.ParseToEpisodeData(n); }},
+    {"MAIL", [](DataManager& d, const value* n) { d.ParseToMailData(n); }},
+    {"FAVOR_DATA", [](DataManager& d, const value* n) { d.ParseToFavorData(n); }},
+    {"LOGIN_DATA", [](DataManager& d, const value* n) { d.ParseToLoginData(n); }},
+    {"ITEM_DATA", [](DataManager& d, const value* n) { d.ParseToItemData(n); }},
+    {"EXPLORE_DATA", [](DataManager& d, const value* n) { d.ParseToExploreData(n); }},
+    {"ILLUST_DATA", [](DataManager& d, const value* n) { d.ParseToIllustData(n); }},
+    {"TUTORIAL_DATA", [](DataManager& d, const value* n) { d.ParseToTutorialData(n); }},
+    {"PURCHASE", [](DataManager& d, const value* n) { d.ParseToPurchase(n); }},
+    {"SHARED_FACEBOOK", [](DataManager& d, const value* n) { d.ParseToShared(kSNS::Facebook, n); }},
+    {"SHARED_INSTAGRAM", [](DataManager& d, const value* n) { d.ParseToShared(kSNS::Instagram, n); }},
+    {"SHARED_TWITTER", [](DataManager& d, const value* n) { d.ParseToShared(kSNS::Twitter, n); }},
+    {"LOG", [](DataManager& d, const value* n) { d.ParseToLog(n); }},
+    {"PUZZLE_REWARD", [](DataManager& d, const value* n) { d.ParseToPuzzle(n); }},
+};
+
+// Takes the parsed sections, and `ignored` (a section this document carries that the game does
+// not read), out of `rest`.
+std::map<std::string, value, std::less<>> DetachSections(object& rest, std::string_view ignored) {
+  std::map<std::string, value, std::less<>> taken;
+  for (const DocumentSection& section : kDocumentSections) Detach(rest, {section.name}, taken);
+  Detach(rest, {ignored}, taken);
+  return taken;
+}
+
+void ParseSections(DataManager& data, const std::map<std::string, value, std::less<>>& taken) {
+  for (const DocumentSection& section : kDocumentSections) section.parse(data, Section(taken, section.name));
+}
+
 const value* Present(const value* node) { return node && !node->is_null() ? node : nullptr; }
 
 // Reads `v` over `record`; what `v` lacks stays. Faults are logged with the section's name.
@@ -194,33 +231,13 @@ bool DataManager::SetServerData(std::string_view json) {
 bool DataManager::SetUserData(std::string_view json, kLOGIN_TYPE loginType) {
   std::optional<object> rest = ParseObject(json, "the sign-in data");
   if (!rest) return false;
-  std::map<std::string, value, std::less<>> sections;
-  Detach(*rest,
-         {"PLAYER_ROULETTE_DATA", "PLAYER_SHOP_DATA", "MAIL", "ITEM_DATA", "FAVOR_DATA", "LOGIN_DATA",
-          "PLAYER_EPISODE_DATA", "EXPLORE_DATA", "ILLUST_DATA", "TUTORIAL_DATA", "PURCHASE", "SHARED_FACEBOOK",
-          "SHARED_INSTAGRAM", "SHARED_TWITTER", "PUZZLE_REWARD", "LOG"},
-         sections);
+  const std::map<std::string, value, std::less<>> sections = DetachSections(*rest, "PLAYER_SHOP_DATA");
 
   m_ShopPurchase.clear();
   UserData fresh;
   Overwrite(value(std::move(*rest)), fresh, "user data");
   m_UserData = std::move(fresh);
-
-  ParseToRouletteData(Section(sections, "PLAYER_ROULETTE_DATA"));
-  ParseToMailData(Section(sections, "MAIL"));
-  ParseToItemData(Section(sections, "ITEM_DATA"));
-  ParseToFavorData(Section(sections, "FAVOR_DATA"));
-  ParseToLoginData(Section(sections, "LOGIN_DATA"));
-  ParseToEpisodeData(Section(sections, "PLAYER_EPISODE_DATA"));
-  ParseToExploreData(Section(sections, "EXPLORE_DATA"));
-  ParseToIllustData(Section(sections, "ILLUST_DATA"));
-  ParseToTutorialData(Section(sections, "TUTORIAL_DATA"));
-  ParseToPurchase(Section(sections, "PURCHASE"));
-  ParseToShared(kSNS::Facebook, Section(sections, "SHARED_FACEBOOK"));
-  ParseToShared(kSNS::Instagram, Section(sections, "SHARED_INSTAGRAM"));
-  ParseToShared(kSNS::Twitter, Section(sections, "SHARED_TWITTER"));
-  ParseToLog(Section(sections, "LOG"));
-  ParseToPuzzle(Section(sections, "PUZZLE_REWARD"));
+  ParseSections(*this, sections);
 
   LoadDefaultResources();
   m_ConfigData.IS_FIRST_CONNECT = false;
@@ -234,29 +251,9 @@ bool DataManager::UpdateUserData(std::string_view json) {
   if (!RequireUserData("the update answer")) return false;
   std::optional<object> rest = ParseObject(json, "the update answer");
   if (!rest) return false;
-  std::map<std::string, value, std::less<>> sections;
-  Detach(*rest,
-         {"PLAYER_ROULETTE_DATA", "MAIL", "FAVOR_DATA", "ITEM_DATA", "LOGIN_DATA", "EXPLORE_DATA", "ILLUST_DATA",
-          "PLAYER_CLOTHES_DATA", "TUTORIAL_DATA", "PURCHASE", "SHARED_FACEBOOK", "SHARED_INSTAGRAM",
-          "SHARED_TWITTER", "PLAYER_EPISODE_DATA", "PUZZLE_REWARD", "LOG"},
-         sections);
+  const std::map<std::string, value, std::less<>> sections = DetachSections(*rest, "PLAYER_CLOTHES_DATA");
   Overwrite(value(std::move(*rest)), *m_UserData, "update answer");
-
-  ParseToRouletteData(Section(sections, "PLAYER_ROULETTE_DATA"));
-  ParseToEpisodeData(Section(sections, "PLAYER_EPISODE_DATA"));
-  ParseToMailData(Section(sections, "MAIL"));
-  ParseToFavorData(Section(sections, "FAVOR_DATA"));
-  ParseToLoginData(Section(sections, "LOGIN_DATA"));
-  ParseToItemData(Section(sections, "ITEM_DATA"));
-  ParseToExploreData(Section(sections, "EXPLORE_DATA"));
-  ParseToIllustData(Section(sections, "ILLUST_DATA"));
-  ParseToTutorialData(Section(sections, "TUTORIAL_DATA"));
-  ParseToPurchase(Section(sections, "PURCHASE"));
-  ParseToShared(kSNS::Facebook, Section(sections, "SHARED_FACEBOOK"));
-  ParseToShared(kSNS::Instagram, Section(sections, "SHARED_INSTAGRAM"));
-  ParseToShared(kSNS::Twitter, Section(sections, "SHARED_TWITTER"));
-  ParseToLog(Section(sections, "LOG"));
-  ParseToPuzzle(Section(sections, "PUZZLE_REWARD"));
+  ParseSections(*this, sections);
   return true;
 }
 
