@@ -14,6 +14,7 @@
 #include "host/Files.h"
 #include "host/json/Json.h"
 #include "tools/common/JsonKeys.h"
+#include "vn/script/EpisodeFormat.h"
 #include "vn/script/ScriptRecords.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,12 @@ class Linter {
     for (const DuplicateKey& duplicate : FindDuplicateKeys(*text))
       Add(relative, duplicate.path.empty() ? "(document)" : duplicate.path, fmt::format("duplicate key \"{}\"", duplicate.key));
     if (!IsUnderScripts(relativePath)) return;
+    if (IsEpisodeScript(relativePath)) {
+      std::string reason;
+      const boost::json::array* lines = Farlane::ScriptReader::EpisodeLines(*json, reason);
+      if (!lines) return Add(relative, "", reason);
+      json = boost::json::value(*lines);
+    }
     if (!CheckRows(relative, *json)) return;
     CheckUniqueIndex(relative, json->as_array());
     if (IsTextTable(file)) CheckTexts(relative, json->as_array());

@@ -1,5 +1,7 @@
 #include "vn/script/ScriptReader.h"
 
+#include "vn/script/EpisodeFormat.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -59,11 +61,13 @@ std::optional<std::vector<VN_EPISODE_DATA>> ParseToEpisodeData(std::string_view 
     SetError(error, DescribeErrors(source, errors));
     return std::nullopt;
   }
-  if (!document->is_array()) {
-    SetError(error, fmt::format("{}: the script is not a JSON array of lines", source));
+  std::string reason;
+  const boost::json::array* found = EpisodeLines(*document, reason);
+  if (!found) {
+    SetError(error, fmt::format("{}: {}", source, reason));
     return std::nullopt;
   }
-  const boost::json::array& elements = document->get_array();
+  const boost::json::array& elements = *found;
   std::vector<VN_EPISODE_DATA> lines;
   lines.reserve(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i) {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "must be a JSON array"},
         LintCase{"RowNotAnObject", {{"scripts/Scripts/VALUE.json", R"([{"INDEX":1}, 7])"}}, "scripts/Scripts/VALUE.json", "[1]",
                  "must be a JSON object"},
+        LintCase{"EpisodeOfANewerFormat", {{"scripts/Scripts/Episode/Later.json", R"({"FORMAT":2,"LINES":[]})"}},
+                 "scripts/Scripts/Episode/Later.json", "", "format 2"},
         LintCase{"NotJson", {{"scripts/Scripts/VALUE.json", "[{\"INDEX\":1,}\n{"}}, "scripts/Scripts/VALUE.json", "", "not JSON"}),
     [](const testing::TestParamInfo<LintCase>& param) { return param.param.name; });
 

@@ -53,6 +53,19 @@ TEST(ScriptReader, ReadsLinesInFileOrderWithTheLanguageText) {
   EXPECT_TRUE((*lines)[2].BG.IsEmpty());
 }
 
+TEST(ScriptReader, AScriptThatNamesItsFormatReadsAsTheBareArray) {
+  std::string error;
+  const auto bare = ParseToEpisodeData(kScript, "ENGLISH", "Scripts/Episode/Sample", &error);
+  const auto named = ParseToEpisodeData(std::string(R"({"FORMAT": 1, "LINES": )") + std::string(kScript) + "}", "ENGLISH",
+                                        "Scripts/Episode/Sample", &error);
+  ASSERT_TRUE(bare && named) << error;
+  ASSERT_EQ(named->size(), bare->size());
+  for (std::size_t i = 0; i < bare->size(); ++i) {
+    EXPECT_EQ((*named)[i].INDEX, (*bare)[i].INDEX);
+    EXPECT_EQ((*named)[i].SCRIPT.TEXT, (*bare)[i].SCRIPT.TEXT);
+  }
+}
+
 TEST(ScriptReader, ALanguageTheScriptLacksReadsTheEnglishText) {
   std::string error;
   const auto lines = ParseToEpisodeData(kScript, "SPANISH", "Scripts/Episode/Sample", &error);
@@ -72,6 +85,9 @@ TEST(ScriptReader, RefusesMalformedScriptsNamingFileAndPlace) {
       {R"([{"INDEX": "one"}])", "[0].INDEX"},
       {R"([{"INDEX": 1, "SCRIPT": {"ENGLISH": 12}}])", "[0].SCRIPT.ENGLISH"},
       {R"([{"INDEX": 1,)", "line"},
+      {R"({"FORMAT": 2, "LINES": []})", "format 2"},
+      {R"({"FORMAT": "1", "LINES": []})", "FORMAT"},
+      {R"({"FORMAT": 1, "LINES": {"INDEX": 1}})", "LINES"},
   };
   for (const Case& c : cases) {
     std::string error;
