@@ -187,6 +187,9 @@ bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail) {
     if (!record.document) {
       record.document = NewPlayerDocument();
     }
+    if (!UpgradeDocument(*record.document)) {
+      throw AdminError(fmt::format("{}: the document is of a newer format than this program reads", uid));
+    }
     json::value& box = (*record.document)["MAIL"];
     if (box.is_null()) {
       box = json::object();

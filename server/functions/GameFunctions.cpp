@@ -21,6 +21,13 @@ constexpr std::int64_t kActivityLeadMs = 5LL * 60 * 1000;
 
 json::object Error(int code) { return {{"ERROR", code}}; }
 
+// The stored document is of a newer format than this server reads: it is left untouched.
+json::object NewerDocumentError(const std::string& uid) {
+  spdlog::error("{}: the stored document is of a newer format than {}; left as it is", uid,
+                kDocumentFormat);
+  return Error(game_error::kServerFault);
+}
+
 std::optional<std::int64_t> IntegerArgument(const json::object& args, std::string_view key) {
   const auto* value = args.if_contains(key);
   return value != nullptr ? ReadInteger(*value) : std::nullopt;
@@ -141,6 +148,10 @@ json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generati
     if (!record.document) {
       record.document = NewPlayerDocument();
     }
+    if (!UpgradeDocument(*record.document)) {
+      answer = NewerDocumentError(uid);
+      return UserChange{};
+    }
     ApplyPrologue(*record.document, prologue);
     StartSession(*record.document, now, record.tz_offset_ms);
     (*record.document)["ERROR"] = 0;
@@ -148,7 +159,9 @@ json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generati
     answer = *record.document;
     return UserChange{true, {}};
   });
-  spdlog::info("onGetAll by {}: session {}", uid, answer["DT"].as_int64());
+  if (answer["ERROR"].as_int64() == 0) {
+    spdlog::info("onGetAll by {}: session {}", uid, answer["DT"].as_int64());
+  }
   return answer;
 }
 
@@ -187,6 +200,10 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t 
       answer = Error(game_error::kNoDocument);
       return UserChange{};
     }
+    if (!UpgradeDocument(*record.document)) {
+      answer = NewerDocumentError(uid);
+      return UserChange{};
+    }
     const std::int64_t session = ReadInteger((*record.document)["DT"]).value_or(0);
     if (*stamp != session) {
       answer = Error(*stamp < session ? game_error::kInUseElsewhere : game_error::kMalformed);
@@ -219,7 +236,7 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t 
   });
   if (answer["ERROR"].as_int64() == 0) {
     metrics_.updates++;
-    }
+  }
   return answer;
 }
 
@@ -242,6 +259,10 @@ json::object GameFunctions::UpdateActiveDT(const std::string& uid, std::int64_t 
   store_.EditUser(uid, generation, [&](UserRecord& record) {
     if (!record.document) {
       answer = Error(game_error::kNoDocument);
+      return UserChange{};
+    }
+    if (!UpgradeDocument(*record.document)) {
+      answer = NewerDocumentError(uid);
       return UserChange{};
     }
     const std::int64_t stored = ReadInteger((*record.document)["ACTIVE_DT"]).value_or(0);

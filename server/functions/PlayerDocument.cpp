@@ -522,7 +522,21 @@ bool IsNameCharacter(char32_t c, bool after_letter) {
 
 }  // namespace
 
-json::object NewPlayerDocument() { return json::parse(kNewPlayer).as_object(); }
+json::object NewPlayerDocument() {
+  json::object document = json::parse(kNewPlayer).as_object();
+  document["DOC_FORMAT"] = kDocumentFormat;
+  return document;
+}
+
+bool UpgradeDocument(json::object& document) {
+  const json::value* stored = document.if_contains("DOC_FORMAT");
+  const std::int64_t format = stored == nullptr ? 1 : (stored->is_int64() ? stored->as_int64() : -1);
+  if (format < 1 || format > kDocumentFormat) {
+    return false;
+  }
+  document["DOC_FORMAT"] = kDocumentFormat;
+  return true;
+}
 
 std::optional<std::string> CleanPlayerName(const std::string& name) {
   const std::size_t first = name.find_first_not_of(" \t\r\n");

@@ -14,7 +14,16 @@
 
 namespace server {
 
+// The stored document's format, in its "DOC_FORMAT"; documents of the first format have none.
+// A later change of the document's shape raises it and migrates older documents when they are
+// opened, instead of guessing from the fields.
+inline constexpr std::int64_t kDocumentFormat = 1;
+
 boost::json::object NewPlayerDocument();
+
+// Brings a stored document to this server's format; false, leaving it as it was, when it is of
+// a newer format than this server reads (a server of an older release must not misread it).
+bool UpgradeDocument(boost::json::object& document);
 
 // What a first sign-in may carry over from the prologue played before it.
 struct Prologue {
