@@ -8,7 +8,10 @@
 #include "host/SceneObject.h"
 #include "host/Transform.h"
 #include "host/World.h"
+#include "ui/Sprite.h"
 #include "ui/Widget.h"
+#include "vn/StageInterfaces.h"
+#include "vn/stage/StagePictures.h"
 
 namespace Farlane {
 
@@ -193,6 +196,25 @@ void PictureEffect::SetPicturePosition(float x, float y) {
 
 void PictureEffect::SetCameraPosition(float x, float y) {
   if (m_Camera) m_Camera->transform().SetLocalPosition({x, y, 0});
+}
+
+PictureEffect::kOUTCOME PictureEffect::Play(host::Component& owner, ui::Texture* picture, const Line& line,
+                                            std::function<void()> onEnd) {
+  const VNScriptPlayer* player = VNScriptPlayer::Current();
+  if (!line.path.empty() && picture) {
+    if (player && player->ResourcePath() == kRESOURCE_PATH::Local)
+      picture->SetTexture(ui::Textures::Load(line.path));
+    else
+      picture->SetTexture(StagePictures::Load(line.bundle, line.path));
+  }
+  if (player && player->Auto() == kAUTO::FastAuto) return kOUTCOME::Complete;
+  if (line.type == static_cast<int>(kPICTURE_EFFECT::None)) {
+    if (picture) picture->SetAlpha(1);
+    return kOUTCOME::Done;
+  }
+  if (!HasRoutine(line.type, line.allowDown)) return kOUTCOME::Done;
+  Start(owner, static_cast<kPICTURE_EFFECT>(line.type), line.duration, std::move(onEnd));
+  return kOUTCOME::Running;
 }
 
 }  // namespace Farlane

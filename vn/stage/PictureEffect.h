@@ -4,7 +4,9 @@
 // The effect owns no picture; it drives the widget and the camera it is given.
 #include <boost/describe.hpp>
 #include <functional>
+#include <string>
 
+#include "data/Enumerations.h"
 #include "host/Routine.h"
 
 namespace host {
@@ -12,6 +14,7 @@ class Component;
 class SceneObject;
 }
 namespace ui {
+class Texture;
 class Widget;
 }
 
@@ -66,6 +69,22 @@ class PictureEffect {
   // `onEnd`. The step at p = 1 is always applied, and the end comes one tick after it; a zero
   // length applies no step and ends inside this call.
   void Start(host::Component& owner, kPICTURE_EFFECT type, float duration, std::function<void()> onEnd);
+  // One line's picture record as a picture layer plays it: its picture (none keeps the one on
+  // stage), from the built-in resources when the episode plays local content, else from the
+  // bundle, then its effect.
+  struct Line {
+    kBUNDLE bundle{};
+    std::string path;  // "BG/Park"; empty: no new picture
+    int type = 0;      // kPICTURE_EFFECT, or a number outside it
+    float duration = 0;
+    bool allowDown = false;
+  };
+  enum class kOUTCOME {
+    Complete,  // fast play: the layer completes the direction at once
+    Done,      // nothing to animate (no effect makes the picture opaque again)
+    Running    // the routine calls `onEnd`
+  };
+  kOUTCOME Play(host::Component& owner, ui::Texture* picture, const Line& line, std::function<void()> onEnd);
   // Stops the running routine without an end state; false when none runs.
   bool Stop(host::Component& owner);
   bool IsRunning() const { return m_Running; }

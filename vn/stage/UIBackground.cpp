@@ -5,7 +5,6 @@
 #include "host/ComponentRegistry.h"
 #include "host/World.h"
 #include "ui/Sprite.h"
-#include "vn/stage/StagePictures.h"
 
 namespace Farlane {
 
@@ -22,30 +21,12 @@ void UIBackground::UpdateUI(const VN_BG_DATA& data, VNAction endCallback) {
   m_EndCallback = std::move(endCallback);
   m_Data = data;
   m_Type = data.EFFECT;
-  const VNScriptPlayer* player = VNScriptPlayer::Current();
-  if (!data.IMAGE_NAME.empty() && m_TextureBG) {
-    const std::string path = "BG/" + data.IMAGE_NAME;
-    if (player && player->ResourcePath() == kRESOURCE_PATH::Local)
-      m_TextureBG->SetTexture(ui::Textures::Load(path));
-    else
-      m_TextureBG->SetTexture(StagePictures::Load(kBUNDLE::BG, path));
-  }
-  if (player && player->Auto() == kAUTO::FastAuto) {
+  const std::string path = data.IMAGE_NAME.empty() ? std::string() : "BG/" + data.IMAGE_NAME;
+  const float duration = data.DURATION != 0 ? data.DURATION : DefaultDuration(static_cast<kTYPE>(m_Type));
+  // Whatever the record asks, the background ends its line in its end state.
+  if (m_Effect.Play(*this, m_TextureBG, {kBUNDLE::BG, path, m_Type, duration, true}, [this] { EndCallback(); }) !=
+      PictureEffect::kOUTCOME::Running)
     FinishDirection();
-    return;
-  }
-  if (m_Type == static_cast<int>(kTYPE::None)) {
-    if (m_TextureBG) m_TextureBG->SetAlpha(1);
-    FinishDirection();
-    return;
-  }
-  if (!PictureEffect::HasRoutine(m_Type, true)) {
-    FinishDirection();
-    return;
-  }
-  const kTYPE type = static_cast<kTYPE>(m_Type);
-  const float duration = data.DURATION != 0 ? data.DURATION : DefaultDuration(type);
-  m_Effect.Start(*this, type, duration, [this] { EndCallback(); });
 }
 
 void UIBackground::FinishDirection() {

@@ -5,7 +5,6 @@
 #include "host/ComponentRegistry.h"
 #include "host/World.h"
 #include "ui/Sprite.h"
-#include "vn/stage/StagePictures.h"
 
 namespace Farlane {
 
@@ -23,29 +22,13 @@ void UIScreenEffect::UpdateUI(const VN_SCREEN_EFFECT_DATA& data, VNAction endCal
   m_EndCallback = std::move(endCallback);
   m_Data = data;
   m_Type = data.EFFECT;
-  const VNScriptPlayer* player = VNScriptPlayer::Current();
-  if (!data.IMAGE_NAME.empty() && m_Texture) {
-    const std::string path = "ScreenEffect/" + data.IMAGE_NAME;
-    if (player && player->ResourcePath() == kRESOURCE_PATH::Local)
-      m_Texture->SetTexture(ui::Textures::Load(path));
-    else
-      m_Texture->SetTexture(StagePictures::Load(kBUNDLE::ScreenEffect, path));
-  }
-  if (player && player->Auto() == kAUTO::FastAuto) {
-    FinishDirection();
-    return;
-  }
-  if (m_Type == static_cast<int>(kTYPE::None)) {
-    if (m_Texture) m_Texture->SetAlpha(1);
-    EndCallback();
-    return;
-  }
-  if (!PictureEffect::HasRoutine(m_Type, false)) {
-    EndCallback();
-    return;
-  }
+  const std::string path = data.IMAGE_NAME.empty() ? std::string() : "ScreenEffect/" + data.IMAGE_NAME;
   const float duration = data.DURATION != 0 ? data.DURATION : kDURATION;
-  m_Effect.Start(*this, static_cast<kTYPE>(m_Type), duration, [this] { EndCallback(); });
+  switch (m_Effect.Play(*this, m_Texture, {kBUNDLE::ScreenEffect, path, m_Type, duration, false}, [this] { EndCallback(); })) {
+    case PictureEffect::kOUTCOME::Complete: FinishDirection(); break;
+    case PictureEffect::kOUTCOME::Done: EndCallback(); break;
+    case PictureEffect::kOUTCOME::Running: break;
+  }
 }
 
 void UIScreenEffect::FinishDirection() {
