@@ -1,5 +1,6 @@
 #include "vn/stage/UIEpisodeTopBar.h"
 
+#include "data/Constants.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
@@ -89,8 +90,8 @@ void UIEpisodeTopBar::OnClickExit() {
     return;
   }
   popUp->MainBundleText(kTEXT_EXIT_QUESTION);
-  popUp->LeftButtonBundleSetting(kTEXT_CANCEL, 0);
-  popUp->RightButtonBundleSetting(kTEXT_OK, 1, m_Controls.abandonEpisode);
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, m_Controls.abandonEpisode);
   // The touch that closes the pop-up does not reach the story.
   popUp->DisposeEventSetting([] { host::World::Main().input().BeginFrame(); });
   popUp->Show();

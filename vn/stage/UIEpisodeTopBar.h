@@ -38,8 +38,6 @@ class UIEpisodeTopBar : public SLayer {
   BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, AutoReset, SpecialMode, EpisodePause, EpisodePlay)
 
   static constexpr int kTEXT_EXIT_QUESTION = 10035;
-  static constexpr int kTEXT_OK = 10000;
-  static constexpr int kTEXT_CANCEL = 10001;
 
   // Manual → auto → fast auto (only once an ending is finished) → manual.
   static kAUTO NextAuto(kAUTO current, bool endingFinished);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/Constants.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/TextManager.h"
@@ -131,15 +132,15 @@ void UIInputPlayerName::OnClickConfirm() {
   }
   if (!PlayerNameCheck::IsAllowed(name)) {
     popUp->MainBundleText(kTEXT_REJECTED);
-    popUp->ButtonBundleSetting(kTEXT_OK, 1);
+    popUp->ButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1);
     popUp->Show();
     return;
   }
   std::string question = texts.GetBundleText(kTEXT_CONFIRM);
   boost::algorithm::replace_all(question, "{0}", name);
   popUp->MainStringText(question);
-  popUp->LeftButtonBundleSetting(kTEXT_CANCEL, 0);
-  popUp->RightButtonBundleSetting(kTEXT_OK, 1, [this, name] { Send(name); });
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [this, name] { Send(name); });
   popUp->Show();
 }
 

@@ -27,8 +27,6 @@ class UIInputPlayerName : public SLayer {
  public:
   static constexpr int kTEXT_REJECTED = 203;
   static constexpr int kTEXT_CONFIRM = 204;
-  static constexpr int kTEXT_OK = 10000;
-  static constexpr int kTEXT_CANCEL = 10001;
 
   // Sends the name; the answer says whether the server took it.
   using NameRequest = std::function<void(const std::string& name, std::function<void(bool accepted)> answer)>;

@@ -269,8 +269,8 @@ void UISelect::OnPick(UISelectText& button) {
     return;
   }
   popup->MainStringText(TextManager::Instance().GetBundleText(kAD_QUESTION_TEXT));
-  popup->LeftButtonBundleSetting(kAD_NO_TEXT, 0, [this] { PlayTimer(); });
-  popup->RightButtonBundleSetting(kAD_YES_TEXT, 1, [this, picked] { RequestVideo(picked); });
+  popup->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0, [this] { PlayTimer(); });
+  popup->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [this, picked] { RequestVideo(picked); });
   popup->Show();
 }
 

@@ -75,10 +75,8 @@ class UISelect : public UIBaseSelect {
   // An automatic pick only considers favor below this bound.
   static constexpr int kMIN_FAVOR_BOUND = 100;
   static constexpr int kHINT_ITEM = 302;
-  // Texts of the question before an ad video and of its two answers.
+  // The question before an ad video; its answers are the shared confirm and cancel texts.
   static constexpr int kAD_QUESTION_TEXT = 205;
-  static constexpr int kAD_YES_TEXT = 10000;
-  static constexpr int kAD_NO_TEXT = 10001;
   static constexpr std::string_view kITEM_POPUP_CLASS = "UIItemPopUp";
   // The value the social SDK hears with the request of a rewarded video.
   static constexpr double kRV_AD_REQUEST_VALUE = 0.02;
