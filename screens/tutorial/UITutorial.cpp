@@ -206,6 +206,12 @@ void UITutorial::Lift(host::SceneObject& target) {
   }
   target.SetParent(m_ObjectLift);
   target.transform().SetPosition(world);
+  if (m_SpriteSpot && !areas.empty()) {
+    const host::Vec2 size = areas.front()->size();
+    m_SpriteSpot->SetSize(size.x + 2 * m_SpotMargin, size.y + 2 * m_SpotMargin);
+    m_SpriteSpot->sceneObject().transform().SetPosition(areas.front()->sceneObject().transform().position());
+    m_SpriteSpot->sceneObject().SetActive(true);
+  }
 }
 
 void UITutorial::PutBack() {
@@ -217,6 +223,7 @@ void UITutorial::PutBack() {
     lifted.area->onClick = std::move(lifted.onClick);
   }
   m_LiftedTouches.clear();
+  if (m_SpriteSpot) m_SpriteSpot->sceneObject().SetActive(false);
   if (!parent || !InScene(parent)) {
     // Its screen closed while the widget was lifted: it goes the way of its screen.
     target->Destroy();

@@ -1,5 +1,5 @@
 // The tutorial's placeholder art: the cream talk box with a rose rim, the pointing hand (drawn
-// pointing up; the overlay turns it), the skip pill, and one picture per tutorial step in each
+// pointing up; the overlay turns it), the skip pill, the soft light behind a lifted widget, and one picture per tutorial step in each
 // of the four languages, a card in the kind's colour with its sign and a heading, in the warm
 // palette of the lobby.
 #include <SDL_ttf.h>
@@ -60,6 +60,18 @@ Image Hand() {
                           shape::Union(shape::Capsule(41, 47, 41, 52, 4), shape::Capsule(53, 51, 53, 56, 3.5f))),
              Gradient(kWhite, kSkin, 10, 80));
   image.Fill(shape::Capsule(16, 56, 22, 51, 4), kSkin);
+  return image;
+}
+
+// The soft light behind a lifted widget, so it and its caption read on the dim; stretched to the
+// widget by the overlay, so its fading rim is its slice border.
+Image Spot() {
+  const int w = 96, h = 96;
+  Image image(w, h);
+  for (int ring = 0; ring < 8; ++ring) {
+    const float inset = 4.f * float(ring);
+    image.Fill(shape::RoundRect(inset, inset, w - 2 * inset, h - 2 * inset, 40 - inset), kCream.WithAlpha(0.12f));
+  }
   return image;
 }
 
@@ -190,6 +202,7 @@ bool WriteTutorial(const std::string& outDir, const std::string& fontFile, std::
   overlay.Add("tutorial_talkbox", TalkBox(), {32, 32, 32, 32});
   overlay.Add("tutorial_hand", Hand());
   overlay.Add("tutorial_skip", SkipPill(), {26, 26, 26, 26});
+  overlay.Add("tutorial_spot", Spot(), {40, 40, 40, 40});
   if (!overlay.Write(outDir, error)) return false;
   for (std::size_t language = 0; language < kLANGUAGES.size(); ++language) {
     AtlasBuilder pictures(std::string("Atlas/Tutorial_") + kLANGUAGES[language] + ".png", 1024);
