@@ -252,6 +252,19 @@ TEST_F(Tutorial, TheCriticalTutorialHasNoSkipLocksTheLobbyOnceAndRecordsItsEpiso
   EXPECT_FALSE(ShopIsOpen()) << "only the lobby's tutorial leads into the shop";
 }
 
+TEST_F(Tutorial, ALiftedWidgetWhoseScreenClosesGoesWithItAndTheOverlayClosesCleanly) {
+  ASSERT_NE(OpenLobby(kNEW_IN_CHAPTER_ONE), nullptr);
+  Tap({0, 0});
+  ASSERT_EQ(Lifted(), "ButtonExplore");
+  // As a sign-out closes the screens one by one, the lobby first.
+  GameManager::Instance().Pop<UILobby>();
+  RunFrames(2);
+  GameManager::Instance().Pop<UITutorial>();
+  RunFrames(2);
+  for (const ui::TouchArea* area : LiveComponents<ui::TouchArea>())
+    EXPECT_NE(area->m_Handler, "OnClickExplore") << "the lifted button went with its screen";
+}
+
 // On screens that are not 9:16 the design shows with more room on one side; the step's point
 // still lands on its widget, and a point over no widget lifts nothing.
 TEST_F(Tutorial, TheTargetIsFoundThroughTheScreenFitOnScreensOfEveryShape) {
