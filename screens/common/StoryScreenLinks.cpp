@@ -8,6 +8,7 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/title/UITitle.h"
+#include "screens/tutorial/TutorialManager.h"
 
 Farlane::StoryScreens GameStoryScreens() {
   using Farlane::GameManager;
@@ -79,5 +80,7 @@ Farlane::StoryScreens GameStoryScreens() {
     }
     direction->UpdateUI(charCode, favor, std::move(done));
   };
+  screens.isCriticalTutorialFinished = [] { return TutorialManager::IsTutorialFinished(kTUTORIAL::Critical); };
+  screens.playCriticalTutorial = [] { TutorialManager::Instance().PlayTutorial(kTUTORIAL::Critical); };
   return screens;
 }

@@ -1,5 +1,6 @@
 #include "screens/lobby/LobbyLinks.h"
 
+#include "framework/GameManager.h"
 #include "host/Device.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
@@ -8,6 +9,7 @@
 #include "platform/MobileNotificationManager.h"
 #include "platform/TapjoyManager.h"
 #include "screens/tutorial/TutorialManager.h"
+#include "screens/tutorial/UITutorial.h"
 #include "story/EpisodeManager.h"
 
 LobbyLinks& LobbyLinks::Instance() {
@@ -34,6 +36,7 @@ LobbyLinks GameLobbyLinks() {
   l.ShowOfferwall = [](std::function<void(int)> reward) { TapjoyManager::Instance().ShowOfferwall(std::move(reward)); };
   l.IsTutorialFinished = [](kTUTORIAL kind) { return TutorialManager::IsTutorialFinished(kind); };
   l.PlayTutorial = [](kTUTORIAL kind) { TutorialManager::Instance().PlayTutorial(kind); };
+  l.TutorialFinishEvent = [] { Farlane::GameManager::Instance().Notify<UITutorial>(UITutorial::kNOTIFY::FinishEvent); };
   l.SetVibration = [](bool on) { EpisodeManager::Instance().SetVibration(on); };
   l.LogEvent = [](std::string_view name) {
     FirebaseManager::Instance().LogEvent(std::string(name));

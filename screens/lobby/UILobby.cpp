@@ -144,6 +144,11 @@ void UILobby::PushShopOrTutorial() {
   links.PlayTutorial(kTUTORIAL::Lobby);
 }
 
+void UILobby::SetTutorialLock(bool on) {
+  m_IsTutorial = on;
+  SetActive(m_BoxColliderDrag, !on);
+}
+
 void UILobby::Notify(const Farlane::NotifyValue& value) {
   const std::optional<kNOTIFY> notify = value.As<kNOTIFY>();
   if (!notify) return;
@@ -152,10 +157,7 @@ void UILobby::Notify(const Farlane::NotifyValue& value) {
     case kNOTIFY::DirectionHotel: ToHotel(); break;
     case kNOTIFY::DirectionLobby: ToLobby(); break;
     case kNOTIFY::CheckExploreSuccess: UpdateExploreMark(); break;
-    case kNOTIFY::DirectionTutorial:
-      m_IsTutorial = !m_IsTutorial;
-      SetActive(m_BoxColliderDrag, !m_IsTutorial);
-      break;
+    case kNOTIFY::DirectionTutorial: SetTutorialLock(!m_IsTutorial); break;
     case kNOTIFY::SpeicalMode:
       m_IsSpecialMode = !m_IsSpecialMode;
       SetActive(m_BoxColliderDrag, m_IsSpecialMode);

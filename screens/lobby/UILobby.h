@@ -82,6 +82,10 @@ class UILobby : public Farlane::SLayer {
   void UpdateNoticeMarks();
   void CheckQuest();
   void CheckEpisodeReward();
+  // The shop once the lobby's tutorial is finished, else that tutorial.
+  void PushShopOrTutorial();
+  // While a tutorial holds the lobby its buttons answer the tutorial and the panels stay put.
+  void SetTutorialLock(bool on);
 
   // Touch handlers named by the template.
   void OnClickEpisode();
@@ -171,7 +175,6 @@ class UILobby : public Farlane::SLayer {
 
   void OpenLayers();
   void ReturnLayers();
-  void PushShopOrTutorial();
   void CheckLoginCompensation();
   void CheckMiniGameRubies();
   void OpenOfferwall();

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/Constants.h"
 #include "data/DataManager.h"
-#include "screens/placeholder/UIPlaceholder.h"
+#include "framework/GameManager.h"
+#include "host/Log.h"
+#include "screens/tutorial/TutorialRules.h"
+#include "screens/tutorial/UITutorial.h"
 
 void TutorialManager::Initialization() {
   const UserData* user = DataManager::Instance().GetUserData();
-  if (user && user->TUTORIAL_DATA.size() >= kKIND_COUNT) {
+  if (user && tutorial::FinishedKindCount(user->TUTORIAL_DATA) >= kKIND_COUNT) {
     m_ListTutorialData.clear();
     return;
   }
@@ -23,7 +27,16 @@ bool TutorialManager::IsTutorialFinished(kTUTORIAL kind) {
 }
 
 void TutorialManager::PlayTutorial(kTUTORIAL kind) {
-  if (!IsTutorialFinished(kind)) UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Tutorial);
+  if (IsTutorialFinished(kind)) return;
+  Farlane::GameManager& game = Farlane::GameManager::Instance();
+  game.Push<UITutorial>(Constants::kPREFAB_UI_TUTORIAL);
+  UITutorial* overlay = game.GetObject<UITutorial>();
+  if (!overlay) {
+    host::log::Error("tutorial: the overlay '{}' cannot be made for {}", Constants::kPREFAB_UI_TUTORIAL,
+                     host::json::EnumName(kind));
+    return;
+  }
+  overlay->UpdateUI(kind, Steps(kind));
 }
 
 std::vector<TutorialData> TutorialManager::Steps(kTUTORIAL kind) const {

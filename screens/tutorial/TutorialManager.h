@@ -1,7 +1,6 @@
 #pragma once
-// The tutorials: which kinds the player has finished and the script of their steps. The overlay
-// that walks the player through a tutorial is a screen still to come; until then playing an
-// unfinished tutorial opens its placeholder, which says so.
+// The tutorials: which kinds the player has finished, the script of their steps, and starting
+// the overlay that walks the player through the steps of one kind.
 #include <cstddef>
 #include <vector>
 
@@ -17,6 +16,7 @@ class TutorialManager : public Farlane::SingletonSceneObject<TutorialManager> {
   void Initialization();
   // True when the player's TUTORIAL_DATA holds the kind.
   static bool IsTutorialFinished(kTUTORIAL kind);
+  // Nothing for a finished kind; otherwise the overlay comes up (once) with the kind's steps.
   void PlayTutorial(kTUTORIAL kind);
   // The steps of one kind, in script order.
   std::vector<TutorialData> Steps(kTUTORIAL kind) const;

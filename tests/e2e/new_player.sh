@@ -51,10 +51,13 @@ wait 1
 shot np-07-choice
 advance-until UILobby 600
 until UILoading/Block hidden 20
-until UIPlaceholder/m_LabelTitle visible 10
-expect-text UIPlaceholder/m_LabelTitle Tutorial
+until UITutorial/m_TalkBox visible 10
 wait 1
 shot np-08-lobby-tutorial
+tap UITutorial/OnClickSkip
+until UIPlaceholder/m_LabelTitle visible 10
+key back
+wait 0.5
 key back
 wait 1
 expect UIPlaceholder/m_LabelTitle hidden
@@ -83,6 +86,8 @@ until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 10
 until UIPlaceholder/m_LabelTitle visible 10
+key back
+wait 0.5
 key back
 wait 1
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina

@@ -41,10 +41,6 @@ constexpr Awaited kAwaitingTheirScreen[] = {
     // Hotel, special mode and illustrations.
     {"StoryScreens", "startSpecialMode"},
     {"EpisodeControls", "leaveSpecialView"},
-    // Settings, account, sharing and tutorial.
-    {"StoryScreens", "isCriticalTutorialFinished"},
-    {"StoryScreens", "playCriticalTutorial"},
-    {"LobbyLinks", "TutorialFinishEvent"},
     // Profile, memories and puzzle.
     {"StoryScreens", "closeProfilePopUp"},
 };

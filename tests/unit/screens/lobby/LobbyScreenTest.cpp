@@ -23,6 +23,7 @@
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/tutorial/TutorialManager.h"
+#include "screens/tutorial/UITutorial.h"
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
@@ -382,8 +383,8 @@ TEST_F(Lobby, TheTutorialsKnowWhatIsFinishedAndReadTheirStepsUnlessEveryOneIs) {
     EXPECT_FALSE(TutorialManager::IsTutorialFinished(kTUTORIAL::Explore) && c.lobbySteps > 0);
     EXPECT_EQ(tutorials.Steps(kTUTORIAL::Lobby).size(), c.lobbySteps);
     tutorials.PlayTutorial(kTUTORIAL::Lobby);
-    EXPECT_EQ(Placeholder() != nullptr, !c.lobbyFinished) << "an unfinished tutorial opens its placeholder";
-    if (Placeholder()) Placeholder()->OnClickClose();
+    EXPECT_EQ(GameManager::Instance().HasKey<UITutorial>(), !c.lobbyFinished) << "an unfinished tutorial opens its overlay";
+    GameManager::Instance().Pop<UITutorial>();
   }
 }
 

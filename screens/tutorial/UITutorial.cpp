@@ -1,0 +1,327 @@
+#include "screens/tutorial/UITutorial.h"
+
+#include "data/DataManager.h"
+#include "framework/GameManager.h"
+#include "framework/LocalizationSettings.h"
+#include "framework/SoundManager.h"
+#include "framework/TextManager.h"
+#include "host/Answer.h"
+#include "host/ComponentRegistry.h"
+#include "host/Log.h"
+#include "host/SceneObject.h"
+#include "host/World.h"
+#include "net/NetworkManager.h"
+#include "platform/EventManager.h"
+#include "screens/lobby/UILobby.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "screens/tutorial/TutorialRules.h"
+#include "story/EpisodeManager.h"
+#include "ui/Canvas.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+#include "ui/TouchArea.h"
+
+namespace {
+
+using Farlane::GameManager;
+
+constexpr std::string_view kPICTURE_ATLAS = "Atlas/Tutorial_";
+constexpr std::string_view kLOCK_NOTIFY = "DirectionTutorial";
+
+void SetActive(host::SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SetTouch(ui::TouchArea* area, bool on) {
+  if (area) area->SetEnabled(on);
+}
+
+void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
+
+void Place(host::SceneObject* object, float x, float y) {
+  if (!object) return;
+  const host::Vec3 p = object->transform().localPosition();
+  object->transform().SetLocalPosition({x, y, p.z});
+}
+
+bool IsBelow(const host::SceneObject* object, const host::SceneObject* ancestor) {
+  for (const host::SceneObject* o = object; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Whether the object is still in the scene. A widget's parent can go with its screen while the
+// widget is lifted; only a pointer comparison is safe then.
+bool InScene(const host::SceneObject* object) {
+  const auto search = [object](const auto& self, const host::SceneObject& node) -> bool {
+    if (&node == object) return !node.destroyed();
+    for (const auto& child : node.children())
+      if (self(self, *child)) return true;
+    return false;
+  };
+  for (const auto& root : host::World::Main().roots())
+    if (search(search, *root)) return true;
+  return false;
+}
+
+// The layer of the screen a kind explains, or nullptr when it has none or it is not open.
+Farlane::SLayer* ScreenLayer(kTUTORIAL kind) {
+  const std::string_view name = tutorial::ScreenOf(kind);
+  return name.empty() ? nullptr : GameManager::Instance().FindByClassName(name);
+}
+
+}  // namespace
+
+void UITutorial::Initialization() {
+  SLayer::Initialization();
+  m_Index = 0;
+  if (m_SpriteImage && m_SpriteImage->m_Atlas.empty())
+    m_SpriteImage->SetAtlas(std::string(kPICTURE_ATLAS) + Farlane::LocalizationSettings::Instance().GetCurrentLanguageToString());
+}
+
+void UITutorial::UpdateUI(kTUTORIAL type, std::vector<TutorialData> steps) {
+  if (m_HasKind && m_Type != type) {
+    // Another kind takes over the overlay: the first one's widget and lock go back.
+    PutBack();
+    m_Index = 0;
+  }
+  m_HasKind = true;
+  m_Type = type;
+  m_List = std::move(steps);
+  SetActive(m_ObjectSkip, type != kTUTORIAL::Critical);
+  Lock(type);
+  ShowStep(m_Index);
+}
+
+void UITutorial::Notify(const Farlane::NotifyValue& value) {
+  if (value.As<kNOTIFY>() != kNOTIFY::FinishEvent) return;
+  // Only the action the current step waits for moves on.
+  const TutorialData* step = CurrentStep();
+  if (!step || !WaitsForAction(*step)) return;
+  ++m_Index;
+  PutBack();
+  ShowStep(m_Index);
+}
+
+const TutorialData* UITutorial::CurrentStep() const { return m_Index < m_List.size() ? &m_List[m_Index] : nullptr; }
+
+// A step waits for the real action only when there is a lifted widget to act on; without one,
+// a touch of the dim moves on, so the player is never left with nothing to touch.
+bool UITutorial::WaitsForAction(const TutorialData& step) const { return step.TARGET.EVENT != 0 && m_TargetObject; }
+
+// --- Showing a step ---
+
+void UITutorial::ShowStep(std::size_t index) {
+  if (index >= m_List.size()) {
+    Record(Finish());
+    return;
+  }
+  const TutorialData& step = m_List[index];
+  ShowTalkBox(step);
+  ShowTarget(step);
+  ShowHand(step);
+  ShowImage(step);
+}
+
+void UITutorial::ShowTalkBox(const TutorialData& step) {
+  Place(m_TalkBox, step.TALKBOX.X, step.TALKBOX.Y);
+  if (m_LabelTalkBox) m_LabelTalkBox->SetText(Farlane::TextManager::Instance().GetBundleText(step.STRING));
+  SetActive(m_TalkBox, tutorial::ShowsTalkBox(step));
+}
+
+void UITutorial::ShowTarget(const TutorialData& step) {
+  if (tutorial::HasTarget(step)) {
+    // The overlay's touch areas off, so the hit test sees what lies below the overlay.
+    const bool skipShown = m_ObjectSkip && m_ObjectSkip->activeSelf();
+    SetTouch(m_BoxCollider, false);
+    SetTouch(m_BoxColliderFixed, false);
+    SetActive(m_ObjectSkip, false);
+    host::SceneObject* target = FindTarget({step.TARGET.X, step.TARGET.Y});
+    SetActive(m_ObjectSkip, skipShown);
+    SetTouch(m_BoxColliderFixed, true);
+    if (!target)
+      host::log::Warn("tutorial: no widget of the {} screen under ({}, {})", host::json::EnumName(m_Type), step.TARGET.X,
+                      step.TARGET.Y);
+    else if (target != m_TargetObject)
+      Lift(*target);
+  }
+  // A step that waits for the action leaves the touch to the lifted widget.
+  SetTouch(m_BoxCollider, !WaitsForAction(step));
+}
+
+void UITutorial::ShowHand(const TutorialData& step) {
+  const std::optional<float> rotation = tutorial::HandRotation(step.MOUSE.DIRECTION);
+  SetActive(m_Mouse, rotation.has_value());
+  if (!rotation || !m_Mouse) return;
+  Place(m_Mouse, step.MOUSE.X, step.MOUSE.Y);
+  if (m_SpriteMouse) m_SpriteMouse->sceneObject().transform().SetLocalRotation({0, 0, *rotation});
+}
+
+void UITutorial::ShowImage(const TutorialData& step) {
+  if (!m_SpriteImage) return;
+  host::SceneObject& image = m_SpriteImage->sceneObject();
+  image.SetActive(!step.IMAGE.IMAGE_NAME.empty());
+  if (step.IMAGE.IMAGE_NAME.empty()) return;
+  m_SpriteImage->SetSpriteName(step.IMAGE.IMAGE_NAME);
+  m_SpriteImage->MakePixelPerfect();
+  Place(&image, step.IMAGE.X, step.IMAGE.Y);
+}
+
+// The touchable widget of the explained screen under a design point. The point goes to the
+// device screen through the screen fit and back to the UI surface, so it lands on the same
+// widget on a screen of any shape.
+host::SceneObject* UITutorial::FindTarget(host::Vec2 design) const {
+  ui::Canvas* canvas = ui::Canvas::Main();
+  if (!canvas) return nullptr;
+  const GameManager& game = GameManager::Instance();
+  const host::Vec2 pixel = tutorial::DesignToScreen(design, game.DeviceScreenSize(), game.GameScreenSize(), game.Ratio());
+  const ui::TouchArea* area = canvas->HitTest(game.ScreenToUIPosition(pixel));
+  if (!area) return nullptr;
+  host::SceneObject& hit = area->sceneObject();
+  // Under the overlay only the widget lifted already counts.
+  if (IsBelow(&hit, &sceneObject())) return &hit == m_TargetObject ? m_TargetObject : nullptr;
+  if (tutorial::ScreenOf(m_Type).empty()) return &hit;
+  const Farlane::SLayer* screen = ScreenLayer(m_Type);
+  return screen && IsBelow(&hit, &screen->sceneObject()) ? &hit : nullptr;
+}
+
+// The widget draws above the dim where it stands now, under the overlay.
+void UITutorial::Lift(host::SceneObject& target) {
+  PutBack();
+  if (!m_ObjectLift) return;
+  m_TargetObject = &target;
+  m_TransParentTargetObject = target.parent();
+  m_TargetLocalPosition = target.transform().localPosition();
+  const host::Vec3 world = target.transform().position();
+  std::vector<ui::TouchArea*> areas;
+  target.GetComponentsInChildren<ui::TouchArea>(areas, true);
+  for (ui::TouchArea* area : areas) {
+    m_LiftedTouches.push_back({area, area->m_Handler, area->onClick});
+    area->onClick = [parent = m_TransParentTargetObject, handler = std::exchange(area->m_Handler, {})] {
+      // The handler may put the widget back, which replaces this callable: work on copies.
+      host::SceneObject* const screen = parent;
+      const std::string method = handler;
+      if (screen && InScene(screen)) screen->CallUpwards(method);
+    };
+  }
+  target.SetParent(m_ObjectLift);
+  target.transform().SetPosition(world);
+  if (m_SpriteSpot && !areas.empty()) {
+    const host::Vec2 size = areas.front()->size();
+    m_SpriteSpot->SetSize(size.x + 2 * m_SpotMargin, size.y + 2 * m_SpotMargin);
+    m_SpriteSpot->sceneObject().transform().SetPosition(areas.front()->sceneObject().transform().position());
+    m_SpriteSpot->sceneObject().SetActive(true);
+  }
+}
+
+void UITutorial::PutBack() {
+  host::SceneObject* target = std::exchange(m_TargetObject, nullptr);
+  host::SceneObject* parent = std::exchange(m_TransParentTargetObject, nullptr);
+  if (!target) return;
+  for (LiftedTouch& lifted : m_LiftedTouches) {
+    lifted.area->m_Handler = std::move(lifted.handler);
+    lifted.area->onClick = std::move(lifted.onClick);
+  }
+  m_LiftedTouches.clear();
+  if (m_SpriteSpot) m_SpriteSpot->sceneObject().SetActive(false);
+  if (!parent || !InScene(parent)) {
+    // Its screen closed while the widget was lifted: it goes the way of its screen.
+    target->Destroy();
+    return;
+  }
+  target->SetParent(parent);
+  target->transform().SetLocalPosition(m_TargetLocalPosition);
+  SetTouch(m_BoxCollider, true);
+}
+
+// --- Moving on ---
+
+void UITutorial::OnClickScreen() {
+  const TutorialData* step = CurrentStep();
+  if (!step) return;
+  if (WaitsForAction(*step)) {
+    SetTouch(m_BoxCollider, false);
+    return;
+  }
+  PlayEffect("CHOICE_a");
+  PutBack();
+  ++m_Index;
+  ShowStep(m_Index);
+}
+
+void UITutorial::OnClickSkip() {
+  PlayEffect("CANCEL");
+  Record(Skip());
+}
+
+// Sends the record; a touch while the server is asked does nothing, and after a failure (its
+// pop-up shown) the same touch asks again.
+void UITutorial::Record(host::Routine routine) {
+  if (m_Recording && NetworkManager::Instance().LoadingCount() > 0) return;
+  if (m_Recording) StopRoutine(m_Recording);
+  m_Recording = StartRoutine(std::move(routine));
+}
+
+host::Routine UITutorial::Finish() {
+  const kTUTORIAL kind = m_Type;
+  host::Answer<> recorded;
+  NetworkManager::Instance().ReqTutorialUpdate(static_cast<int>(kind), recorded.Callback());
+  co_await recorded;
+  m_Recording = 0;
+  if (kind == kTUTORIAL::Critical) {
+    EpisodeManager& episodes = EpisodeManager::Instance();
+    if (const DirectionSEQData* episode = episodes.GetEpisodeData(EpisodeManager::kCRITICAL_TUTORIAL_EPISODE))
+      episodes.PlayEpisode(*episode);
+    else
+      host::log::Error("tutorial: the episode table has no episode {}", EpisodeManager::kCRITICAL_TUTORIAL_EPISODE);
+  }
+  GameManager::Instance().Pop<UITutorial>();
+}
+
+host::Routine UITutorial::Skip() {
+  host::Answer<> recorded;
+  NetworkManager::Instance().ReqTutorialSkip(recorded.Callback());
+  co_await recorded;
+  m_Recording = 0;
+  PutBack();
+  GameManager::Instance().Pop<UITutorial>();
+}
+
+// --- The explained screen's lock ---
+
+void UITutorial::Lock(kTUTORIAL kind) {
+  if (m_LockedKind == kind) return;
+  Unlock();
+  m_LockedKind = kind;
+  if (tutorial::ScreenOf(kind) == "UILobby") {
+    if (UILobby* lobby = GameManager::Instance().GetObject<UILobby>()) lobby->SetTutorialLock(true);
+  } else if (Farlane::SLayer* screen = ScreenLayer(kind)) {
+    screen->Notify({kLOCK_NOTIFY, 0});
+  }
+}
+
+void UITutorial::Unlock() {
+  const std::optional<kTUTORIAL> kind = std::exchange(m_LockedKind, std::nullopt);
+  if (!kind) return;
+  if (tutorial::ScreenOf(*kind) == "UILobby") {
+    if (UILobby* lobby = GameManager::Instance().GetObject<UILobby>()) lobby->SetTutorialLock(false);
+  } else if (Farlane::SLayer* screen = ScreenLayer(*kind)) {
+    screen->Notify({kLOCK_NOTIFY, 0});
+  }
+}
+
+void UITutorial::DisposeObject() {
+  PutBack();
+  m_List.clear();
+  Unlock();
+  if (m_HasKind && m_Type == kTUTORIAL::Lobby) {
+    EventManager::Instance().UserLoginStep("tutorial_end");
+    // The lobby's tutorial leads into the shop once it is recorded.
+    UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
+    if (lobby && TutorialManager::IsTutorialFinished(kTUTORIAL::Lobby)) lobby->PushShopOrTutorial();
+  }
+  m_HasKind = false;
+  SLayer::DisposeObject();
+}
+
+HOST_COMPONENT(UITutorial)
