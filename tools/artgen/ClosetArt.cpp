@@ -97,7 +97,6 @@ Image OutfitPicture(const Outfit& o) {
   image.Fill(shape::Ring(75, 12, 7, 2.5f), kWood);
   image.Fill(shape::Capsule(40, 40, 75, 26, 3), kWood);
   image.Fill(shape::Capsule(110, 40, 75, 26, 3), kWood);
-  image.Shadow(shape::RoundRect(40, 44, 70, 120, 20), 0, 3, 4, kShadow);
   DrawOutfit(image, o, 75, 42, 1.05f);
   return image;
 }
