@@ -36,6 +36,7 @@ play_max_seconds=200
 play sign_in <<'SCRIPT'
 until UIPopUp/m_LabelText visible 20
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 until UITitle/m_RootOfButtons visible 60
 tap UITitle/OnTouchLoginWithGeust
 until UITitle/m_ObjectTouchStart visible 30
@@ -70,7 +71,8 @@ wait 0.5
 shot cc-01-lobby-clicker
 until UILoading/Block hidden 20
 tap UIClicker/OnClickObject
-wait 0.6
+until UILoading/Block hidden 20
+wait 0.5
 shot cc-02-clicker-grade1
 wait 2
 until UILoading/Block hidden 20
@@ -80,6 +82,7 @@ expect UIClicker/OnClickObject hidden
 shot cc-03-closet
 until UILoading/Block hidden 20
 tap UICloset/OnClickClothesButton#2
+until UILoading/Block hidden 20
 wait 0.3
 shot cc-04-wear-toast
 wait 2.5
@@ -90,18 +93,21 @@ until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Buy Office Look?
 shot cc-06-buy-confirm
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 wait 0.4
 shot cc-07-bought
 wait 2.5
 shot cc-08-owned
 until UILoading/Block hidden 20
 tap UICloset/OnClickOverlapRuby#2
+until UILoading/Block hidden 20
 wait 2.5
 shot cc-09-traded-back
 until UILoading/Block hidden 20
 tap UICloset/OnClickClothesButton#6
 until UIPopUp/m_LabelText visible 5
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 wait 0.5
 shot cc-10-shortage
 key back
@@ -136,11 +142,13 @@ publish_clicker 2 '{"GRADE": 2, "REWARD": {"ITEM_CODE": 302, "QTY": 1, "PROB": 1
 play clicker_normal <<SCRIPT
 until UIPopUp/m_LabelText visible 30
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 $to_lobby
 until UIClicker/OnClickObject visible 5
 wait 0.5
 until UILoading/Block hidden 20
 tap UIClicker/OnClickObject
+until UILoading/Block hidden 20
 wait 0.6
 shot cc-12-clicker-grade2
 quit
@@ -150,6 +158,7 @@ publish_clicker 3 '{"GRADE": 3, "REWARD": {"ITEM_CODE": 304, "QTY": 5, "PROB": 1
 play clicker_best <<SCRIPT
 until UIPopUp/m_LabelText visible 30
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 $to_lobby
 until UIClicker/OnClickObject visible 5
 wait 2
@@ -159,15 +168,15 @@ until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Watch an ad to get ten times the reward?
 shot cc-13-clicker-offer
 tap UIPopUp/OnTouchButton#2
+until UILoading/Block hidden 20
 wait 1
 shot cc-14-clicker-ad
 # The test advertisement's close button, once its reward is earned (the ads service has told
 # the server of the view).
-wait 8
+wait 6
 tap 250 560
-wait 0.5
 until UILoading/Block hidden 20
-wait 0.6
+wait 0.4
 shot cc-15-clicker-grade3
 quit
 SCRIPT

@@ -102,6 +102,7 @@ TEST_F(Clicker, ATouchCreditsThePrizeRevealsItsGradeAndTheNextObjectFollows) {
   RunFrames(3);
   EXPECT_EQ(TakePackets(), std::vector<std::string>{R"({"ITEM_DATA":{"305":150}})"});
   RunFrames(30);  // into the hiding clip
+  ASSERT_EQ(Layer()->ClickerObject(), first) << "the object stays while its hiding clip plays";
   EXPECT_EQ(first->m_SpriteClicker->spriteName(), "clicker_1");
   EXPECT_TRUE(first->m_SpriteRuby->sceneObject().activeSelf());
   EXPECT_EQ(first->m_LabelPrize->text(), "+50");
