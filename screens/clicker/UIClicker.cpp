@@ -58,6 +58,7 @@ float UIClicker::Uniform(float low, float high) { return std::uniform_real_distr
 
 void UIClicker::DisposeObject() {
   StopClicker();
+  m_ClickerObject = nullptr;
   SLayer::DisposeObject();
 }
 

@@ -113,6 +113,7 @@ void UIClickerObject::DisposeObject() {
   StopAllRoutines();
   m_IsReward = false;
   if (m_Animation) m_Animation->Stop();
+  if (!Farlane::GameManager::HasInstance() || !Farlane::PoolManager::HasInstance()) return;  // the world is ending
   if (UIClicker* owner = Clicker()) owner->ForgetClickerObject(this);
   Farlane::PoolManager::Instance().Push<UIClickerObject>(this);
 }

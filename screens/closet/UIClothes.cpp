@@ -217,7 +217,7 @@ host::Routine UIClothes::TradeBack() {
 
 void UIClothes::DisposeObject() {
   m_IsReset = true;
-  Farlane::PoolManager::Instance().Push<UIClothes>(this);
+  if (Farlane::PoolManager::HasInstance()) Farlane::PoolManager::Instance().Push<UIClothes>(this);
 }
 
 HOST_COMPONENT(UIClothes)
