@@ -16,6 +16,7 @@
 #include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "screens/clicker/UIClicker.h"
 #include "screens/closet/UICloset.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
@@ -108,6 +109,7 @@ void UILobby::OpenLayers() {
   game.Push<UIHotel>(UIHotel::kPREFAB_PATH);
   game.Push<UICloset>(UICloset::kPREFAB_PATH);
   game.Push<UIGameProgrssBar>(UIGameProgrssBar::kPREFAB_PATH);
+  game.Push<UIClicker>(UIClicker::kPREFAB_PATH);
   if (!m_MoveObject) {
     host::log::Error("lobby: the template has no moving part; the panels cannot scroll");
     return;
@@ -117,6 +119,7 @@ void UILobby::OpenLayers() {
   if (auto* layer = game.GetObject<UICloset>()) layer->sceneObject().transform().SetParent(moving);
   if (auto* layer = game.GetObject<UIGameProgrssBar>()) layer->sceneObject().transform().SetParent(moving);
   if (auto* layer = game.GetObject<UILobbyDirection>()) layer->sceneObject().transform().SetParent(moving);
+  if (auto* layer = game.GetObject<UIClicker>()) layer->sceneObject().transform().SetParent(moving);
 }
 
 // The scrolling layers outlive the lobby's own objects by a moment when the title closes the
@@ -132,6 +135,7 @@ void UILobby::ReturnLayers() {
   unparent(game.GetObject<UICloset>());
   unparent(game.GetObject<UIGameProgrssBar>());
   unparent(game.GetObject<UILobbyDirection>());
+  unparent(game.GetObject<UIClicker>());
 }
 
 void UILobby::PushShopOrTutorial() {
@@ -190,6 +194,7 @@ void UILobby::Show() {
   GameManager& game = GameManager::Instance();
   game.Show<UIBottom>();
   game.Show<UIHotel>();
+  game.Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
   UpdateEpisodeButton();
   UpdatePortraits();
   UpdateMarks();
@@ -202,6 +207,7 @@ void UILobby::Hide() {
   GameManager& game = GameManager::Instance();
   game.Hide<UIBottom>();
   game.Hide<UIHotel>();
+  game.Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
   // Hiding stops the snap; a claim that failed stays pending and the next return asks again.
   m_RunningRoutine = 0;
   m_IsRewardRequested = false;
@@ -245,6 +251,7 @@ void UILobby::ToCloset() {
   SetActive(m_ObjectQuest, false);
   GameManager& game = GameManager::Instance();
   game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  game.Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
   CloseDropdown();
   game.Hide<UIGameProgrssBar>();
   StartSnap();
@@ -255,6 +262,7 @@ void UILobby::ToHotel() {
   m_Mode = kMODE::Hotel;
   GameManager& game = GameManager::Instance();
   game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  game.Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
   CloseDropdown();
   const UIHotel* hotel = game.GetObject<UIHotel>();
   if (!hotel || !hotel->SpecialMode()) LobbyLinks::Instance().PlayTutorial(kTUTORIAL::Hotel);
@@ -270,6 +278,7 @@ void UILobby::ToLobby() {
   m_Mode = kMODE::Lobby;
   CheckQuest();
   game.Notify<UIBottom>(UIBottom::kNOTIFY::UpdateUI);
+  game.Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
   CloseDropdown();
   StartSnap();
 }

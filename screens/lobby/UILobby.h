@@ -145,6 +145,7 @@ class UILobby : public Farlane::SLayer {
   host::SceneObject* m_ObjectAchieve = nullptr;
   host::SceneObject* m_ObjectAttendanceNewMark = nullptr;
   host::SceneObject* m_SpriteProfileNewMark = nullptr;
+  ui::Texture* m_TextureCharClothes = nullptr;  // the outfit being worn
 
   BOOST_DESCRIBE_CLASS(UILobby, (),
                        (OnClickEpisode, OnClickExplore, OnClickRoulette, OnClickShop, OnClickQuest, OnClickProfile,
@@ -157,7 +158,8 @@ class UILobby : public Farlane::SLayer {
                         m_SpriteEpisodeIcon, m_ObjectEpisodeReward, m_SpriteEpisodeReward, m_LabelEpisodeReward,
                         m_EpisodeRewardMaxSize, m_ObjectQuest, m_ObjectQuestSuccess, m_LabelQuestDesc, m_GambleNew,
                         m_ObjectOn, m_ObjectOff, m_Popup, m_SpriteDropdownBG, m_ObjectDropNewMark,
-                        m_ObjectNoticeNewMark, m_ObjectAchieve, m_ObjectAttendanceNewMark, m_SpriteProfileNewMark))
+                        m_ObjectNoticeNewMark, m_ObjectAchieve, m_ObjectAttendanceNewMark, m_SpriteProfileNewMark,
+                        m_TextureCharClothes))
 
  private:
   lobby::PanelPositions Positions() const;

@@ -23,7 +23,9 @@ namespace server {
 struct EconomyLimits {
   std::int64_t free_charge_rubies_per_day = 2000;  // offerwall credits the client reports
   std::int64_t clicker_prizes_per_day = 100;
-  std::int64_t clicker_gap_ms = 5000;  // between two clicker prizes
+  // Between two clicker prizes: the next object comes once the last one's 1.6 s hiding clip
+  // has played, so an honest player can take prizes about that often.
+  std::int64_t clicker_gap_ms = 1500;
 };
 
 struct EconomyContext {

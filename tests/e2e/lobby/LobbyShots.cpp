@@ -22,6 +22,7 @@
 #include "host/SceneObject.h"
 #include "host/World.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/clicker/UIClicker.h"
 #include "screens/closet/UICloset.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/UIBottom.h"
@@ -90,6 +91,7 @@ UILobby* OpenLobby(Run& run, const std::string& document) {
   game.Pop<UICloset>();
   game.Pop<UILobbyDirection>();
   game.Pop<UIGameProgrssBar>();
+  game.Pop<UIClicker>();
   run.Wait(0.1);
   if (!DataManager::Instance().SetUserData(document, kLOGIN_TYPE::Guest)) return nullptr;
   GameManager::Instance().Push<UILobby>(UILobby::kPREFAB_PATH);

@@ -335,6 +335,8 @@ TEST_F(EconomyTest, ClickerPrizesComeNoFasterThanTheClicker) {
   EXPECT_EQ(Update(uid, WithItems("{}", "CLICKER", {{305, 10, 10}})), game_error::kRejected);
   now_ += 10'000;
   EXPECT_EQ(Update(uid, WithItems("{}", "CLICKER", {{305, 10, 10}})), 0);
+  now_ += 2'000;
+  EXPECT_EQ(Update(uid, WithItems("{}", "CLICKER", {{305, 20, 10}})), 0) << "the next object's prize, taken at once";
 }
 
 // Forged packets of the game's requests: each one refused, with the document and the ledger as
