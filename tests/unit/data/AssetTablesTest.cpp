@@ -213,10 +213,17 @@ TEST_F(AssetTables, GiftsBoxesAndPuzzlesNameItemsOfTheRightKind) {
 
 TEST_F(AssetTables, DrawTablesNameItemsAndTheirWeightsAddUp) {
   for (const ClickerRewardData& row : data().GetClickerData()) ExpectRewards({row.REWARD}, "CLICKER");
-  std::map<int, float> gradeSums;
-  for (const ClickerRewardData& row : data().GetClickerData()) gradeSums[row.GRADE] += row.REWARD.PROB;
-  EXPECT_EQ(gradeSums.size(), 3u);
-  for (const auto& [grade, sum] : gradeSums) EXPECT_FLOAT_EQ(sum, 100.0f) << "CLICKER grade " << grade;
+  // The clicker draws once over the whole table, so its weights are shares of all touches: each
+  // grade has a share, and the shares fill the hundred.
+  std::map<int, float> gradeShares;
+  for (const ClickerRewardData& row : data().GetClickerData()) gradeShares[row.GRADE] += row.REWARD.PROB;
+  EXPECT_EQ(gradeShares.size(), 3u);
+  float total = 0;
+  for (const auto& [grade, share] : gradeShares) {
+    EXPECT_GT(share, 0.f) << "CLICKER grade " << grade;
+    total += share;
+  }
+  EXPECT_FLOAT_EQ(total, 100.0f) << "CLICKER";
 
   const std::vector<RewardData> wheel = Table<RewardData>("GAMBLE_ROULETTE");
   EXPECT_EQ(wheel.size(), 12u) << "one entry per wheel slot";
