@@ -21,6 +21,7 @@
 #include "story/EpisodeManager.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "vn/script/Conditions.h"
 
 using Farlane::GameManager;
 
@@ -136,10 +137,17 @@ void UICharPopUp::ReviewSetting() {
 
 bool UICharPopUp::SpecialSetting(int charCode) {
   if (!EpisodeManager::HasInstance()) return false;
-  const EpisodeManager& episodes = EpisodeManager::Instance();
-  const std::vector<DirectionSEQData> candidates = episodes.GetEpisodeDataByCurrent();
+  const std::vector<DirectionSEQData> candidates = EpisodeManager::Instance().GetEpisodeDataByCurrent();
+  // The special episodes name the character they belong to: the one touched in special mode.
+  Farlane::ConditionFacts facts;
+  facts.favorOf = [](int code) {
+    const FavorData* favor = DataManager::Instance().GetFavorData(code);
+    return favor ? favor->MIN : 0;
+  };
+  facts.ownsClothes = [](int itemCode) { return DataManager::Instance().GetItemCount(itemCode) > 0; };
+  facts.specialCharacter = charCode;
   const auto open = std::find_if(candidates.begin(), candidates.end(),
-                                 [&](const DirectionSEQData& e) { return episodes.CheckIFData(e.OR, e.IF); });
+                                 [&](const DirectionSEQData& e) { return Farlane::CheckIFData(e.OR, e.IF, facts); });
   if (open == candidates.end()) {
     host::log::Warn("special mode: no special episode of character {} is open to the player", charCode);
     return false;
