@@ -47,7 +47,10 @@ void UICharacterSlot::CheckLock(int charCode) {
     if (open) m_Label->SetText(Farlane::TextManager::Instance().GetBundleText(charCode));
   }
   if (m_SpirteLock) m_SpirteLock->sceneObject().SetActive(!open);
-  if (open) UpdateFavor();
+  if (open)
+    UpdateFavor();
+  else if (m_ObjectFavorFull)
+    m_ObjectFavorFull->SetActive(false);
 }
 
 void UICharacterSlot::UpdateFavor() {

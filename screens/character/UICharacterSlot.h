@@ -21,7 +21,7 @@ class UICharacterSlot : public Farlane::SLayer {
  public:
   static constexpr std::string_view kPREFAB_PATH = "Prefabs/UI/Hotel/UICharacterSlot";
   // The room pictures' atlas and the prefix of their names (followed by the code).
-  static constexpr std::string_view kATLAS = "Atlas/HotelRoom";
+  static constexpr std::string_view kATLAS = "Atlas/Hotel";
   static constexpr std::string_view kROOM_SPRITE = "inbox_hotel_";
   enum class kNOTIFY { UpdateFavor = 0 };
   BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, UpdateFavor)

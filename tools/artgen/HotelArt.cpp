@@ -98,18 +98,21 @@ Image StageSpot() {
 // A wrapped present in the gift's colours; the number names the item.
 Image Present(const Color& box, const Color& ribbon, int variant) {
   Image image(96, 96);
-  image.Shadow(shape::RoundRect(14, 38, 68, 50, 8), 0, 3, 3, kShadow);
   if (variant % 3 == 0) {
+    image.Shadow(shape::RoundRect(14, 38, 68, 50, 8), 0, 3, 3, kShadow);
     image.Fill(shape::RoundRect(14, 38, 68, 50, 8), box);
     image.Fill(shape::RoundRect(10, 30, 76, 16, 6), box.Mix(kWhite, 0.2f));
     image.Fill(shape::RoundRect(42, 30, 12, 58, 3), ribbon);
     image.Fill(shape::Circle(38, 24, 10), ribbon);
     image.Fill(shape::Circle(58, 24, 10), ribbon);
   } else if (variant % 3 == 1) {
+    image.Shadow(shape::Heart(48, 54, 36), 0, 3, 3, kShadow);
     image.Fill(shape::Heart(48, 54, 36), box);
-    image.Fill(shape::Capsule(30, 40, 66, 68, 4), ribbon);
-    image.Fill(shape::Circle(48, 22, 9), ribbon);
+    image.Fill(shape::Circle(40, 26, 8), ribbon);
+    image.Fill(shape::Circle(56, 26, 8), ribbon);
+    image.Fill(shape::Circle(48, 28, 5), box.Mix(ribbon, 0.5f));
   } else {
+    image.Shadow(shape::Circle(48, 56, 32), 0, 3, 3, kShadow);
     image.Fill(shape::Circle(48, 56, 32), box);
     image.Fill(shape::Ring(48, 56, 20, 4), ribbon);
     image.Fill(shape::Polygon({{40, 18}, {56, 18}, {52, 30}, {44, 30}}), ribbon);
