@@ -112,4 +112,117 @@ wait 1
 shot ch-09-hotel-after-gift
 quit
 SCRIPT
+# The server's copy: the gift spent, Proy's favor raised by it and the gift in her list.
+field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(eval(sys.argv[2]))' "$(document)" "$1"; }
+[[ $(field 'd["ITEM_DATA"]["601"]') == 1 ]] || fail "the gift was not spent: $(document)"
+[[ $(field 'd["FAVOR_DATA"]["2"]["MIN"]') == 153 ]] || fail "Proy's favor did not rise by the gift: $(document)"
+[[ $(field 'sorted(d["FAVOR_DATA"]["2"]["GIFT_LIST"].values())') == "[601, 602]" ]] || fail "the gift is not in Proy's list: $(document)"
+[[ $(field 'd["GIFT_COUNT"]') == 1 ]] || fail "the gift count did not rise: $(document)"
+[[ $(field 'd["ITEM_DATA"]["602"]') == 1 ]] || fail "the gift given before was spent: $(document)"
+
+# At Proy's special episode, not begun: the episode button opens special mode.
+set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 2201, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 7}}'
+play special <<'SCRIPT'
+until UITitle/m_ObjectTouchStart visible 30
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 20
+key back
+wait 1
+key back
+wait 1
+tap UILobby/OnClickEpisode
+until UISpecialMode/m_ObjectTextBox visible 10
+wait 2
+expect UIHotel/m_ObjectPlayerCharacter visible
+expect UIBottom/Bar hidden
+expect UITopbar/Anchor/Buttons/MailSlot/m_Mail hidden
+shot ch-10-special-mode
+# The own character asks before going back to the story; cancelled, special mode stays.
+tap UIHotel/m_ObjectPlayerCharacter
+until UIPopUp/m_LabelText visible 5
+expect-text UIPopUp/m_LabelText You cannot talk to yourself. Back to the episode?
+shot ch-11-own-character
+tap UIPopUp/OnTouchButton#1
+wait 1
+expect UISpecialMode/m_ObjectTextBox visible
+tap UICharacterSlot#2
+until UICharPopUp/Window visible 5
+wait 0.5
+expect UISpecialMode/m_ObjectTextBox hidden
+expect-text UICharPopUp/Window/Text See Gon's special story?
+expect UICharPopUp/Window/Up/Pay visible
+shot ch-12-special-offer
+tap UICharPopUp/Window/Up
+until UITalkBox/m_LabelTalk visible 20
+wait 1
+expect UISpecialMode/m_ObjectTextBox hidden
+shot ch-13-special-episode
+quit
+SCRIPT
+[[ $(field 'd["ITEM_DATA"]["303"]') == 2 ]] || fail "the special episode's ticket was not spent: $(document)"
+[[ $(field 'd["PLAYER_EPISODE_DATA"]["DIRECTION_INDEX"]') == 2301 ]] || fail "Gon's special episode is not the current one: $(document)"
+[[ $(field '2301 in d["PLAYER_EPISODE_DATA"]["PURCHASE_EPIOSDE"].values()') == True ]] || fail "Gon's special episode is not bought: $(document)"
+
+# At the critical episode that asks for an outfit the player does not have: the offer goes on
+# without it; with the outfit bought (not worn) it leads to the closet.
+set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 9}}'
+play critical <<'SCRIPT'
+until UITitle/m_ObjectTouchStart visible 30
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 20
+key back
+wait 1
+key back
+wait 1
+tap UILobby/OnClickEpisode
+until UICharPopUp/Window visible 10
+wait 0.5
+expect-text UICharPopUp/Window/Down/Caption Continue
+shot ch-14-critical-offer
+tap UICharPopUp/Window/Down
+until UITalkBox/m_LabelTalk visible 20
+wait 1
+shot ch-15-critical-continued
+quit
+SCRIPT
+[[ $(field 'd["PLAYER_EPISODE_DATA"]["DIRECTION_INDEX"]') == 1011 ]] || fail "the story did not go on past the critical episode: $(document)"
+
+set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 9},
+               "ITEM_DATA": {"17003": 1, "303": 2}}'
+play critical_bought <<'SCRIPT'
+until UITitle/m_ObjectTouchStart visible 30
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 20
+key back
+wait 1
+key back
+wait 1
+tap UILobby/OnClickEpisode
+until UICharPopUp/Window visible 10
+wait 0.5
+expect-text UICharPopUp/Window/Up/Caption Go to Closet (bought)
+shot ch-16-critical-offer-bought
+tap UICharPopUp/Window/Down
+until UIPopUp/m_LabelText visible 5
+shot ch-17-critical-confirm
+tap UIPopUp/OnTouchButton#1
+wait 1
+tap UILobby/OnClickEpisode
+until UICharPopUp/Window visible 10
+tap UICharPopUp/Window/Up
+wait 2
+shot ch-18-to-the-closet
+quit
+SCRIPT
+
+for shot in ch-01-hotel ch-02-locked-room ch-03-character-popup ch-04-gift-selected ch-05-gift-given-before \
+            ch-06-gift-not-for-her ch-07-favor-rises ch-08-thanks ch-09-hotel-after-gift ch-10-special-mode \
+            ch-11-own-character ch-12-special-offer ch-13-special-episode ch-14-critical-offer ch-15-critical-continued \
+            ch-16-critical-offer-bought ch-17-critical-confirm ch-18-to-the-closet; do
+  [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
+done
+expect_no_refusals
 echo "characters: ok (screenshots in $shots)"
