@@ -1,6 +1,7 @@
 #include "screens/character/CharacterRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace character {
@@ -48,6 +49,25 @@ std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQDa
     if (item != episode.IF.end() && item->NEED_INDEX == gift.ITEM_CODE) return episode;
   }
   return std::nullopt;
+}
+
+std::optional<DirectionSEQData> FindSpecialEpisode(const std::vector<DirectionSEQData>& chapterEpisodes, int charCode,
+                                                   Farlane::ConditionFacts facts) {
+  facts.specialCharacter = charCode;
+  const auto open = std::find_if(chapterEpisodes.begin(), chapterEpisodes.end(),
+                                 [&](const DirectionSEQData& e) { return Farlane::CheckIFData(e.OR, e.IF, facts); });
+  if (open == chapterEpisodes.end()) return std::nullopt;
+  return *open;
+}
+
+bool IsWebAddress(std::string_view url) {
+  const auto hasScheme = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return hasScheme("https://") || hasScheme("http://");
 }
 
 std::vector<kACHIEVE> GiftAchievements(int giftCount) {

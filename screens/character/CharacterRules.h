@@ -4,12 +4,15 @@
 // episode a gift starts and which gift achievements a count reaches. The screens ask these, so
 // the rules read in one place and are tested without a screen.
 #include <array>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data/Enumerations.h"
 #include "data/TableData.h"
 #include "data/UserData.h"
+#include "vn/script/Conditions.h"
 #include "vn/script/ScriptRecords.h"
 
 namespace character {
@@ -48,6 +51,15 @@ bool IsGiftFor(const GiftData& gift, int charCode);
 // condition names the gift. None for a gift with more or fewer targets.
 std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQData>& giftEpisodes,
                                                 const GiftData& gift, int charCode);
+
+// The special episode the dialog offers for the character touched in special mode: the first of
+// the chapter's episodes whose conditions hold with that character chosen. None when no
+// condition holds; the dialog then offers nothing.
+std::optional<DirectionSEQData> FindSpecialEpisode(const std::vector<DirectionSEQData>& chapterEpisodes, int charCode,
+                                                   Farlane::ConditionFacts facts);
+
+// Only a web page (http or https) may be opened from an address the server sends.
+bool IsWebAddress(std::string_view url);
 
 // The gift achievements reached by `giftCount` gifts given, in order.
 std::vector<kACHIEVE> GiftAchievements(int giftCount);

@@ -42,10 +42,6 @@ void PlayEpisode(const DirectionSEQData& episode) {
   if (EpisodeManager::HasInstance()) EpisodeManager::Instance().PlayEpisode(episode);
 }
 
-// Only a web address leaves the game: server data cannot open anything else through the
-// review button.
-bool IsWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
-
 // The critical episode goes on without the outfit it asks for; with the outfit bought the
 // player confirms first. The story goes on once the server has recorded the episode.
 host::Routine ContinueCritical(DirectionSEQData episode, bool purchased) {
@@ -87,7 +83,7 @@ host::Routine AskForReview() {
   co_await recorded;
   const ServerData* server = DataManager::Instance().GetServerData();
   const std::string url = server ? server->PLATFORM_DATA.URL : std::string();
-  if (!IsWebAddress(url)) {
+  if (!character::IsWebAddress(url)) {
     host::log::Warn("review: the store address from the server is not a web address; not opened");
     co_return;
   }
@@ -137,18 +133,15 @@ void UICharPopUp::ReviewSetting() {
 
 bool UICharPopUp::SpecialSetting(int charCode) {
   if (!EpisodeManager::HasInstance()) return false;
-  const std::vector<DirectionSEQData> candidates = EpisodeManager::Instance().GetEpisodeDataByCurrent();
-  // The special episodes name the character they belong to: the one touched in special mode.
   Farlane::ConditionFacts facts;
   facts.favorOf = [](int code) {
     const FavorData* favor = DataManager::Instance().GetFavorData(code);
     return favor ? favor->MIN : 0;
   };
   facts.ownsClothes = [](int itemCode) { return DataManager::Instance().GetItemCount(itemCode) > 0; };
-  facts.specialCharacter = charCode;
-  const auto open = std::find_if(candidates.begin(), candidates.end(),
-                                 [&](const DirectionSEQData& e) { return Farlane::CheckIFData(e.OR, e.IF, facts); });
-  if (open == candidates.end()) {
+  const std::optional<DirectionSEQData> open =
+      character::FindSpecialEpisode(EpisodeManager::Instance().GetEpisodeDataByCurrent(), charCode, facts);
+  if (!open) {
     host::log::Warn("special mode: no special episode of character {} is open to the player", charCode);
     return false;
   }
