@@ -1,7 +1,7 @@
 // The hotel in the lobby's pastel style: each character's room as a little lit window in their
 // own colour with a hint of their look, a frosted lock over a closed room, a cream speech
-// bubble, the dialog's gray and gold buttons, the gift items, and the player's own character
-// in every outfit for special mode.
+// bubble, the dialog's gray and gold buttons, the illustration thumbnails, the gift items, the
+// player's own character in every outfit for special mode and the viewer's black cover.
 #include <array>
 #include <string>
 
@@ -132,6 +132,21 @@ Image PlayerInOutfit(int index) {
   return image;
 }
 
+// The thumbnail of a character's illustration of a kind: a framed close-up in the kind's tone;
+// before it is obtained, a veiled silhouette.
+Image Thumbnail(const Room& room, int kind, bool unlocked) {
+  static const std::array<Color, 4> kKindTones{Color::Hex(0xF8CF63), Color::Hex(0x8C7BD6), Color::Hex(0x6CB8D6),
+                                               Color::Hex(0xF48FB1)};
+  const Color tone = kKindTones[static_cast<std::size_t>(kind - 1)];
+  Image image(140, 180);
+  image.Fill(shape::RoundRect(0, 0, 140, 180, 16), kWhite);
+  image.Fill(shape::RoundRect(5, 5, 130, 170, 12), Gradient(tone.Mix(kWhite, 0.55f), room.wall, 5, 175));
+  Bust(image, room.look, 70, 86, 34);
+  for (int i = 0; i < kind; ++i) image.Fill(shape::Heart(22.f + i * 18, 160, 7), tone);
+  if (!unlocked) image.Fill(shape::RoundRect(5, 5, 130, 170, 12), Color::Hex(0x4A3760, 0.78f));
+  return image;
+}
+
 bool WriteHotelPictures(const std::string& outDir, const std::string& /*fontFile*/, std::string& error) {
   bool ok = true;
   for (int i = 0; i <= 5; ++i)
@@ -139,7 +154,9 @@ bool WriteHotelPictures(const std::string& outDir, const std::string& /*fontFile
   // The dialog's picture of Aaron, whose stage body has another number.
   Image aaron(300, 520);
   Bust(aaron, kAaron, 150, 170, 110);
-  return ok && SavePicture(aaron, outDir, "Character/5001", error);
+  Image black(8, 8);
+  black.Fill(shape::RoundRect(0, 0, 8, 8, 0), Color::Hex(0x000000));
+  return ok && SavePicture(aaron, outDir, "Character/5001", error) && SavePicture(black, outDir, "BG/BLACK", error);
 }
 
 }  // namespace
@@ -153,7 +170,19 @@ void AddHotelSprites(AtlasBuilder& atlas, TTF_Font* /*font*/) {
   atlas.Add("room_wall", Panel(Color::Hex(0xF9E6EE)), {30, 30, 30, 30});
   atlas.Add("gift_shelf", Panel(Color::Hex(0xF3E9DF)), {30, 30, 30, 30});
   atlas.Add("close_x", CloseMark());
+  atlas.Add("replay", [] {
+    Image image(44, 44);
+    image.Fill(shape::Circle(22, 22, 21), kWhite);
+    image.Fill(shape::Circle(22, 22, 18), kRoseDark);
+    image.Fill(shape::Polygon({{17, 13}, {32, 22}, {17, 31}}), kWhite);
+    return image;
+  }());
   atlas.Add("stage_spot", StageSpot());
+  for (const Room& room : kROOMS)
+    for (int kind = 1; kind <= 4; ++kind)
+      for (bool unlocked : {true, false})
+        atlas.Add("illust0" + std::to_string(room.code) + "_0" + std::to_string(kind) + (unlocked ? "" : "_off"),
+                  Thumbnail(room, kind, unlocked));
 }
 
 void AddGiftItems(AtlasBuilder& atlas) {
