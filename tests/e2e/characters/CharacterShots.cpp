@@ -40,7 +40,7 @@ using Run = e2e::ShotRun;
 // Proy's Vip illustration with its episode's choices saved, her Deviance one without them, her
 // Ending one; her Memory one not obtained. Her Vip illustration was shared before.
 constexpr const char* kPLAYER = R"({
-  "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "PLAYER_NAME": "Mina", "SAVE_SELECT": [{"DIRECTION_INDEX": 2201, "SELECT_INDEX": 1}]},
+  "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "PLAYER_NAME": "Mina", "SAVE_SELECT": [{"DIRECTION_INDEX": 2201, "SELECT_INDEX": [1]}]},
   "ILLUST_DATA": {"2": {"01": "Illust/80201", "02": "Illust/80202", "03": "Illust/80203"}},
   "SHARED_TWITTER": {"0": 80201}
 })";
