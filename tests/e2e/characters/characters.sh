@@ -4,10 +4,13 @@
 # second episode with gifts, tickets and favor (two gifts given to Proy before). The player opens
 # the hotel: Proy, Gon and Aaron are open, Jang's room answers its lock text. Proy's room opens
 # the gift pop-up: a gift given before and one meant for someone else answer their texts and
-# send nothing; a new gift is spent on the server, the favor rises and Proy thanks the player.
+# send nothing; a new gift is spent on the server, the favor rises and Proy thanks the player;
+# a gift for her alone starts its gift episode.
 # Then the player stands at a special episode: the episode button turns the hotel into special
 # mode, Gon's room offers his special episode for a ticket, and taking it spends the ticket on
-# the server and starts the episode with special mode off. Screenshots of every step land in
+# the server and starts the episode with special mode off. Last the critical episode that asks
+# for an outfit: without it the story goes on, with it bought the offer asks first and leads to
+# the closet. Screenshots of every step land in
 # GLIMMERHAVEN_SHOTS (default: a temporary folder).
 source "$(dirname "$0")/../lib.sh"
 server=${GLIMMERHAVEN_SERVER:?}
@@ -47,7 +50,7 @@ document() { sqlite3 "$db" "SELECT doc FROM users WHERE uid = '$user'"; }
 set_document '{
   "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1002, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 2},
   "TUTORIAL_DATA": {"0": 1, "1": 2, "2": 3, "3": 4, "4": 5, "5": 6},
-  "ITEM_DATA": {"601": 2, "602": 1, "605": 1, "303": 3, "304": 40},
+  "ITEM_DATA": {"601": 2, "602": 1, "605": 1, "603": 1, "303": 3, "304": 40},
   "FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 150, "GIFT_LIST": {"0": 602}}, "3": {"CHAR_CODE": 3, "MIN": 40}}
 }'
 
@@ -110,6 +113,15 @@ shot ch-08-thanks
 key back
 wait 1
 shot ch-09-hotel-after-gift
+# A gift meant for Proy alone, with an episode of its own: the episode starts in its place.
+tap UICharacterSlot#1
+until UICharacterPopup/Window visible 5
+tap UIGiftSlot#4
+tap UICharacterPopup/m_ObjectGfitButton
+until UITalkBox/m_LabelTalk visible 20
+wait 1
+expect UICharacterPopup/Window hidden
+shot ch-09b-gift-episode
 quit
 SCRIPT
 # The server's copy: the gift spent, Proy's favor raised by it and the gift in her list.
@@ -119,6 +131,7 @@ field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(eval(sys
 [[ $(field 'sorted(d["FAVOR_DATA"]["2"]["GIFT_LIST"].values())') == "[601, 602]" ]] || fail "the gift is not in Proy's list: $(document)"
 [[ $(field 'd["GIFT_COUNT"]') == 1 ]] || fail "the gift count did not rise: $(document)"
 [[ $(field 'd["ITEM_DATA"]["602"]') == 1 ]] || fail "the gift given before was spent: $(document)"
+[[ $(field 'd["ITEM_DATA"]["603"]') == 1 ]] || fail "the gift episode's gift was spent before its episode ended: $(document)"
 
 # At Proy's special episode, not begun: the episode button opens special mode.
 set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 2201, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 7}}'
@@ -219,7 +232,7 @@ quit
 SCRIPT
 
 for shot in ch-01-hotel ch-02-locked-room ch-03-character-popup ch-04-gift-selected ch-05-gift-given-before \
-            ch-06-gift-not-for-her ch-07-favor-rises ch-08-thanks ch-09-hotel-after-gift ch-10-special-mode \
+            ch-06-gift-not-for-her ch-07-favor-rises ch-08-thanks ch-09-hotel-after-gift ch-09b-gift-episode ch-10-special-mode \
             ch-11-own-character ch-12-special-offer ch-13-special-episode ch-14-critical-offer ch-15-critical-continued \
             ch-16-critical-offer-bought ch-17-critical-confirm ch-18-to-the-closet; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
