@@ -120,7 +120,7 @@ void UICharacterPopup::Notify(const Farlane::NotifyValue& value) {
 
 void UICharacterPopup::OnClickGift() {
   const auto selected = std::find_if(m_SlotList.begin(), m_SlotList.end(), [](const UIGiftSlot* s) { return s->IsSelect(); });
-  if (selected != m_SlotList.end()) PlayGift(**selected);
+  if (selected != m_SlotList.end()) (*selected)->PlayGift();
 }
 
 void UICharacterPopup::PlayGift(UIGiftSlot& slot) {

@@ -75,10 +75,6 @@ void UIGiftSlot::PlayGift() {
   if (UICharacterPopup* popup = GameManager::Instance().GetObject<UICharacterPopup>()) popup->PlayGift(*this);
 }
 
-void UIGiftSlot::GiftCountCheck() {
-  if (m_LabelQty) m_LabelQty->SetText(std::to_string(DataManager::Instance().GetItemCount(m_GiftData.ITEM_CODE)));
-}
-
 void UIGiftSlot::DisposeObject() {
   if (m_IsSelect) {
     SetSelect(false);

@@ -28,7 +28,6 @@ class UIGiftSlot : public Farlane::SObject {
   bool UpdateUI(const ItemData& item, int charCode);
   void OnClickGift();
   void PlayGift();
-  void GiftCountCheck();
   void SetSelect(bool selected);
   void DisposeObject() override;
   using SObject::Show;

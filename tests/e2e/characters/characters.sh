@@ -159,6 +159,17 @@ shot ch-11-own-character
 tap UIPopUp/OnTouchButton#1
 wait 1
 expect UISpecialMode/m_ObjectTextBox visible
+# The episode bar's exit leaves special mode and gives the lobby back; the episode button
+# brings it again.
+tap UIEpisodeTopBar/OnClickExit
+wait 2
+expect UIHotel/m_ObjectPlayerCharacter hidden
+expect UIBottom/Bar visible
+expect UITopbar/Anchor/Buttons/MailSlot/m_Mail visible
+shot ch-11b-special-mode-left
+tap UILobby/OnClickEpisode
+until UISpecialMode/m_ObjectTextBox visible 10
+wait 2
 tap UICharacterSlot#2
 until UICharPopUp/Window visible 5
 wait 0.5
@@ -233,7 +244,7 @@ SCRIPT
 
 for shot in ch-01-hotel ch-02-locked-room ch-03-character-popup ch-04-gift-selected ch-05-gift-given-before \
             ch-06-gift-not-for-her ch-07-favor-rises ch-08-thanks ch-09-hotel-after-gift ch-09b-gift-episode ch-10-special-mode \
-            ch-11-own-character ch-12-special-offer ch-13-special-episode ch-14-critical-offer ch-15-critical-continued \
+            ch-11-own-character ch-11b-special-mode-left ch-12-special-offer ch-13-special-episode ch-14-critical-offer ch-15-critical-continued \
             ch-16-critical-offer-bought ch-17-critical-confirm ch-18-to-the-closet; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
