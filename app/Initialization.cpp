@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/Enumerations.h"
 #include "framework/CommonLayers.h"
+#include "screens/character/UICharPopUp.h"
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
 #include "screens/common/UIAssetDirection.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The pooled layers of the frame: the common pop-up and toast, and the character pop-up, whose
-// content comes with the character screens: here it only knows how to go back to its pool and
-// how to queue for the back key while shown.
+// The pooled layers of the frame: how a pooled layer goes back to its pool, and how a pooled
+// pop-up queues for the back key while shown.
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SLayer.h"
@@ -33,7 +32,5 @@ class PooledPopUp : public PooledLayer<Self> {
   }
   void OnEscapeEvent() override { DisposeObject(); }
 };
-
-class UICharPopUp : public PooledPopUp<UICharPopUp> {};
 
 }  // namespace Farlane

@@ -171,7 +171,8 @@ void EpisodeManager::WireStageLayers() {
       const UISelect* select = GameManager::Instance().GetObject<UISelect>();
       return m_IsRewardShown || (select && select->IsSelect());
     };
-    controls.isSpecialView = [] { return false; };
+    controls.isSpecialView = [this] { return m_Screens.isSpecialMode && m_Screens.isSpecialMode(); };
+    controls.leaveSpecialView = [this] { Call(m_Screens.leaveSpecialMode); };
     controls.stopChoiceTimer = [] { GameManager::Instance().Notify<UISelect>(UISelect::kNOTIFY::StopTimer); };
     controls.playChoiceTimer = [] { GameManager::Instance().Notify<UISelect>(UISelect::kNOTIFY::PlayTimer); };
     controls.showLog = [] { GameManager::Instance().Show<UIEpisodeLog>(); };

@@ -51,6 +51,9 @@ struct StoryScreens {
   std::function<void()> outEpisode;
   // The special mode of the hotel with its tutorial.
   std::function<void()> startSpecialMode;
+  // Special mode is on, and the episode top bar's exit leaves it.
+  std::function<bool()> isSpecialMode;
+  std::function<void()> leaveSpecialMode;
   // The character pop-up offering a critical episode (`next` may be empty).
   std::function<void(bool purchased, const If& clothes, const DirectionSEQData& next)> showCriticalPopUp;
   std::function<bool()> isCriticalTutorialFinished;
@@ -70,7 +73,8 @@ struct StoryScreens {
   std::function<void()> finishPrologue;
 };
 BOOST_DESCRIBE_STRUCT(StoryScreens, (),
-                      (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, showCriticalPopUp,
+                      (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, isSpecialMode,
+                       leaveSpecialMode, showCriticalPopUp,
                        isCriticalTutorialFinished, playCriticalTutorial, showFavorPopUp, showReviewPopUp,
                        closeProfilePopUp, presentReward, showFavorDirection, checkQuest, endingClear, finishPrologue))
 

@@ -2,9 +2,14 @@
 
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
+#include "host/Log.h"
+#include "screens/character/UICharPopUp.h"
 #include "screens/common/UIFavorDirection.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UITopbar.h"
+#include "screens/hotel/UIHotel.h"
+#include "screens/hotel/UISpecialMode.h"
+#include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/title/UITitle.h"
@@ -82,5 +87,39 @@ Farlane::StoryScreens GameStoryScreens() {
   };
   screens.isCriticalTutorialFinished = [] { return TutorialManager::IsTutorialFinished(kTUTORIAL::Critical); };
   screens.playCriticalTutorial = [] { TutorialManager::Instance().PlayTutorial(kTUTORIAL::Critical); };
+  screens.startSpecialMode = [] {
+    GameManager& game = GameManager::Instance();
+    game.Push<UISpecialMode>(UISpecialMode::kPREFAB_PATH);
+    if (UIHotel* hotel = game.GetObject<UIHotel>()) hotel->SetSpecialMode(true);
+    game.Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel);
+    if (LobbyLinks::Instance().PlayTutorial) LobbyLinks::Instance().PlayTutorial(kTUTORIAL::Special);
+  };
+  screens.isSpecialMode = [] {
+    const UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+    return hotel && hotel->SpecialMode();
+  };
+  screens.leaveSpecialMode = [] {
+    GameManager& game = GameManager::Instance();
+    if (UIHotel* hotel = game.GetObject<UIHotel>()) hotel->SetSpecialMode(false);
+    game.Notify<UILobby>(UILobby::kNOTIFY::DirectionLobby);
+  };
+  screens.showCriticalPopUp = [](bool purchased, const If& clothes, const DirectionSEQData& next) {
+    UICharPopUp* popUp = Farlane::PoolManager::Instance().Pop<UICharPopUp>();
+    if (!popUp) {
+      host::log::Error("critical offer: no character pop-up to offer it with");
+      return;
+    }
+    popUp->CriticalSetting(purchased, clothes, next);
+    popUp->Show();
+  };
+  screens.showFavorPopUp = [](int charCode) {
+    UICharPopUp* popUp = Farlane::PoolManager::Instance().Pop<UICharPopUp>();
+    if (!popUp) {
+      host::log::Error("favor hint: no character pop-up to show it with");
+      return;
+    }
+    popUp->FavorSetting(charCode);
+    popUp->Show();
+  };
   return screens;
 }

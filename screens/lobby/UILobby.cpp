@@ -162,14 +162,17 @@ void UILobby::Notify(const Farlane::NotifyValue& value) {
     case kNOTIFY::DirectionLobby: ToLobby(); break;
     case kNOTIFY::CheckExploreSuccess: UpdateExploreMark(); break;
     case kNOTIFY::DirectionTutorial: SetTutorialLock(!m_IsTutorial); break;
-    case kNOTIFY::SpeicalMode:
-      m_IsSpecialMode = !m_IsSpecialMode;
+    case kNOTIFY::SpeicalMode: {
+      // The hotel keeps special mode; this only follows it, so a repeated notice changes nothing.
+      const UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+      m_IsSpecialMode = !(hotel && hotel->SpecialMode());
       SetActive(m_BoxColliderDrag, m_IsSpecialMode);
       if (m_IsSpecialMode)
         GameManager::Instance().Show<UIBottom>();
       else
         GameManager::Instance().Hide<UIBottom>();
       break;
+    }
     case kNOTIFY::DropDownClose: CloseDropdown(); break;
     case kNOTIFY::CheckQuest: CheckQuest(); break;
     case kNOTIFY::CheckLoginCompensation:

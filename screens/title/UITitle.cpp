@@ -13,6 +13,7 @@
 #include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/CommonLayers.h"
+#include "screens/character/UICharPopUp.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
 #include "framework/PoolManager.h"

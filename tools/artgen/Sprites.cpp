@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/artgen/Atlas.h"
+#include "tools/artgen/HotelArt.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/StoryPalette.h"
 
@@ -393,6 +394,7 @@ bool WriteItems(Fonts& fonts, const std::string& outDir, std::string& error) {
   atlas.Add("341", Card());
   atlas.Add("342", AdWaiver());
   atlas.Add("item_puzzle", PuzzleItem(fonts));
+  AddGiftItems(atlas);
   return atlas.Write(outDir, error);
 }
 
@@ -436,6 +438,7 @@ bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
     tile.Text(fonts(16), std::to_string(n), 20, 20, kWhite);
     atlas.Add("On_" + std::to_string(n), std::move(tile));
   }
+  AddHotelSprites(atlas, fonts(16));
   return atlas.Write(outDir, error);
 }
 

@@ -10,6 +10,7 @@
 #include "app/Initialization.h"
 #include "app/StartScene.h"
 #include "framework/CommonLayers.h"
+#include "screens/character/UICharPopUp.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UIFavorDirection.h"
 #include "framework/GameManager.h"

@@ -34,13 +34,8 @@ struct Awaited {
 
 // The members whose screen is not built yet, grouped by that screen.
 constexpr Awaited kAwaitingTheirScreen[] = {
-    // Characters and gifts: the character pop-up's critical-episode and favor offers.
-    {"StoryScreens", "showCriticalPopUp"},
-    {"StoryScreens", "showFavorPopUp"},
+    // Characters and gifts: the character pop-up's store-review request.
     {"StoryScreens", "showReviewPopUp"},
-    // Hotel, special mode and illustrations.
-    {"StoryScreens", "startSpecialMode"},
-    {"EpisodeControls", "leaveSpecialView"},
     // Profile, memories and puzzle.
     {"StoryScreens", "closeProfilePopUp"},
 };

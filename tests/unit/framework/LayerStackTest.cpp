@@ -22,6 +22,10 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::Not;
 
+// A second kind of pooled pop-up beside the common one.
+class ProbePopUp : public Farlane::PooledPopUp<ProbePopUp> {};
+HOST_COMPONENT(ProbePopUp)
+
 // What happened to the probe layers, in order ("LayerA init"); kept outside the layers so it
 // can be read after they are gone.
 std::vector<std::string>& Journal() {
@@ -374,10 +378,10 @@ class BackKey : public LayerStackFixture {
   BackKey() {
     Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
     PutResource("Popups/UIPopUp.json", boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "UIPopUp"}]})"));
-    PutResource("Popups/UICharPopUp.json",
-                boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "UICharPopUp"}]})"));
+    PutResource("Popups/ProbePopUp.json",
+                boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "ProbePopUp"}]})"));
     pools.Create<Farlane::UIPopUp>("Popups/UIPopUp", 1);
-    pools.Create<Farlane::UICharPopUp>("Popups/UICharPopUp", 1);
+    pools.Create<ProbePopUp>("Popups/ProbePopUp", 1);
   }
   template <class T>
   T* OpenPopUp() {
@@ -395,7 +399,7 @@ class BackKey : public LayerStackFixture {
 TEST_F(BackKey, GoesToTheOldestPopUpEvenWhenAScreenIsDeeper) {
   Push<LayerA>(500);
   auto* older = OpenPopUp<Farlane::UIPopUp>();
-  auto* newer = OpenPopUp<Farlane::UICharPopUp>();
+  auto* newer = OpenPopUp<ProbePopUp>();
   ASSERT_TRUE(older && newer);
   Journal().clear();
 
@@ -405,7 +409,7 @@ TEST_F(BackKey, GoesToTheOldestPopUpEvenWhenAScreenIsDeeper) {
   EXPECT_TRUE(Journal().empty());
 
   PressBack();
-  EXPECT_TRUE(IsIdleInPool<Farlane::UICharPopUp>(newer));
+  EXPECT_TRUE(IsIdleInPool<ProbePopUp>(newer));
   EXPECT_FALSE(game.HasPopUp());
   EXPECT_TRUE(Journal().empty());
 
@@ -416,7 +420,7 @@ TEST_F(BackKey, GoesToTheOldestPopUpEvenWhenAScreenIsDeeper) {
 TEST_F(BackKey, ATargetThatTakesNoBackKeyStopsIt) {
   Push<LayerA>(500);
   auto* older = OpenPopUp<Farlane::UIPopUp>();
-  auto* newer = OpenPopUp<Farlane::UICharPopUp>();
+  auto* newer = OpenPopUp<ProbePopUp>();
   ASSERT_TRUE(older && newer);
   older->SetIsEscapeEvent(false);
   Journal().clear();
@@ -460,7 +464,7 @@ TEST_F(BackKey, WithoutATargetNothingHappens) {
 TEST_F(BackKey, ClosingTheNewerPopUpKeepsTheOlderOneAsTheTarget) {
   Push<LayerA>(500);
   auto* older = OpenPopUp<Farlane::UIPopUp>();
-  auto* newer = OpenPopUp<Farlane::UICharPopUp>();
+  auto* newer = OpenPopUp<ProbePopUp>();
   ASSERT_TRUE(older && newer);
 
   newer->DisposeObject();  // closed by its own button

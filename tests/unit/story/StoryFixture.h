@@ -153,7 +153,6 @@ class StoryFixture : public nettest::NetFixture {
     data().Initialization();
     Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
     pools.Create<Farlane::UIToast>(Constants::kPREFAB_UI_TOAST, 1);
-    pools.Create<Farlane::UICharPopUp>(Constants::kPREFAB_UI_CHAR_POPUP, 1);
   }
   ~StoryFixture() override {
     if (EpisodeManager::HasInstance()) EpisodeManager::Instance().DisposeObject();

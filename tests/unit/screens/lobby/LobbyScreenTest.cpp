@@ -602,7 +602,7 @@ TEST_F(Lobby, TheBottomBarLeadsToTheHotelAndBackWithoutShowingTheProgressBarAgai
   EXPECT_FLOAT_EQ(MoveX(*lobby), lobby->m_HottelPosX);
   UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
   ASSERT_NE(hotel, nullptr);
-  EXPECT_EQ(hotel->m_LabelTitle->text(), TextManager::Instance().GetLocalText(UIPlaceholder::NameText(UIPlaceholder::kACTIVITY::Hotel)));
+  EXPECT_EQ(hotel->Slots().size(), 4u) << "the hotel shows a room per character";
 
   Progress()->Hide();  // to see whether the way back shows it
   Bottom()->OnClickLeft();
@@ -634,12 +634,20 @@ TEST_F(Lobby, APointerDragOverTheLobbyMovesThePanels) {
 TEST_F(Lobby, TheSpecialViewTakesAwayTheDragAndTheBottomBarAndGivesThemBack) {
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
-  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::SpeicalMode);
+  // The hotel keeps the special view; the lobby follows it, so a repeated notice changes nothing.
+  UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+  ASSERT_NE(hotel, nullptr);
+  hotel->SetSpecialMode(true);
   EXPECT_FALSE(lobby->m_BoxColliderDrag->activeSelf());
   EXPECT_FALSE(Bottom()->sceneObject().activeSelf());
   GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::SpeicalMode);
+  EXPECT_FALSE(lobby->m_BoxColliderDrag->activeSelf());
+  EXPECT_FALSE(Bottom()->sceneObject().activeSelf());
+  hotel->SetSpecialMode(false);
   EXPECT_TRUE(lobby->m_BoxColliderDrag->activeSelf());
   EXPECT_TRUE(Bottom()->sceneObject().activeSelf());
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::SpeicalMode);
+  EXPECT_TRUE(lobby->m_BoxColliderDrag->activeSelf());
 }
 
 TEST_F(Lobby, ClosingTheScreensInTheTitlesOrderLeavesNothingBehind) {
