@@ -11,6 +11,7 @@
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Output.h"
+#include "tools/artgen/Portraits.h"
 #include "tools/artgen/Registry.h"
 
 namespace artgen {
@@ -101,13 +102,12 @@ Image OutfitPicture(const Outfit& o) {
   return image;
 }
 
-// The same outfit on a dress form, for the lobby.
-Image OutfitOnForm(const Outfit& o) {
-  Image image(72, 96);
-  image.Fill(shape::Circle(36, 8, 6), kWood);
-  image.Fill(shape::Capsule(36, 84, 36, 94, 2.5f), kWood);
-  image.Fill(shape::Capsule(24, 94, 48, 94, 2.5f), kWood);
-  DrawOutfit(image, o, 36, 14, 0.56f);
+// The player's own character in the outfit: small beside the lobby's closet button, large in
+// the hotel's special mode.
+Image OutfitOnPlayer(const Outfit& o) {
+  Image image(210, 300);
+  Bust(image, Look{o.trim, Color::Hex(0x6B3E2E), Hair::Long}, 105, 78, 46);
+  DrawOutfit(image, o, 105, 128, 1.25f);
   return image;
 }
 
@@ -212,7 +212,7 @@ bool WriteCloset(const std::string& outDir, const std::string& /*fontFile*/, std
   atlas.Add("clicker_miss", MissMark());
   if (!atlas.Write(outDir, error)) return false;
   for (const Outfit& o : kOUTFITS)
-    if (!SavePicture(OutfitOnForm(o), std::filesystem::path(outDir) / "Textures" / "Lobby" / (std::to_string(o.index) + ".png"), error))
+    if (!SavePicture(OutfitOnPlayer(o), std::filesystem::path(outDir) / "Textures" / "Lobby" / (std::to_string(o.index) + ".png"), error))
       return false;
   return true;
 }

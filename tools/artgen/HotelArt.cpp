@@ -120,18 +120,6 @@ Image Present(const Color& box, const Color& ribbon, int variant) {
   return image;
 }
 
-// The player's own character, in an outfit colour per outfit code.
-Image PlayerInOutfit(int index) {
-  static const std::array<Color, 6> kOutfits{Color::Hex(0xF48FB1), Color::Hex(0x8FC7F4), Color::Hex(0xF8CF63),
-                                             Color::Hex(0xA8E6CF), Color::Hex(0xB08AE0), Color::Hex(0xF4A68A)};
-  const Color outfit = kOutfits[static_cast<std::size_t>(index) % kOutfits.size()];
-  Image image(210, 300);
-  image.Fill(shape::RoundRect(55, 150, 100, 140, 40), outfit);
-  image.Fill(shape::Polygon({{40, 290}, {170, 290}, {140, 180}, {70, 180}}), outfit.Mix(kWhite, 0.2f));
-  Bust(image, Look{outfit, Color::Hex(0x6B3E2E), Hair::Long}, 105, 100, 48);
-  return image;
-}
-
 // The thumbnail of a character's illustration of a kind: a framed close-up in the kind's tone;
 // before it is obtained, a veiled silhouette.
 Image Thumbnail(const Room& room, int kind, bool unlocked) {
@@ -148,15 +136,13 @@ Image Thumbnail(const Room& room, int kind, bool unlocked) {
 }
 
 bool WriteHotelPictures(const std::string& outDir, const std::string& /*fontFile*/, std::string& error) {
-  bool ok = true;
-  for (int i = 0; i <= 5; ++i)
-    ok = ok && SavePicture(PlayerInOutfit(i), outDir, "Textures/Lobby/" + std::to_string(17000 + i), error);
+  // The own character in each outfit comes from the closet's writer.
   // The dialog's picture of Aaron, whose stage body has another number.
   Image aaron(300, 520);
   Bust(aaron, kAaron, 150, 170, 110);
   Image black(8, 8);
   black.Fill(shape::RoundRect(0, 0, 8, 8, 0), Color::Hex(0x000000));
-  return ok && SavePicture(aaron, outDir, "Character/5001", error) && SavePicture(black, outDir, "BG/BLACK", error);
+  return SavePicture(aaron, outDir, "Character/5001", error) && SavePicture(black, outDir, "BG/BLACK", error);
 }
 
 }  // namespace
