@@ -49,6 +49,8 @@ void UIAttendanceSlot::Reset(int compensationDay) {
 
 void UIAttendanceSlot::PlayTaking(std::function<void()> ended) {
   m_Ended = std::move(ended);
+  // The clip lives on the slot's own object unless the template names another.
+  if (!m_Animation) m_Animation = sceneObject().GetComponent<ui::Animation>();
   if (!m_Animation || !m_Animation->Play(kTAKE_CLIP)) EndAnimation();
 }
 

@@ -20,6 +20,8 @@ namespace Farlane {
 void UINoticeSlot::UpdateUI(const NoticeData& notice) {
   m_Data = notice;
   m_State = kSTATE::Loading;
+  // The touch box is the slot's own unless the template names another.
+  if (!m_BoxCollider) m_BoxCollider = sceneObject().GetComponent<ui::TouchArea>();
   if (m_LabelFailed) m_LabelFailed->sceneObject().SetActive(false);
   if (m_Texture) m_Texture->sceneObject().SetActive(false);
   Show();
