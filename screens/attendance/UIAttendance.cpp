@@ -102,7 +102,7 @@ void UIAttendance::Reward() {
   if (m_IsReward) return;
   m_LoginData = CurrentLogin();
   const attendance::HandOut next =
-      attendance::NextHandOut(m_ListAttendanceData, AttendanceData(), m_LoginData);
+      attendance::NextHandOut(m_ListAttendanceData, Board(), m_LoginData);
   if (next.newBoard) {
     // The old board's slots go with their pool, which the next board fills afresh.
     ReturnSlots();

@@ -5,6 +5,7 @@
 // do-not-open box ticked it stays hidden when pushed until the lobby shows it. It stays on the
 // layer stack, shown or hidden, once pushed.
 #include <boost/describe.hpp>
+#include <optional>
 #include <vector>
 
 #include "data/TableData.h"
@@ -40,7 +41,7 @@ class UIAttendance : public Farlane::SLayer {
   void OnClickNotOpen();
   void OnClickClose() { OnEscapeEvent(); }
 
-  const AttendanceData* AttendanceData() const { return m_AttendanceData ? &*m_AttendanceData : nullptr; }
+  const ::AttendanceData* Board() const { return m_AttendanceData ? &*m_AttendanceData : nullptr; }
   const std::vector<UIAttendanceSlot*>& Slots() const { return m_ListAttendanceSlot; }
   bool IsReward() const { return m_IsReward; }
   bool IsNotOpen() const { return m_IsNotOpen; }

@@ -76,6 +76,7 @@ void UIMail::Refresh() {
     slot->UpdateUI(mail);
     m_SlotList.push_back(slot);
   }
+  host::log::Debug("mail: the box lists {} mails", m_SlotList.size());
   if (m_ObjectEmptyLabel) m_ObjectEmptyLabel->SetActive(mails.empty());
   if (m_Empty) m_Empty->SetActive(mails.empty());
   if (m_ScrollView) m_ScrollView->ResetPosition();

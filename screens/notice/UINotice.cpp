@@ -99,6 +99,6 @@ void UINotice::DisposeObject() {
   SLayer::DisposeObject();
 }
 
-}  // namespace Farlane
+HOST_COMPONENT(UINotice)
 
-HOST_COMPONENT(Farlane::UINotice)
+}  // namespace Farlane

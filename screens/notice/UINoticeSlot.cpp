@@ -102,6 +102,6 @@ void UINoticeSlot::DisposeObject() {
   PoolManager::Instance().Push<UINoticeSlot>(this);
 }
 
-}  // namespace Farlane
+HOST_COMPONENT(UINoticeSlot)
 
-HOST_COMPONENT(Farlane::UINoticeSlot)
+}  // namespace Farlane

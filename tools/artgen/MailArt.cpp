@@ -83,6 +83,16 @@ Image CheckBox(bool ticked) {
   return image;
 }
 
+// A notice picture as the server would publish it: a banner with its headline.
+Image NoticeBanner(int w, int h, Color top, Color bottom, TTF_Font* font, std::string_view headline) {
+  Image image(w, h);
+  image.Fill(shape::RoundRect(0, 0, float(w), float(h), 24), kWhite);
+  image.Fill(shape::RoundRect(5, 5, w - 10.f, h - 10.f, 20), Gradient(top, bottom, 5, float(h - 5)));
+  for (int k = 0; k < 5; ++k) image.Fill(shape::Circle(60.f + k * 140, h - 40.f - (k % 2) * 30, 14), kWhite.WithAlpha(0.3f));
+  if (font) image.Text(font, headline, w / 2.f, h / 2.f, kWhite);
+  return image;
+}
+
 bool WriteMail(const std::string& outDir, const std::string& fontFile, std::string& error) {
   const BoldFont font(fontFile, 15);
   if (!font.get()) {
@@ -98,7 +108,13 @@ bool WriteMail(const std::string& outDir, const std::string& fontFile, std::stri
   atlas.Add("attendance_stamp", Stamp());
   atlas.Add("check_off", CheckBox(false));
   atlas.Add("check_on", CheckBox(true));
-  return atlas.Write(outDir, error);
+  if (!atlas.Write(outDir, error)) return false;
+  // Pictures for the notice board's end-to-end run, served as the notice server would.
+  const BoldFont headline(fontFile, 40);
+  return SavePicture(NoticeBanner(680, 320, kRose, kPlum, headline.get(), "Spring Festival"), outDir, "Notice/notice_spring",
+                     error) &&
+         SavePicture(NoticeBanner(680, 220, kGold, kRoseDark, headline.get(), "Double Hearts Weekend"), outDir,
+                     "Notice/notice_weekend", error);
 }
 
 }  // namespace
