@@ -158,10 +158,10 @@ quit
 SCRIPT
 } | play mailbox
 
-# The server's copy: the gold of both gold mails, the ruby and the two treats; no mail left.
+# The server's copy: the day's gold, the gold and ruby of the mails and the two treats; no mail left.
 doc=$(document)
 grep -q '"MAIL":{}' <<<"$doc" || fail "mails are left on the server: $doc"
-grep -q '"305":400' <<<"$doc" || fail "the gold is not 100 (attendance) + 300 (mails) + 0: $doc"
+grep -q '"305":300,"304":11,"302":3' <<<"$doc" || fail "not the day's 100 gold, the mails' 200 gold and ruby and the two treats: $doc"
 
 # The next day's start, on the sixth day of the board: the seventh day, a choice box by mail.
 edit_document '$.LOGIN_DATA.LOGIN_COMPENSATION_DAY' 6 '$.LOGIN_DATA.LOGIN_COMPENSATION_DT' 1 \
