@@ -14,6 +14,7 @@
 #include "screens/attendance/AttendanceRules.h"
 #include "screens/attendance/UIAttendanceSlot.h"
 #include "screens/common/UIItemPopUp.h"
+#include "screens/lobby/UILobby.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/Toggle.h"
@@ -152,6 +153,8 @@ host::Routine UIAttendance::HandOut(UIAttendanceSlot* slot, AttendanceReward rew
     host::log::Error("attendance: no item pop-up to show the reward {}", reward.ITEM_CODE);
   }
   game.Notify<UIAttendance>(kNOTIFY::RewardSuccess);
+  // The day is taken: the lobby's attendance mark goes.
+  if (game.HasKey<UILobby>()) game.Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
 }
 
 void UIAttendance::OnClickNotOpen() {

@@ -1,6 +1,7 @@
 // The mail box's, the attendance board's and the notice board's placeholder art: a cream letter
 // card for each mail line with its envelope, the red mark of an unread mail, the pastel day
-// cards of the board with the larger seventh-day card, and the rose stamp a taken day gets.
+// cards of the board with the larger seventh-day card, the rose stamp a taken day gets, the
+// boards' gift-box decorations and the do-not-open box.
 // The lobby's soft pinks and plums, white rims.
 #include <string>
 
@@ -72,6 +73,18 @@ Image Stamp() {
   return image;
 }
 
+// The board's decoration: a gift box, its ribbon in the board's own colour.
+Image GiftBox(Color ribbon) {
+  Image image(64, 64);
+  image.Fill(shape::RoundRect(8, 26, 48, 32, 6), kWhite);
+  image.Fill(shape::RoundRect(11, 29, 42, 26, 4), Gradient(kBlush, kLilac, 29, 55));
+  image.Fill(shape::RoundRect(5, 16, 54, 14, 5), ribbon);
+  image.Fill(shape::RoundRect(28, 16, 8, 42, 2), ribbon);
+  image.Fill(shape::Ring(24, 11, 7, 3), ribbon);
+  image.Fill(shape::Ring(40, 11, 7, 3), ribbon);
+  return image;
+}
+
 Image CheckBox(bool ticked) {
   Image image(40, 40);
   image.Fill(shape::RoundRect(2, 2, 36, 36, 8), kPlum);
@@ -106,6 +119,9 @@ bool WriteMail(const std::string& outDir, const std::string& fontFile, std::stri
   atlas.Add("attendance_day", DayCard(120, 150, kLilac, kBlush), {24, 24, 24, 24});
   atlas.Add("attendance_day7", DayCard(120, 150, kGold.Mix(kWhite, 0.45f), kRose.Mix(kWhite, 0.35f)), {24, 24, 24, 24});
   atlas.Add("attendance_stamp", Stamp());
+  atlas.Add("deco_attendance_welcome", GiftBox(kRose));
+  atlas.Add("deco_attendance_second", GiftBox(kGold));
+  atlas.Add("deco_attendance_daily", GiftBox(kPlum));
   atlas.Add("check_off", CheckBox(false));
   atlas.Add("check_on", CheckBox(true));
   if (!atlas.Write(outDir, error)) return false;

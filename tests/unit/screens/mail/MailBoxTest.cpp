@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
+#include "host/Device.h"
 #include "framework/PoolManager.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
@@ -267,6 +268,38 @@ TEST_F(MailBox, ARefusedTakeLeavesTheMailAndItsPopUpAsTheyWere) {
   Frames();
   EXPECT_EQ(PopUp(), nullptr);
   EXPECT_EQ(data().GetItemCount(305), 110);
+}
+
+TEST_F(MailBox, ATakenMailOpensItsLinkOnlyWhenItIsAWebAddress) {
+  std::vector<std::string> opened;
+  host::Device::SetLinkOpener([&opened](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  struct Case {
+    const char* link;
+    bool opens;
+  };
+  for (const Case& c : {Case{"https://example.com/spring", true}, Case{"http://example.com/a", true},
+                        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                        Case{"intent://scan#Intent;end", false}}) {
+    SCOPED_TRACE(c.link);
+    opened.clear();
+    std::string mail = Mail(1, 2, 1, "305:1");
+    const std::string plain = R"("MESSAGE": "Message 1")";
+    mail.replace(mail.find(plain), plain.size(), plain + R"(, "OPEN_URL": ")" + std::string(c.link) + "\"");
+    UIMail* box = OpenBox(Player({mail}));
+    ASSERT_NE(box, nullptr);
+    box->Slots()[0]->OnClickShow();
+    Frames();
+    ASSERT_NE(PopUp(), nullptr);
+    PopUp()->OnClickObtain();
+    Frames();
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+    game().Pop<UIMail>();
+    Frames(1);
+  }
+  host::Device::SetLinkOpener({});
 }
 
 }  // namespace
