@@ -7,7 +7,8 @@
 # takes it, takes all (the choice box first), empties the box, and reads the notices; a later
 # start takes the seventh day (a choice box, which comes by mail) and shows the kept notice
 # pictures with the pictures gone from the server; the start after that begins the next
-# board. Every step is checked on screen and saved as a screenshot in GLIMMERHAVEN_SHOTS.
+# board. Every step is checked on screen and saved as a screenshot in GLIMMERHAVEN_SHOTS. A
+# touch waits for the loading layer of the call before it, which swallows touches.
 source "$(dirname "$0")/../lib.sh"
 server=${GLIMMERHAVEN_SERVER:?}
 admin=${GLIMMERHAVEN_ADMIN:?}
@@ -101,53 +102,67 @@ shot mail-01-attendance-day-1
 until UIItemPopUp/Window visible 20
 wait 0.5
 shot mail-02-attendance-reward
+until UILoading/Block hidden 20
 tap UIItemPopUp/Window/Confirm
 wait 0.5
 key back
 wait 0.5
 expect UIAttendance/Window hidden
+until UILoading/Block hidden 20
 tap UITopbar/Anchor/Buttons/MailSlot/m_Mail
 until UIMail/Window visible 20
 wait 0.5
 shot mail-03-mailbox
+until UILoading/Block hidden 20
 tap-text Welcome gift
 until UIMailPopup/Window visible 20
 wait 0.5
 shot mail-04-mail-popup
+until UILoading/Block hidden 20
 tap UIMailPopup/Window/Obtain
 until UIMailPopup/Window hidden 20
 wait 0.5
 shot mail-05-mail-taken
+until UILoading/Block hidden 20
 tap UIMail/Window/ObtainAll
 until UIMailPopup/Window visible 20
 wait 0.5
 shot mail-06-take-all
+until UILoading/Block hidden 20
 tap UIMailPopup/Window/Obtain
 until UISelectItemPopUp/Window visible 20
 wait 0.5
 shot mail-07-choice-box
+until UILoading/Block hidden 20
 tap UISelectItemPopUp/Window/Items/UIItemSlot#1
+until UILoading/Block hidden 20
 tap UISelectItemPopUp/Window/Items/UIItemSlot#3
 wait 0.3
 expect-text UISelectItemPopUp/Window/Count Picked 2/2
 shot mail-08-choice-picked
+until UILoading/Block hidden 20
 tap UISelectItemPopUp/Window/Receive
 until UIMailPopup/Window hidden 20
 wait 0.5
 shot mail-09-after-take-all
+until UILoading/Block hidden 20
 tap UIMail/Window/RemoveAll
 wait 1
 shot mail-10-after-delete-all
+until UILoading/Block hidden 20
 tap-text Thank you
 until UIMailPopup/Window/Remove visible 20
+until UILoading/Block hidden 20
 tap UIMailPopup/Window/Remove
 until UIMail/Window/Empty visible 20
 wait 0.5
 shot mail-11-empty-mailbox
 key back
 wait 0.5
+until UILoading/Block hidden 20
 tap UILobby/m_MoveObject/Header/Dropdown
 wait 0.5
+until UILoading/Block hidden 20
 tap UILobby/m_MoveObject/Header/m_Popup/EntryNotice
 until UINotice/View visible 10
 wait 3
@@ -172,12 +187,15 @@ until UIAttendance/Window visible 10
 wait 0.35
 shot mail-13-attendance-day-7
 until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
 tap UIItemPopUp/Window/Confirm
 wait 0.5
 key back
 wait 0.5
+until UILoading/Block hidden 20
 tap UILobby/m_MoveObject/Header/Dropdown
 wait 0.5
+until UILoading/Block hidden 20
 tap UILobby/m_MoveObject/Header/m_Popup/EntryNotice
 until UINotice/View visible 10
 wait 3
@@ -195,6 +213,7 @@ edit_document '$.LOGIN_DATA.LOGIN_COMPENSATION_DT' 1
 { signed_in_start; cat <<'SCRIPT'
 until UIAttendance/Window visible 10
 until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
 tap UIItemPopUp/Window/Confirm
 wait 0.5
 shot mail-15-next-board
