@@ -94,9 +94,13 @@ void UINoticeSlot::OnBtn() {
   if (!m_Data.AOS_URL.empty()) UtilManager::Instance().OpenURL(m_Data.AOS_URL);
 }
 
-void UINoticeSlot::DisposeObject() {
+void UINoticeSlot::StopDownload() {
   if (m_Packet) m_Packet->DisposePacket();
   m_Packet.reset();
+}
+
+void UINoticeSlot::DisposeObject() {
+  StopDownload();
   if (m_Texture) m_Texture->SetTexture(ui::TextureRef{});
   m_Data = {};
   PoolManager::Instance().Push<UINoticeSlot>(this);

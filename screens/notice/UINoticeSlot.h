@@ -26,6 +26,7 @@ class UINoticeSlot : public SObject {
   void UpdateUI(const NoticeData& notice);
   void OnBtn();
   void DisposeObject() override;
+  void OnDestroy() override { StopDownload(); }
   using SObject::Show;
 
   kSTATE State() const { return m_State; }
@@ -42,6 +43,8 @@ class UINoticeSlot : public SObject {
 
  private:
   void Download();
+  // A download still queued or running answers nobody once the slot is gone or back in its pool.
+  void StopDownload();
   void ShowPicture(std::string_view key, int width, int height, std::string_view png);
   void ShowFailure();
 
