@@ -31,11 +31,18 @@
 #include "screens/notice/NoticeRules.h"
 #include "screens/notice/UINotice.h"
 #include "screens/shop/UIEventSlot.h"
+#include "host/ComponentRegistry.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "unit/vn/StageFixture.h"
+
+namespace standin {
+// Stands in for the profile pop-up: the lobby knows it only by its class name.
+class UIProfilePopup : public Farlane::SLayer {};
+HOST_COMPONENT_NAMED(UIProfilePopup, "LobbyTestProfilePopup")
+}  // namespace standin
 
 namespace {
 
@@ -511,6 +518,27 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   lobby->Hide();
   lobby->Show();
   EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+}
+
+TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShopOrTheBoard) {
+  recorder->finishedTutorials = {kTUTORIAL::Lobby};
+  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  PutResource("Prefabs/Test/UIProfilePopup.json",
+              std::string_view(R"({"name": "UIProfilePopup", "components": [{"type": "Panel", "m_Depth": 90},
+                                                                           {"type": "LobbyTestProfilePopup"}]})"));
+  GameManager::Instance().Push<standin::UIProfilePopup>("Prefabs/Test/UIProfilePopup");
+  ASSERT_TRUE(GameManager::Instance().HasKey<standin::UIProfilePopup>());
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIAttendance>()) << "the profile is open over the shop";
+  EXPECT_FALSE(lobby->IsLoginCompensation());
+  // The profile closes over the lobby alone: the board comes with the day's reward.
+  GameManager::Instance().Pop<UIPlaceholder>();
+  GameManager::Instance().Pop<standin::UIProfilePopup>();
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIAttendance>());
+  EXPECT_TRUE(lobby->IsLoginCompensation());
 }
 
 TEST_F(Lobby, TheAttendanceEntryShowsTheBoardAndTheNoticeEntryShowsNoBoardWithoutNotices) {
