@@ -72,9 +72,6 @@ std::array<std::string, 6> ExpiryParts(std::int64_t eddtMs) {
           fmt::format("{:02}", gmt.Hour()), fmt::format("{:02}", gmt.Minute()), fmt::format("{:02}", gmt.Second())};
 }
 
-}  // namespace mail
-
-namespace mail {
 std::string FillPlaces(std::string text, const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string place = "{" + std::to_string(i) + "}";
@@ -83,4 +80,5 @@ std::string FillPlaces(std::string text, const std::vector<std::string>& values)
   }
   return text;
 }
+
 }  // namespace mail

@@ -41,9 +41,7 @@ void Add(ItemChanges& rewards, int code, int qty);
 // Year, month, day, hour, minute and second of EDDT in GMT; the last three two-digit.
 std::array<std::string, 6> ExpiryParts(std::int64_t eddtMs);
 
-}  // namespace mail
-
-namespace mail {
 // The text with "{0}", "{1}", ... replaced by the values in order.
 std::string FillPlaces(std::string text, const std::vector<std::string>& values);
+
 }  // namespace mail

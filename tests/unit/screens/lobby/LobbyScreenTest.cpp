@@ -520,7 +520,7 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
 }
 
-TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShopOrTheBoard) {
+TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShop) {
   recorder->finishedTutorials = {kTUTORIAL::Lobby};
   UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
   ASSERT_NE(lobby, nullptr);
