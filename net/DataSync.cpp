@@ -104,11 +104,12 @@ void NetworkManager::ReqAccountDrop() {
 }
 
 void NetworkManager::ReqLoginDataUpdate(int attendanceIndex, int itemCode, int qty, int compensationDay,
-                                        std::function<void()> callback) {
+                                        std::function<void()> callback, std::function<void()> failed) {
   DataManager& data = DataManager::Instance();
   const UserData* user = data.GetUserData();
   if (!user) {
     host::log::Warn("network: daily update not sent, no document is loaded");
+    if (failed) failed();
     return;
   }
   const std::int64_t now = GetCurrentUTCTime();
@@ -119,7 +120,10 @@ void NetworkManager::ReqLoginDataUpdate(int attendanceIndex, int itemCode, int q
   login["LOGIN_COMPENSATION_DAY"] = compensationDay;
 
   std::optional<Packet> items = ReqItemUpdate(itemCode, qty, kSHORTAGE::lobby);
-  if (!items) return;
+  if (!items) {
+    if (failed) failed();
+    return;
+  }
   Packet packet;
   if (data.GetItemType(itemCode) == static_cast<int>(kITEM_TYPE::SelectItem)) {
     Reward reward;
@@ -138,7 +142,7 @@ void NetworkManager::ReqLoginDataUpdate(int attendanceIndex, int itemCode, int q
   packet["ITEM_DATA"] = std::move(*items);
   packet["LOG"] = ReqLogUpdate(kLOG_ITEM_USED::ATTENDANCE, itemCode, qty);
   packet["SHOP_AD_COUNT"] = 0;
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), std::move(failed));
 }
 
 void NetworkManager::ReqAdvertisingUpdate(const std::string& advertisingId) {

@@ -128,18 +128,22 @@ void NetworkManager::ShowUpdateFailurePopUp() {
   popUp->Show();
 }
 
-void NetworkManager::ReqUpdateUserData(const Packet& packet, std::function<void()> callback) {
+void NetworkManager::ReqUpdateUserData(const Packet& packet, std::function<void()> callback,
+                                       std::function<void()> failed) {
   const std::string uuid = FirebaseManager::Instance().GetUUID();
   const UserData* user = DataManager::Instance().GetUserData();
   if (uuid.empty() || !user) {
     host::log::Warn("network: update not sent, {}", uuid.empty() ? "nobody is signed in" : "no document is loaded");
+    if (failed) failed();
     return;
   }
   json::object dic{{"UUID", uuid}, {"DT", std::to_string(user->DT)}, {"PACKET", json::serialize(packet)}};
   CallFunction("onUpdateUserData", std::move(dic),
-               [this, callback = std::move(callback)](const std::string& result, bool isError) {
+               [this, callback = std::move(callback), failed = std::move(failed)](const std::string& result,
+                                                                                   bool isError) {
                  if (isError || IsResultError(result)) {
                    ShowUpdateFailurePopUp();
+                   if (failed) failed();
                    return;
                  }
                  UpdateUserData(result);

@@ -63,8 +63,9 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   bool IsResultError(std::string_view result);
   // Sends the packet with "onUpdateUserData" and merges the answer; nothing is sent while
   // nobody is signed in or no document is loaded. A failure shows the update-failure pop-up,
-  // the local copy stays as it was and `callback` is not run.
-  void ReqUpdateUserData(const Packet& packet, std::function<void()> callback = {});
+  // the local copy stays as it was and `callback` is not run; `failed` runs instead, also when
+  // nothing could be sent.
+  void ReqUpdateUserData(const Packet& packet, std::function<void()> callback = {}, std::function<void()> failed = {});
   void UpdateUserData(std::string_view result);
   std::int64_t GetCurrentUTCTime() const;
   std::int64_t GetCurrentLocalTime() const;
@@ -213,8 +214,9 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   void ReqGetServerData(std::function<void(bool)> callback);
   // Deletes the account; only a deletion the server confirmed signs out.
   void ReqAccountDrop();
+  // `failed` runs when the update was not sent or not applied.
   void ReqLoginDataUpdate(int attendanceIndex, int itemCode, int qty, int compensationDay,
-                          std::function<void()> callback = {});
+                          std::function<void()> callback = {}, std::function<void()> failed = {});
   void ReqAdvertisingUpdate(const std::string& advertisingId);
   // Kept until a document is loaded, then reported when it differs from the document's.
   void ReqPushTokenUpdate(const std::string& token);

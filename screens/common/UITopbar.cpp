@@ -18,6 +18,7 @@
 #include "host/SceneObject.h"
 #include "platform/EventManager.h"
 #include "screens/common/UIAssetDirection.h"
+#include "screens/mail/UIMail.h"
 #include "ui/Label.h"
 
 namespace {
@@ -233,7 +234,7 @@ void UITopbar::OnClickMail() {
   if (IsOpen(kACTIVITY::Mail, "UIMail")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays(kACTIVITY::Mail);
-  UIPlaceholder::Open(kACTIVITY::Mail);
+  UIMail::Open();
 }
 
 void UITopbar::OnClickConfig() {

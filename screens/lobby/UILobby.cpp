@@ -26,7 +26,9 @@
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobbyDirection.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/notice/NoticeRules.h"
+#include "screens/notice/UINotice.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -193,7 +195,7 @@ void UILobby::Notify(const Farlane::NotifyValue& value) {
 void UILobby::Show() {
   SLayer::Show();
   SoundManager::Instance().PlayBGM("Sound", "Lobby");
-  if (!UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Attendance)) PushShopOrTutorial();
+  if (!GameManager::Instance().HasKey<UIAttendance>()) PushShopOrTutorial();
   GameManager& game = GameManager::Instance();
   game.Show<UIBottom>();
   game.Show<UIHotel>();
@@ -398,7 +400,7 @@ void UILobby::OnClickNotice() {
   links.ClickButton("open_notice");
   LogMenuEvent(fmt::format("CLICK_{}", host::json::EnumName(kEVENT_TYPE::NOTICE)));
   PlayEffect("CHOICE_a");
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Notice);
+  Farlane::UINotice::Open();
 }
 
 void UILobby::OnClickFree() {
@@ -416,7 +418,11 @@ void UILobby::OpenOfferwall() {
   });
 }
 
-void UILobby::OnClickAttendance() { OpenActivity(UIPlaceholder::kACTIVITY::Attendance, "open_daily", "CHOICE_a"); }
+void UILobby::OnClickAttendance() {
+  LobbyLinks::Instance().ClickButton("open_daily");
+  PlayEffect("CHOICE_a");
+  if (UIAttendance::Push()) GameManager::Instance().Show<UIAttendance>();
+}
 
 // --- What the lobby shows ---
 
@@ -559,12 +565,16 @@ void UILobby::CheckMiniGameRubies() {
 }
 
 void UILobby::CheckLoginCompensation() {
-  // The check waits while the profile is open over the shop or the attendance; the three stand
-  // in one placeholder until their screens are built, so they never stack and it never waits.
+  // The check waits while the profile is open over the shop or the attendance board.
+  GameManager& game = GameManager::Instance();
+  const bool shopOpen = game.FindByClassName("UIShop") || UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Shop);
+  if (game.FindByClassName("UIProfilePopup") && (shopOpen || game.HasKey<UIAttendance>())) return;
+  if (!UIAttendance::Push()) return;
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user || user->LOGIN_DATA.LOGIN_COMPENSATION_DT != 1) return;
   m_IsLoginCompensation = true;
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
+  game.Show<UIAttendance>();
+  game.Notify<UIAttendance>(UIAttendance::kNOTIFY::Reward);
 }
 
 void UILobby::ShowItemPopUp(int itemCode, int qty) {

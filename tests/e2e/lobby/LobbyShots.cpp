@@ -27,6 +27,7 @@
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/placeholder/UIPlaceholder.h"
@@ -182,12 +183,14 @@ int main(int argc, char** argv) {
       run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Shop, "the shop's placeholder");
       run.Shot("lobby_placeholder_shop");
       run.Wait(0.2, true);
-      // The shop asks for the day's attendance when it closes: today's reward waits.
-      placeholder = GameManager::Instance().GetObject<UIPlaceholder>();
-      run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Attendance,
-                 "closing the shop brings the day's attendance");
-      run.Wait(0.2, true);
+      // The shop asks for the day's attendance when it closes: today's reward waits. Nobody is
+      // signed in here, so the day's update is not sent and the board can be closed.
       run.Expect(!GameManager::Instance().HasKey<UIPlaceholder>(), "the back key closes the placeholder");
+      const UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
+      run.Expect(attendance && attendance->sceneObject().activeSelf(), "closing the shop brings the day's attendance");
+      run.Wait(1.0);
+      run.Wait(0.2, true);
+      run.Expect(attendance && !attendance->sceneObject().activeSelf(), "the back key hides the attendance board");
 
       run.Wait(0.2, true);
       run.Wait(0.5);

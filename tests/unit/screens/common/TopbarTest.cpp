@@ -20,6 +20,7 @@
 #include "platform/EventManager.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
+#include "screens/mail/UIMail.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
@@ -359,12 +360,11 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   };
   const Case cases[] = {
       {&UITopbar::OnClickShopPackageTab, kACTIVITY::Shop, 1}, {&UITopbar::OnClickShopGoldTab, kACTIVITY::Shop, 1},
-      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},    {&UITopbar::OnClickMail, kACTIVITY::Mail, 0},
-      {&UITopbar::OnClickConfig, kACTIVITY::Settings, 0},
+      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},    {&UITopbar::OnClickConfig, kACTIVITY::Settings, 0},
   };
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
-  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore, kACTIVITY::Mail})
+  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(host::json::EnumName(c.opens)) + " over " + std::string(host::json::EnumName(before)));
       GameManager::Instance().Pop<UIPlaceholder>();
@@ -388,6 +388,16 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   EXPECT_EQ(Placeholder(), shop);
   EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Shop);
   EXPECT_EQ(ReportedClicks(), clicks);
+
+  // The mail box is a screen of its own: it closes the other overlays, and another closes it.
+  bar->OnClickMail();
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
+  EXPECT_EQ(Placeholder(), nullptr);
+  bar->OnClickMail();
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
+  bar->OnClickConfig();
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIMail>());
+  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Settings);
 }
 
 TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
@@ -397,7 +407,7 @@ TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
   UITopbar::SetRouletteSpinning(true);
   bar->OnClickMail();
   EXPECT_TRUE(GameManager::Instance().HasKey<standin::UIRoulette>());
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Mail);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
   UITopbar::SetRouletteSpinning(false);
   bar->OnClickShopItemTab();
   EXPECT_FALSE(GameManager::Instance().HasKey<standin::UIRoulette>()) << "a roulette at rest closes for the shop";

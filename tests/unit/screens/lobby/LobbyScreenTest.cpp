@@ -28,13 +28,22 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/notice/NoticeRules.h"
+#include "screens/notice/UINotice.h"
 #include "screens/shop/UIEventSlot.h"
+#include "host/ComponentRegistry.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "unit/vn/StageFixture.h"
+
+namespace standin {
+// Stands in for the profile pop-up: the lobby knows it only by its class name.
+class UIProfilePopup : public Farlane::SLayer {};
+HOST_COMPONENT_NAMED(UIProfilePopup, "LobbyTestProfilePopup")
+}  // namespace standin
 
 namespace {
 
@@ -251,12 +260,13 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
       {&UILobby::OnClickShop, A::Shop, "store"},
       {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
       {&UILobby::OnClickExplore, A::Explore, "cookie"},
-      {&UILobby::OnClickAttendance, A::Attendance, "open_daily"},
-      {&UILobby::OnClickNotice, A::Notice, "open_notice"},
       {&UILobby::OnClickProfile, A::Profile, "profile"},
   };
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
+  // Closing the shop brings the attendance board up; ticked not to open by itself, it stays
+  // hidden and leaves the back key to the activities.
+  PreferenceManager::Instance().SaveInt(UIAttendance::kOPEN::OPEN, 1);
   bool closeWithBack = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(host::json::EnumName(c.activity));
@@ -494,19 +504,62 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   EXPECT_FALSE(lobby->IsLoginCompensation());
 
   Placeholder()->OnClickClose();
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance) << "today's reward waits";
-  EXPECT_TRUE(lobby->IsLoginCompensation());
-  Placeholder()->OnClickClose();
   EXPECT_EQ(Placeholder(), nullptr);
+  UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
+  ASSERT_NE(attendance, nullptr) << "today's reward waits";
+  EXPECT_TRUE(attendance->sceneObject().activeSelf());
+  EXPECT_TRUE(lobby->IsLoginCompensation());
 
-  // Back from an episode: the shop again, unless the attendance is still up.
+  // Back from an episode: no shop while the attendance board is on the stack, the shop again
+  // once it is gone.
+  lobby->Hide();
+  lobby->Show();
+  EXPECT_EQ(Placeholder(), nullptr);
+  GameManager::Instance().Pop<UIAttendance>();
   lobby->Hide();
   lobby->Show();
   EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
-  lobby->Hide();
-  lobby->Show();
-  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance);
+}
+
+TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShop) {
+  recorder->finishedTutorials = {kTUTORIAL::Lobby};
+  UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  PutResource("Prefabs/Test/UIProfilePopup.json",
+              std::string_view(R"({"name": "UIProfilePopup", "components": [{"type": "Panel", "m_Depth": 90},
+                                                                           {"type": "LobbyTestProfilePopup"}]})"));
+  GameManager::Instance().Push<standin::UIProfilePopup>("Prefabs/Test/UIProfilePopup");
+  ASSERT_TRUE(GameManager::Instance().HasKey<standin::UIProfilePopup>());
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIAttendance>()) << "the profile is open over the shop";
+  EXPECT_FALSE(lobby->IsLoginCompensation());
+  // The profile closes over the lobby alone: the board comes with the day's reward.
+  GameManager::Instance().Pop<UIPlaceholder>();
+  GameManager::Instance().Pop<standin::UIProfilePopup>();
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIAttendance>());
+  EXPECT_TRUE(lobby->IsLoginCompensation());
+}
+
+TEST_F(Lobby, TheAttendanceEntryShowsTheBoardAndTheNoticeEntryShowsNoBoardWithoutNotices) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnClickAttendance();
+  EXPECT_EQ(recorder->clicks.back(), "open_daily");
+  UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
+  ASSERT_NE(attendance, nullptr);
+  EXPECT_TRUE(attendance->sceneObject().activeSelf());
+  EXPECT_EQ(Placeholder(), nullptr);
+  attendance->OnEscapeEvent();
+  EXPECT_FALSE(attendance->sceneObject().activeSelf());
+  lobby->OnClickAttendance();
+  EXPECT_TRUE(attendance->sceneObject().activeSelf()) << "the same board shows again";
+
+  lobby->OnClickNotice();
+  EXPECT_EQ(recorder->clicks.back(), "open_notice");
+  EXPECT_FALSE(GameManager::Instance().HasKey<Farlane::UINotice>());
+  EXPECT_EQ(Placeholder(), nullptr);
 }
 
 TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
@@ -711,7 +764,7 @@ TEST_F(Lobby, TheOfferwallsRubiesAreReportedOnlyWhenThereAreSome) {
 
   lobby->OnClickNotice();
   EXPECT_EQ(recorder->events.back(), "CLICK_NOTICE");
-  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Notice);
+  EXPECT_EQ(Placeholder(), nullptr);
 }
 
 TEST_F(Lobby, TheNoticeMarksShowWhileAValidNoticeHasNotBeenSeen) {

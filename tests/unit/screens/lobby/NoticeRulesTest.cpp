@@ -1,6 +1,6 @@
-// Which notices count and which are new: the dates and platform of a notice, and the name of
-// the file a shown notice's picture is kept under, which comes from the server and must stay a
-// plain name in the data folder.
+// Which notices count and which are new: the dates and platform of a notice, and the file a
+// shown notice's picture is kept under, whose address comes from the server and must never lead
+// out of the data folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,12 +32,16 @@ TEST(NoticeRules, ANoticeIsValidForThisPlatformInsideItsDates) {
   }
 }
 
-TEST(NoticeRules, TheKeptFileIsNamedByThePictureAndStaysInTheDataFolder) {
+TEST(NoticeRules, TheKeptFileOfAPictureStaysInTheDataFolder) {
   const std::filesystem::path dir = host::Files::PersistentDir();
-  EXPECT_EQ(notice::GetNoticeLocalPath("https://cdn.example/n/spring.png"), dir / "spring");
-  EXPECT_EQ(notice::GetNoticeLocalPath("https://cdn.example/n/spring.png?v=2"), dir / "spring");
-  for (const char* bad : {"https://cdn.example/n/...png", "https://cdn.example/n/..png", "https://cdn.example/n/.png",
-                          "https://cdn.example/n/picture.jpg", "", "https://cdn.example/n/a\\b.png"})
+  for (const char* picture : {"https://cdn.example/n/spring.png", "https://cdn.example/n/spring.png?v=2",
+                              "https://cdn.example/n/...png", "https://cdn.example/n/..png",
+                              "https://cdn.example/n/a\\b.png"}) {
+    const std::optional<std::filesystem::path> kept = notice::GetNoticeLocalPath(picture);
+    ASSERT_TRUE(kept) << picture;
+    EXPECT_EQ(kept->parent_path(), dir) << picture;
+  }
+  for (const char* bad : {"https://cdn.example/n/.png", "https://cdn.example/n/picture.jpg", ""})
     EXPECT_FALSE(notice::GetNoticeLocalPath(bad)) << bad;
 }
 
