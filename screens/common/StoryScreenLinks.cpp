@@ -7,6 +7,7 @@
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/settings/ReviewPopUp.h"
 #include "screens/title/UITitle.h"
 
 Farlane::StoryScreens GameStoryScreens() {
@@ -39,6 +40,7 @@ Farlane::StoryScreens GameStoryScreens() {
     game.Notify<UIGameProgrssBar>(UIGameProgrssBar::kNOTIFY::UpdateUI);
     game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
   };
+  screens.showReviewPopUp = ReviewPopUp::Show;
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);
   };

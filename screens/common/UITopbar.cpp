@@ -18,6 +18,7 @@
 #include "host/SceneObject.h"
 #include "platform/EventManager.h"
 #include "screens/common/UIAssetDirection.h"
+#include "screens/settings/UIConfig.h"
 #include "ui/Label.h"
 
 namespace {
@@ -240,7 +241,7 @@ void UITopbar::OnClickConfig() {
   if (IsOpen(kACTIVITY::Settings, "UIConfig")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays(kACTIVITY::Settings);
-  UIPlaceholder::Open(kACTIVITY::Settings);
+  UIConfig::Open();
 }
 
 void UITopbar::CloseOtherOverlays(kACTIVITY opening) {

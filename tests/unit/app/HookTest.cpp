@@ -37,7 +37,6 @@ constexpr Awaited kAwaitingTheirScreen[] = {
     // Characters and gifts: the character pop-up's critical-episode and favor offers.
     {"StoryScreens", "showCriticalPopUp"},
     {"StoryScreens", "showFavorPopUp"},
-    {"StoryScreens", "showReviewPopUp"},
     // Hotel, special mode and illustrations.
     {"StoryScreens", "startSpecialMode"},
     {"EpisodeControls", "leaveSpecialView"},
