@@ -8,6 +8,7 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/settings/ReviewPopUp.h"
+#include "screens/settings/UISharing.h"
 #include "screens/title/UITitle.h"
 
 Farlane::StoryScreens GameStoryScreens() {
@@ -41,6 +42,9 @@ Farlane::StoryScreens GameStoryScreens() {
     game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
   };
   screens.showReviewPopUp = ReviewPopUp::Show;
+  screens.shareIllustration = [](const std::string& pictureName, int illustIndex) {
+    UISharing::Open(pictureName, illustIndex);
+  };
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);
   };

@@ -161,7 +161,8 @@ void UIConfig::DisposeObject() {
 void UIConfig::TellClicker(bool on) const { NotifyByName(kCLICKER_LAYER, on ? "Refresh" : "StopClicker"); }
 
 void UIConfig::ReportPushToken() const {
-  if (!NetworkManager::HasInstance()) return;
+  // After a sign-out there is nobody to report for.
+  if (!NetworkManager::HasInstance() || FirebaseManager::Instance().GetUUID().empty()) return;
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user) return;
   if (!Config().PUSH) {

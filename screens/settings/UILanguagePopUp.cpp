@@ -6,6 +6,7 @@
 #include "framework/LocalizationSettings.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
+#include "framework/TextManager.h"
 #include "framework/UIToast.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
@@ -54,6 +55,9 @@ void RestartInLanguage(SystemLanguage language) {
   FirebaseManager& cloud = FirebaseManager::Instance();
   cloud.SetPushable(false);
   LocalizationSettings::Instance().SetLanguage(language);
+  // The new title's labels take their texts when it is made: the local table must be in the
+  // new language by then (the title reloads the server texts itself).
+  TextManager::Instance().LoadLocalTextFile(TextManager::kLOCAL_TEXT_PATH);
   cloud.SetPushable(DataManager::Instance().GetConfigData().PUSH);
   AppLovinManager::Instance().HideBanner();
   PoolManager::Instance().Clear();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/Constants.h"
+#include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/ResourceManager.h"
@@ -144,6 +145,13 @@ host::Routine UISharing::Post(kSNS network) {
     co_return;
   }
   if (result != kPOSTED::Success) co_return;
+  // An illustration seen for the first time is the player's only once its chapter is over; the
+  // server records shares (and grants their rubies) of owned ones only.
+  if (!DataManager::Instance().IsObtainIllust(m_IllustIndex)) {
+    if (UIToast* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(kTEXT_REWARD_AFTER_CHAPTER, 0, true);
+    GameManager::Instance().Pop<UISharing>();
+    co_return;
+  }
 
   // A failed record shows its failure and never answers: the layer stays open.
   host::Answer<> recorded;

@@ -2,7 +2,8 @@
 // Posts an illustration's share picture to the social network or the photo-sharing app. The
 // first share of each illustration, to any network, grants its rubies once (the server keeps
 // which were shared); a later share is only recorded. A cancelled or failed post grants nothing
-// and leaves the layer open; a missing photo-sharing app says so.
+// and leaves the layer open; a missing photo-sharing app says so. An illustration shown for the
+// first time in its chapter is not the player's yet: its post is only posted.
 #include <boost/describe.hpp>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ class UISharing : public Farlane::SLayer {
   static constexpr int kTEXT_NO_INSTAGRAM = 10045;
   // Local: the post did not answer in time.
   static constexpr int kTEXT_POST_TIMED_OUT = 74540;
+  // Local: an illustration not owned yet was posted; its reward comes with a later share.
+  static constexpr int kTEXT_REWARD_AFTER_CHAPTER = 74541;
   static constexpr float kPOST_TIMEOUT_S = 60;
   static constexpr std::string_view kSHARE_PICTURE_PREFIX = "ShareIllust/share_";
 
