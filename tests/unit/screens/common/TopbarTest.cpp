@@ -21,6 +21,7 @@
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/settings/UIConfig.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -360,7 +361,6 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   const Case cases[] = {
       {&UITopbar::OnClickShopPackageTab, kACTIVITY::Shop, 1}, {&UITopbar::OnClickShopGoldTab, kACTIVITY::Shop, 1},
       {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},    {&UITopbar::OnClickMail, kACTIVITY::Mail, 0},
-      {&UITopbar::OnClickConfig, kACTIVITY::Settings, 0},
   };
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
@@ -377,6 +377,20 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
                 TextManager::Instance().GetLocalText(UIPlaceholder::NameText(c.opens)));
       EXPECT_EQ(ReportedClicks() - clicks, before == c.opens ? 0u : c.clicks);
     }
+
+  // The settings are a screen of their own, opened once, in place of the other overlays.
+  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Mail}) {
+    SCOPED_TRACE(host::json::EnumName(before));
+    GameManager::Instance().Pop<UIPlaceholder>();
+    UIPlaceholder::Open(before);
+    bar->OnClickConfig();
+    const UIConfig* settings = GameManager::Instance().GetObject<UIConfig>();
+    EXPECT_NE(settings, nullptr);
+    EXPECT_EQ(Placeholder(), nullptr);
+    bar->OnClickConfig();
+    EXPECT_EQ(GameManager::Instance().GetObject<UIConfig>(), settings);
+    GameManager::Instance().Pop<UIConfig>();
+  }
 
   // An open shop stays as it is: no second shop, no second click.
   GameManager::Instance().Pop<UIPlaceholder>();
