@@ -108,6 +108,9 @@ void EpisodeManager::WireStageLayers() {
     cutScene->SetOnNewIllust([this](const Farlane::IllustName& illust) {
       SaveIllustData(illust.name, std::to_string(illust.charCode), fmt::format("{:02}", illust.index));
     });
+    cutScene->SetOnShare([this](const std::string& pictureName, int illustIndex) {
+      if (m_Screens.shareIllustration) m_Screens.shareIllustration(pictureName, illustIndex);
+    });
   }
   if (UICharacter* character = Game().GetObject<UICharacter>()) {
     UITalkBox* talkBox = Game().GetObject<UITalkBox>();

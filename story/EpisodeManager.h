@@ -99,6 +99,8 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   const std::vector<int>& ListReviewIndex() const { return m_ListReviewIndex; }
   const std::string& PendingIllustName() const { return m_ImageName_Illust; }
   bool EpisodeStartEventCheck() const { return m_EpisodeStartEventCheck; }
+  // The next episode start is logged as a first start again (after a sign-out or a story reset).
+  void SetEpisodeStartEventCheck(bool check) { m_EpisodeStartEventCheck = check; }
 
   Farlane::StoryPlatform& Platform() { return m_Platform; }
   Farlane::StoryScreens& Screens() { return m_Screens; }

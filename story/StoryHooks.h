@@ -61,6 +61,8 @@ struct StoryScreens {
   std::function<void(int charCode)> showFavorPopUp;
   std::function<void()> showReviewPopUp;
   std::function<void()> closeProfilePopUp;
+  // The share button of an illustration on the stage: its picture name and number.
+  std::function<void(const std::string& pictureName, int illustIndex)> shareIllustration;
   // A choice's reward: the item pop-up or the favor presentation; `closed` runs when it goes.
   std::function<void(const VN_REWARD_DATA& reward, bool purchased, std::function<void()> closed)> presentReward;
   // The favor gain animation; `done` runs when it ends.
@@ -76,7 +78,8 @@ BOOST_DESCRIBE_STRUCT(StoryScreens, (),
                       (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, isSpecialMode,
                        leaveSpecialMode, showCriticalPopUp,
                        isCriticalTutorialFinished, playCriticalTutorial, showFavorPopUp, showReviewPopUp,
-                       closeProfilePopUp, presentReward, showFavorDirection, checkQuest, endingClear, finishPrologue))
+                       closeProfilePopUp, shareIllustration, presentReward, showFavorDirection, checkQuest, endingClear,
+                       finishPrologue))
 
 // What every episode manager made from now on starts with; the game installs its own at start.
 void InstallStoryHooks(StoryPlatform platform, StoryScreens screens);

@@ -12,6 +12,8 @@
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/settings/ReviewPopUp.h"
+#include "screens/settings/UISharing.h"
 #include "screens/title/UITitle.h"
 #include "screens/tutorial/TutorialManager.h"
 
@@ -44,6 +46,10 @@ Farlane::StoryScreens GameStoryScreens() {
     GameManager& game = GameManager::Instance();
     game.Notify<UIGameProgrssBar>(UIGameProgrssBar::kNOTIFY::UpdateUI);
     game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
+  };
+  screens.showReviewPopUp = ReviewPopUp::Show;
+  screens.shareIllustration = [](const std::string& pictureName, int illustIndex) {
+    UISharing::Open(pictureName, illustIndex);
   };
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);

@@ -19,6 +19,7 @@
 #include "platform/EventManager.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/mail/UIMail.h"
+#include "screens/settings/UIConfig.h"
 #include "ui/Label.h"
 
 namespace {
@@ -241,7 +242,7 @@ void UITopbar::OnClickConfig() {
   if (IsOpen(kACTIVITY::Settings, "UIConfig")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays(kACTIVITY::Settings);
-  UIPlaceholder::Open(kACTIVITY::Settings);
+  UIConfig::Open();
 }
 
 void UITopbar::CloseOtherOverlays(kACTIVITY opening) {

@@ -310,8 +310,11 @@ void UITitle::EndBundleCheck() {
   data.GetConfigData().BUNDLE_VERSION = m_versionData.BUNDLE_VERSION;
   TitleServices::RequestPushPermission([](bool granted) {
     DataManager& d = DataManager::Instance();
-    d.GetConfigData().PUSH = granted;
-    FirebaseManager::Instance().SetPushable(granted);
+    // A granted permission keeps the player's own choice from the settings; a denied one
+    // turns push off.
+    ConfigData& config = d.GetConfigData();
+    config.PUSH = granted && config.PUSH;
+    FirebaseManager::Instance().SetPushable(config.PUSH);
     d.SaveConfigData();
   });
   data.SaveConfigData();

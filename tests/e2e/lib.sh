@@ -30,14 +30,15 @@ play() {
 
 # Starts the built server ($server) on a free loopback port with a fresh SQLite file in
 # $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
-# server (and removes $work) when the script ends. The array server_args holds further options.
+# server (and removes $work) when the script ends. Further options for the server come from the
+# array server_args and from the arguments after the folder.
 server_pid=
 stop_server() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; rm -rf "$work"; }
 start_server() {
   mkdir -p "$work/server"
   trap stop_server EXIT
   "$server" --listen 127.0.0.1:0 --db "sqlite:$work/server/store.sqlite" --content "$1" --data-dir "$work/server" \
-    --log-level warn ${server_args[@]+"${server_args[@]}"} >"$work/server/out" 2>"$work/server/log" &
+    --log-level warn ${server_args[@]+"${server_args[@]}"} "${@:2}" >"$work/server/out" 2>"$work/server/log" &
   server_pid=$!
   address=
   for _ in $(seq 600); do  # a minute: a sanitized build starts slowly on a busy machine

@@ -34,8 +34,6 @@ struct Awaited {
 
 // The members whose screen is not built yet, grouped by that screen.
 constexpr Awaited kAwaitingTheirScreen[] = {
-    // Characters and gifts: the character pop-up's store-review request.
-    {"StoryScreens", "showReviewPopUp"},
     // Profile, memories and puzzle.
     {"StoryScreens", "closeProfilePopUp"},
 };

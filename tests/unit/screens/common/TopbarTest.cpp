@@ -22,6 +22,7 @@
 #include "screens/common/UITopbar.h"
 #include "screens/mail/UIMail.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/settings/UIConfig.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -360,7 +361,7 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   };
   const Case cases[] = {
       {&UITopbar::OnClickShopPackageTab, kACTIVITY::Shop, 1}, {&UITopbar::OnClickShopGoldTab, kACTIVITY::Shop, 1},
-      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},    {&UITopbar::OnClickConfig, kACTIVITY::Settings, 0},
+      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},
   };
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
@@ -377,6 +378,20 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
                 TextManager::Instance().GetLocalText(UIPlaceholder::NameText(c.opens)));
       EXPECT_EQ(ReportedClicks() - clicks, before == c.opens ? 0u : c.clicks);
     }
+
+  // The settings are a screen of their own, opened once, in place of the other overlays.
+  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Mail}) {
+    SCOPED_TRACE(host::json::EnumName(before));
+    GameManager::Instance().Pop<UIPlaceholder>();
+    UIPlaceholder::Open(before);
+    bar->OnClickConfig();
+    const UIConfig* settings = GameManager::Instance().GetObject<UIConfig>();
+    EXPECT_NE(settings, nullptr);
+    EXPECT_EQ(Placeholder(), nullptr);
+    bar->OnClickConfig();
+    EXPECT_EQ(GameManager::Instance().GetObject<UIConfig>(), settings);
+    GameManager::Instance().Pop<UIConfig>();
+  }
 
   // An open shop stays as it is: no second shop, no second click.
   GameManager::Instance().Pop<UIPlaceholder>();
@@ -397,7 +412,8 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
   bar->OnClickConfig();
   EXPECT_FALSE(GameManager::Instance().HasKey<UIMail>());
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Settings);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIConfig>());
+  GameManager::Instance().Pop<UIConfig>();
 }
 
 TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {

@@ -1,0 +1,36 @@
+#include "screens/settings/SettingsRules.h"
+
+#include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
+
+namespace SettingsRules {
+
+std::size_t LanguageToggleIndex(Farlane::SystemLanguage current) {
+  const auto it = std::find(kLANGUAGES.begin(), kLANGUAGES.end(), current);
+  return it == kLANGUAGES.end() ? 0 : static_cast<std::size_t>(it - kLANGUAGES.begin());
+}
+
+std::optional<std::string> PushTokenReport(bool push, std::string_view serverToken, std::string_view deviceToken) {
+  if (!push) {
+    if (serverToken.empty()) return std::nullopt;
+    return std::string();
+  }
+  if (deviceToken.empty() || deviceToken == serverToken) return std::nullopt;
+  return std::string(deviceToken);
+}
+
+int BundleVersionOf(const ServerData* serverData, int versionCode) {
+  if (!serverData) return 0;
+  for (const VERSION_DATA& row : serverData->PLATFORM_DATA.VERSION)
+    if (row.VERSION_CODE == versionCode) return row.BUNDLE_VERSION;
+  return 0;
+}
+
+bool IsWebAddress(std::string_view url) {
+  const auto rest = [&](std::string_view scheme) {
+    return boost::algorithm::istarts_with(url, scheme) && url.size() > scheme.size();
+  };
+  return rest("https://") || rest("http://");
+}
+
+}  // namespace SettingsRules
