@@ -26,6 +26,7 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/notice/NoticeRules.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -137,7 +138,7 @@ void UILobby::ReturnLayers() {
 void UILobby::PushShopOrTutorial() {
   LobbyLinks& links = LobbyLinks::Instance();
   if (links.IsTutorialFinished(kTUTORIAL::Lobby)) {
-    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    PushShop();
     return;
   }
   links.UserLoginStep("tutorial_start");
@@ -597,7 +598,12 @@ void UILobby::OnClickRoulette() {
   UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Roulette);
 }
 
-void UILobby::OnClickShop() { OpenActivity(UIPlaceholder::kACTIVITY::Shop, "store", {}); }
+void UILobby::OnClickShop() {
+  LobbyLinks::Instance().ClickButton("store");
+  PushShop();
+}
+
+void UILobby::PushShop() { UIShop::Open(UIShop::kNOTIFY::ShowPackageTab); }
 
 void UILobby::OnClickProfile() { OpenActivity(UIPlaceholder::kACTIVITY::Profile, "profile", "PROFILE"); }
 
