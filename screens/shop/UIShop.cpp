@@ -3,6 +3,7 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "data/Constants.h"
 #include "data/DataManager.h"
@@ -98,6 +99,10 @@ void UIShop::Initialization() {
   if (!pools.HasKey<UIShopSlot>()) pools.Create<UIShopSlot>(UIShopSlot::kPREFAB_PATH, 8);
   if (!pools.HasKey<UIEventSlot>()) pools.Create<UIEventSlot>(UIEventSlot::kPREFAB_PATH, 2);
   GameManager::Instance().Notify<Farlane::UIEpisodeTopBar>(Farlane::UIEpisodeTopBar::kNOTIFY::EpisodePause);
+  // An episode's banner ad would cover the ad and free-rubies buttons: it waits for the shop.
+  AppLovinManager& ads = AppLovinManager::Instance();
+  m_IsBannerHidden = ads.IsShowBanner();
+  if (m_IsBannerHidden) ads.HideBanner();
   if (m_SpriteAdChar) {
     m_SpriteAdChar->SetSpriteName("bt_ad_" + std::to_string(AdDecoration()));
     m_SpriteAdChar->MakePixelPerfect();
@@ -127,6 +132,7 @@ void UIShop::DisposeObject() {
     game.Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
   ReturnSlots();
   StopListening();
+  if (std::exchange(m_IsBannerHidden, false)) AppLovinManager::Instance().ShowBanner();
   m_RemainTime = 0;
   m_Tick = 0;
   SLayer::DisposeObject();

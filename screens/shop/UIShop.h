@@ -102,5 +102,6 @@ class UIShop : public Farlane::SLayer {
   std::vector<UIEventSlot*> m_ListEventSlot;
   kSHORTAGE m_ShortageItem = kSHORTAGE::lobby;
   bool m_IsListening = false;
+  bool m_IsBannerHidden = false;
   Farlane::Event<>::Token m_RefreshToken = 0;
 };

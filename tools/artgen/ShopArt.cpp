@@ -256,19 +256,19 @@ Image PackageBanner(const Names& names, std::size_t language, TTF_Font* font) {
 }
 
 Image EventBanner(const Names& names, std::size_t language, TTF_Font* font, bool puzzle) {
-  const int w = 640, h = 200;
+  const int w = 630, h = 156;
   const Color base = puzzle ? kLilac : kRose;
   Image image(w, h);
   image.Fill(shape::RoundRect(0, 0, float(w), float(h), 22), kWhite);
   image.Fill(shape::RoundRect(4, 4, float(w - 8), float(h - 8), 19), Gradient(base.Mix(kWhite, 0.3f), base, 4, float(h - 4)));
   if (puzzle) {
-    PuzzlePiece(image, 40, 60, 70, kSky);
-    PuzzlePiece(image, 110, 80, 60, kLilacDark);
+    PuzzlePiece(image, 36, 40, 62, kSky);
+    PuzzlePiece(image, 100, 58, 52, kLilacDark);
   } else {
-    Gem(image, 90, 100, 90);
-    Gem(image, 160, 120, 54);
+    Gem(image, 84, 78, 84);
+    Gem(image, 150, 98, 50);
   }
-  image.Text(font, names.text[language], 400, 100, kWhite);
+  image.Text(font, names.text[language], 400, 78, kWhite);
   return image;
 }
 
