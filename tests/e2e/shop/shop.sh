@@ -76,11 +76,13 @@ until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Watch an ad to get a reward?
 shot shop-05-ad-question
 tap UIPopUp/OnTouchButton#2
-wait 6
+# The reward is earned after the video's five seconds, once the ads service told the server.
+wait 9
 tap-text Close
 wait 0.3
 until UILoading/Block hidden 20
-wait 1
+# The gain's toast goes first.
+wait 4
 expect-text UITopbar/Ruby/Count 13
 shot shop-06-ad-wait
 key back
