@@ -21,6 +21,7 @@
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -355,19 +356,23 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   struct Case {
     void (UITopbar::*touch)();
     kACTIVITY opens;
-    std::size_t clicks;  // the shop's button records the click "store"
   };
-  const Case cases[] = {
-      {&UITopbar::OnClickShopPackageTab, kACTIVITY::Shop, 1}, {&UITopbar::OnClickShopGoldTab, kACTIVITY::Shop, 1},
-      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},    {&UITopbar::OnClickMail, kACTIVITY::Mail, 0},
-      {&UITopbar::OnClickConfig, kACTIVITY::Settings, 0},
+  const Case cases[] = {{&UITopbar::OnClickMail, kACTIVITY::Mail}, {&UITopbar::OnClickConfig, kACTIVITY::Settings}};
+  // The shop's buttons record the click "store" and open the shop on their tab.
+  struct ShopCase {
+    void (UITopbar::*touch)();
+    kTAB tab;
   };
+  const ShopCase shopCases[] = {{&UITopbar::OnClickShopPackageTab, kTAB::Package},
+                                {&UITopbar::OnClickShopGoldTab, kTAB::Item},
+                                {&UITopbar::OnClickShopItemTab, kTAB::Item}};
+  GameManager& game = GameManager::Instance();
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
-  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore, kACTIVITY::Mail})
+  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore, kACTIVITY::Mail}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(host::json::EnumName(c.opens)) + " over " + std::string(host::json::EnumName(before)));
-      GameManager::Instance().Pop<UIPlaceholder>();
+      game.Pop<UIPlaceholder>();
       UIPlaceholder::Open(before);
       const std::size_t clicks = ReportedClicks();
       (bar->*c.touch)();
@@ -375,18 +380,34 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
       EXPECT_EQ(Placeholder()->Activity(), c.opens);
       EXPECT_EQ(Placeholder()->m_LabelTitle->text(),
                 TextManager::Instance().GetLocalText(UIPlaceholder::NameText(c.opens)));
-      EXPECT_EQ(ReportedClicks() - clicks, before == c.opens ? 0u : c.clicks);
+      EXPECT_EQ(ReportedClicks(), clicks);
     }
+    for (const ShopCase& c : shopCases) {
+      SCOPED_TRACE(std::string(host::json::EnumName(c.tab)) + " tab over " + std::string(host::json::EnumName(before)));
+      game.Pop<UIShop>();
+      game.Pop<UIPlaceholder>();
+      UIPlaceholder::Open(before);
+      const std::size_t clicks = ReportedClicks();
+      (bar->*c.touch)();
+      const UIShop* shop = game.GetObject<UIShop>();
+      ASSERT_NE(shop, nullptr);
+      EXPECT_EQ(shop->Tab(), c.tab);
+      EXPECT_EQ(Placeholder(), nullptr) << "the other overlay closed";
+      EXPECT_EQ(ReportedClicks() - clicks, 1u);
+    }
+  }
 
-  // An open shop stays as it is: no second shop, no second click.
-  GameManager::Instance().Pop<UIPlaceholder>();
+  // An open shop stays: only its package button changes its tab, and no click is recorded.
+  game.Pop<UIShop>();
   bar->OnClickShopGoldTab();
-  const UIPlaceholder* shop = Placeholder();
+  const UIShop* shop = game.GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
   const std::size_t clicks = ReportedClicks();
-  for (const Case& c : cases)
-    if (c.opens == kACTIVITY::Shop) (bar->*c.touch)();
-  EXPECT_EQ(Placeholder(), shop);
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Shop);
+  bar->OnClickShopItemTab();
+  EXPECT_EQ(shop->Tab(), kTAB::Item);
+  bar->OnClickShopPackageTab();
+  EXPECT_EQ(game.GetObject<UIShop>(), shop);
+  EXPECT_EQ(shop->Tab(), kTAB::Package);
   EXPECT_EQ(ReportedClicks(), clicks);
 }
 
@@ -401,7 +422,7 @@ TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
   UITopbar::SetRouletteSpinning(false);
   bar->OnClickShopItemTab();
   EXPECT_FALSE(GameManager::Instance().HasKey<standin::UIRoulette>()) << "a roulette at rest closes for the shop";
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Shop);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIShop>());
 }
 
 }  // namespace

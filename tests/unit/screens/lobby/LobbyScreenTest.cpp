@@ -29,6 +29,7 @@
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/notice/NoticeRules.h"
 #include "screens/shop/UIEventSlot.h"
+#include "screens/shop/UIShop.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
@@ -160,6 +161,7 @@ class Lobby : public stagetest::StageFixture {
     UIPlaceholder* p = GameManager::Instance().GetObject<UIPlaceholder>();
     return p && p->CacheSceneObject().activeInHierarchy() ? p : nullptr;
   }
+  static bool ShopOpen() { return GameManager::Instance().HasKey<UIShop>(); }
   UIPopUp* OpenPopUp() const {
     for (UIPopUp* p : LiveComponents<UIPopUp>())
       if (p->CacheSceneObject().activeSelf()) return p;
@@ -247,7 +249,6 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     const char* click;
   };
   const Case cases[] = {
-      {&UILobby::OnClickShop, A::Shop, "store"},
       {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
       {&UILobby::OnClickExplore, A::Explore, "cookie"},
       {&UILobby::OnClickAttendance, A::Attendance, "open_daily"},
@@ -275,6 +276,19 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the activity leaves the lobby";
   }
   EXPECT_EQ(OpenPopUp(), nullptr) << "the back key closed the placeholder, not the lobby";
+}
+
+TEST_F(Lobby, TheShopButtonOpensTheShopOnItsPackagesWhichTheBackKeyCloses) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnClickShop();
+  const UIShop* shop = GameManager::Instance().GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->Tab(), kTAB::Package);
+  EXPECT_EQ(recorder->clicks.back(), "store");
+  PressBack();
+  EXPECT_FALSE(ShopOpen());
+  EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the shop leaves the lobby";
 }
 
 TEST_F(Lobby, NoticesStayClosedInAReviewBuild) {
@@ -489,10 +503,10 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(recorder->playedTutorials.empty());
   EXPECT_EQ(recorder->steps, std::vector<std::string>{"lobby"});
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop) << "the shop comes up on arrival";
+  ASSERT_TRUE(ShopOpen()) << "the shop comes up on arrival";
   EXPECT_FALSE(lobby->IsLoginCompensation());
 
-  Placeholder()->OnClickClose();
+  GameManager::Instance().Pop<UIShop>();
   ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance) << "today's reward waits";
   EXPECT_TRUE(lobby->IsLoginCompensation());
   Placeholder()->OnClickClose();
@@ -501,18 +515,20 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   // Back from an episode: the shop again, unless the attendance is still up.
   lobby->Hide();
   lobby->Show();
-  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Attendance);
+  EXPECT_TRUE(ShopOpen());
+  GameManager::Instance().Pop<UIShop>();
+  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance);
   lobby->Hide();
   lobby->Show();
   EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Attendance);
+  EXPECT_FALSE(ShopOpen());
 }
 
 TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
   recorder->finishedTutorials = {kTUTORIAL::Lobby};
   Open(kMID_CHAPTER);
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
-  Placeholder()->OnClickClose();
+  ASSERT_TRUE(ShopOpen());
+  GameManager::Instance().Pop<UIShop>();
   EXPECT_EQ(Placeholder(), nullptr);
 }
 
@@ -803,7 +819,7 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    UIShop::Open(UIShop::kNOTIFY::ShowPackageTab);
     recorder->offerwallReward = nullptr;
     UIEventSlot* slot = PoolManager::Instance().Pop<UIEventSlot>();
     ASSERT_NE(slot, nullptr);
@@ -814,6 +830,7 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
     EXPECT_EQ(slot->m_SpriteBanner->m_Atlas, "Atlas/Shop_English") << "the banners of the player's language";
     EXPECT_EQ(slot->m_SpriteBanner->spriteName(), "banner_free");
     slot->OnTouchBanner();
+    EXPECT_FALSE(ShopOpen());
     EXPECT_EQ(static_cast<bool>(recorder->offerwallReward), c.offerwall);
     if (c.after == UIPlaceholder::kACTIVITY::Tutorial)
       EXPECT_EQ(Placeholder(), nullptr);
