@@ -21,10 +21,13 @@
 #include "framework/TextManager.h"
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
+#include "host/Device.h"
+#include "platform/PlatformSettings.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIEventSlot.h"
+#include "screens/shop/UIFreeCharge.h"
 #include "screens/shop/UIShop.h"
 #include "screens/shop/UIShopProbPopUp.h"
 #include "screens/shop/UIShopSlot.h"
@@ -258,6 +261,84 @@ TEST_F(Shop, AShopOpenedInAnEpisodeClosesWithoutTheAttendanceBoard) {
   PressBack();
   EXPECT_FALSE(game.HasKey<UIShop>());
   EXPECT_FALSE(AttendanceShown()) << "no attendance board over the story";
+}
+
+TEST_F(Shop, AFollowRowOpensItsPageAndLeavesTheListOnceItsRewardIsIn) {
+  std::vector<std::string> opened;
+  host::Device::SetLinkOpener([&opened](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  SignIn(R"({"ITEM_DATA": {"304": 5}})");
+  UIShop* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  UIShopSlot* twitter = const_cast<UIShopSlot*>(SlotOf(*shop, UIShopSlot::kTWITTER));
+  ASSERT_NE(twitter, nullptr);
+  EXPECT_EQ(twitter->m_LabelOfSNSReward->text(), Text(375));
+  EXPECT_FALSE(twitter->m_ObjectGoods->activeSelf());
+  twitter->OnClickSlot();
+  const boost::json::object pages = PlatformSettings::Raw("shop");
+  ASSERT_TRUE(pages.contains("twitter_page_url"));
+  EXPECT_EQ(opened, std::vector<std::string>{std::string(pages.at("twitter_page_url").as_string())});
+  EXPECT_EQ(OpenPopUp(), nullptr) << "a follow row is not bought";
+
+  // The reward's answer is merged and the request refreshes the shop: the row is taken.
+  ASSERT_TRUE(DataManager::Instance().UpdateUserData(R"({"PURCHASE": {"322": {"1798761000000": ""}}})"));
+  NetworkManager::OnShopRefresh.Raise();
+  EXPECT_EQ(SlotOf(*shop, UIShopSlot::kTWITTER), nullptr);
+  EXPECT_NE(SlotOf(*shop, UIShopSlot::kFACEBOOK), nullptr);
+}
+
+TEST_F(Shop, TheAdButtonTellsWhyNoAdCanBeWatchedAndAsksBeforeOne) {
+  struct Case {
+    const char* what;
+    std::string document;
+    int toast;  // 0: the question comes up
+  };
+  const Case cases[] = {
+      {"a wait runs", R"({"SHOP_AD_COUNT": 1, "SHOP_AD_DT": )" + std::to_string(kNow - kMinute) + "}", 206},
+      {"the day's ads are used", R"({"SHOP_AD_COUNT": 5})", 21004},
+      {"more than the day's ads", R"({"SHOP_AD_COUNT": 7})", 21004},
+      {"the wait is over", R"({"SHOP_AD_COUNT": 4, "SHOP_AD_DT": )" + std::to_string(kNow - 30 * kMinute) + "}", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignIn(c.document);
+    UIShop* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    shop->OnClickAd();
+    UIToast* toast = LiveComponents<UIToast>().front();
+    if (c.toast != 0) {
+      EXPECT_EQ(toast->m_Label->text(), Text(c.toast));
+      EXPECT_EQ(OpenPopUp(), nullptr);
+    } else {
+      UIPopUp* popUp = OpenPopUp();
+      ASSERT_NE(popUp, nullptr);
+      EXPECT_EQ(popUp->m_LabelText->text(), Text(205));
+      popUp->DisposeObject();
+    }
+    toast->DisposeObject();
+    GameManager::Instance().Pop<UIShop>();
+  }
+}
+
+TEST_F(Shop, TheFreeRubiesLayerAndTheOddsCloseWithTheBackKey) {
+  SignIn("{}");
+  GameManager& game = GameManager::Instance();
+  game.Push<UIFreeCharge>(UIFreeCharge::kPREFAB_PATH);
+  ASSERT_TRUE(game.HasKey<UIFreeCharge>());
+  PressBack();
+  EXPECT_FALSE(game.HasKey<UIFreeCharge>());
+
+  UIShop* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  shop->OnClickProb();
+  const UIShopProbPopUp* odds = game.GetObject<UIShopProbPopUp>();
+  ASSERT_NE(odds, nullptr);
+  EXPECT_EQ(odds->m_LabelProbText->text(), UIShopProbPopUp::OddsText());
+  PressBack();
+  EXPECT_FALSE(game.HasKey<UIShopProbPopUp>());
+  EXPECT_TRUE(game.HasKey<UIShop>()) << "the back key closes the odds, not the shop";
 }
 
 // The odds text's lines "name : share%" under each box's bold name, by box name.
