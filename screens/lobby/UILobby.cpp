@@ -546,8 +546,10 @@ void UILobby::CheckMiniGameRubies() {
 }
 
 void UILobby::CheckLoginCompensation() {
-  // The check waits while the profile is open over the shop or the attendance; the three stand
-  // in one placeholder until their screens are built, so they never stack and it never waits.
+  // The check waits while the profile is open over the shop or the attendance. The profile and
+  // the attendance stand in one placeholder until their screens are built, so only the shop can
+  // be under an open profile: a shop's banner leads to the profile as the shop closes.
+  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Profile) && GameManager::Instance().HasKey<UIShop>()) return;
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user || user->LOGIN_DATA.LOGIN_COMPENSATION_DT != 1) return;
   m_IsLoginCompensation = true;

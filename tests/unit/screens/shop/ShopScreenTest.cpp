@@ -341,6 +341,19 @@ TEST_F(Shop, TheFreeRubiesLayerAndTheOddsCloseWithTheBackKey) {
   EXPECT_TRUE(game.HasKey<UIShop>()) << "the back key closes the odds, not the shop";
 }
 
+TEST_F(Shop, ThePuzzleBannerLeadsToTheProfileWithoutTheAttendanceOverIt) {
+  SignIn(kPASSED_THE_TUTORIAL);
+  GameManager& game = GameManager::Instance();
+  game.Push<UILobby>(UILobby::kPREFAB_PATH);
+  UIShop* shop = game.GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
+  shop->OnClickEventTab();
+  ASSERT_EQ(shop->EventSlots().size(), 2u);
+  shop->EventSlots()[1]->OnTouchBanner();
+  EXPECT_FALSE(game.HasKey<UIShop>()) << "the banner closes the shop";
+  EXPECT_TRUE(UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Profile)) << "the profile stays up, the attendance waits";
+}
+
 // The odds text's lines "name : share%" under each box's bold name, by box name.
 std::map<std::string, std::map<std::string, std::string>> ParseOdds(const std::string& text) {
   std::map<std::string, std::map<std::string, std::string>> boxes;
