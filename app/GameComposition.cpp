@@ -4,6 +4,7 @@
 #include "platform/AppLovinManager.h"
 #include "screens/common/StoryScreenLinks.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/shop/UIShop.h"
 #include "story/StoryHooks.h"
 
 void ComposeGame() {
@@ -15,4 +16,9 @@ void ComposeGame() {
   static Farlane::Event<bool>::Token waiver = 0;
   DataManager::OnAdvertiseWaiverChanged.Remove(waiver);
   waiver = DataManager::OnAdvertiseWaiverChanged.Add([](bool waived) { AppLovinManager::Instance().SetAdsIgnore(waived); });
+
+  // The shortage pop-up's confirm opens the shop on its items, in the lobby or in an episode.
+  static Farlane::Event<NetworkManager::kSHORTAGE>::Token shortage = 0;
+  NetworkManager::OnOpenShop.Remove(shortage);
+  shortage = NetworkManager::OnOpenShop.Add([](NetworkManager::kSHORTAGE kind) { UIShop::OpenForShortage(kind); });
 }

@@ -153,15 +153,22 @@ int DataManager::GetPuzzleRewradIndex(int episodeIndex) const {
   return !granted || row->IS_DUPLICATE ? row->INDEX : 0;
 }
 
+std::vector<int> DataManager::GetPuzzlePieceNumbers(const PuzzleData& row) {
+  std::vector<int> numbers;
+  for (int number = row.MIN; number < row.MAX; ++number) numbers.push_back(number);
+  return numbers;
+}
+
 int DataManager::GetPuzzleRewrad(int randomPuzzleIndex) {
   const PuzzleData* row = GetPuzzleData(randomPuzzleIndex);
   if (!row) return 0;
-  if (row->MIN >= row->MAX) {
+  const std::vector<int> numbers = GetPuzzlePieceNumbers(*row);
+  if (numbers.empty()) {
     host::log::Warn("data: PUZZLE {}: the piece range {}..{} is empty", row->INDEX, row->MIN, row->MAX);
     return 0;
   }
-  std::uniform_int_distribution<int> draw(row->MIN, row->MAX - 1);
-  return GetPuzzleIndex(draw(m_Random));
+  std::uniform_int_distribution<std::size_t> draw(0, numbers.size() - 1);
+  return GetPuzzleIndex(numbers[draw(m_Random)]);
 }
 
 int DataManager::GetPuzzleDuplicateCount() const {

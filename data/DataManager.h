@@ -126,6 +126,10 @@ class DataManager : public Farlane::SingletonSceneObject<DataManager> {
   bool IsPuzzleClear() const;
   // The puzzle reward the completion of the episode grants; 0 for none.
   int GetPuzzleRewradIndex(int episodeIndex) const;
+  // The piece numbers a random-piece grant of the row draws from, each as likely as the others:
+  // MIN up to but not including MAX, the range the server checks a grant against. The shop's
+  // odds list reads the same numbers, so what it publishes is what the draw does.
+  static std::vector<int> GetPuzzlePieceNumbers(const PuzzleData& row);
   // A piece drawn for a random-piece grant; 0 when the row is missing or its range is empty.
   int GetPuzzleRewrad(int randomPuzzleIndex);
   int GetPuzzleDuplicateCount() const;

@@ -141,6 +141,24 @@ void NetworkManager::ReqShopAdView(Callback callback) {
   ReqUpdateUserData(packet, std::move(callback));
 }
 
+void NetworkManager::ReqSubscribe(const ShopData& data) {
+  ItemChanges rewards;
+  for (const ItemData& reward : data.REWARD) rewards.emplace_back(reward.ITEM_CODE, reward.QTY);
+  rewards = Combined(rewards);
+  std::optional<Packet> items = ReqItemUpdate(rewards);
+  if (!items) return;
+  const std::int64_t epoch = GetCurrentUTCTime();
+  Packet packet{
+      {"PURCHASE", json::object{{std::to_string(data.INDEX), json::object{{std::to_string(epoch), ""}}}}},
+      {"ITEM_DATA", std::move(*items)},
+      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SNS_SUBSCRIBE, rewards)}};
+  const int shopIndex = data.INDEX;
+  ReqUpdateUserData(packet, [shopIndex, epoch] {
+    DataManager::Instance().AddShopPurchaseTime(shopIndex, epoch);
+    OnShopRefresh.Raise();
+  });
+}
+
 // --- Roulette ---
 
 void NetworkManager::ReqRouletteAdsUpdate(int advertiseCount, std::int64_t advertiseLastEndTime, Callback callback) {

@@ -165,6 +165,8 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   // A shop row bought with in-game currency.
   void ReqPurchase(const ShopData& data);
   void ReqShopAdView(Callback callback = {});
+  // The once-only reward of a follow row: its rewards, recorded as the row's one purchase.
+  void ReqSubscribe(const ShopData& data);
   void ReqRouletteAdsUpdate(int advertiseCount, std::int64_t advertiseLastEndTime, Callback callback = {});
   void ReqRouletteRewardupdate(int itemCode, int qty, int rewardItemCode, int rewardQTY, Callback callback = {});
   // Removes the expired mails; calls back at once when there are none.

@@ -219,16 +219,17 @@ void UITopbar::MoveForEpisode(float dx) {
 
 // --- the buttons ---
 
-void UITopbar::OpenShop(bool packageTab) {
-  // An open shop only changes tab, and only to its packages; its placeholder has no tabs.
-  if (IsOpen(kACTIVITY::Shop, "UIShop")) {
-    if (packageTab) host::log::Debug("top bar: the shop is open; it shows its packages");
+void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
+  // An open shop only changes tab, and only to its packages.
+  GameManager& game = GameManager::Instance();
+  if (game.HasKey<UIShop>()) {
+    if (tab == UIShop::kNOTIFY::ShowPackageTab) game.Notify<UIShop>(tab);
     return;
   }
   EventManager::Instance().ClickButton("store");
-  PlayEffect("STORE");
   CloseOtherOverlays(kACTIVITY::Shop);
-  UIPlaceholder::Open(kACTIVITY::Shop);
+  // The shop plays its own opening sound.
+  UIShop::Open(tab);
 }
 
 void UITopbar::OnClickMail() {

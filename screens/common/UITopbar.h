@@ -13,6 +13,7 @@
 #include "framework/Event.h"
 #include "framework/SLayer.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 
 namespace ui {
 class Label;
@@ -58,9 +59,9 @@ class UITopbar : public Farlane::SLayer {
   void UpdateNewMail();
 
   // Touch handlers named by the template.
-  void OnClickShopPackageTab() { OpenShop(true); }
-  void OnClickShopGoldTab() { OpenShop(false); }
-  void OnClickShopItemTab() { OpenShop(false); }
+  void OnClickShopPackageTab() { OpenShop(UIShop::kNOTIFY::ShowPackageTab); }
+  void OnClickShopGoldTab() { OpenShop(UIShop::kNOTIFY::ShowRubyTab); }
+  void OnClickShopItemTab() { OpenShop(UIShop::kNOTIFY::ShowItemTab); }
   void OnClickMail();
   void OnClickConfig();
 
@@ -89,7 +90,7 @@ class UITopbar : public Farlane::SLayer {
   void SetLabel(std::size_t index, int count);
   void SetLobbyItemsShown(bool shown);
   void MoveForEpisode(float dx);
-  void OpenShop(bool packageTab);
+  void OpenShop(UIShop::kNOTIFY tab);
   // Closes the shop, mail box, roulette and errand screens other than `opening`.
   void CloseOtherOverlays(UIPlaceholder::kACTIVITY opening);
   void StopListening();

@@ -29,6 +29,7 @@
 #include "screens/attendance/UIAttendance.h"
 #include "screens/notice/NoticeRules.h"
 #include "screens/notice/UINotice.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -143,7 +144,7 @@ void UILobby::ReturnLayers() {
 void UILobby::PushShopOrTutorial() {
   LobbyLinks& links = LobbyLinks::Instance();
   if (links.IsTutorialFinished(kTUTORIAL::Lobby)) {
-    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    PushShop();
     return;
   }
   links.UserLoginStep("tutorial_start");
@@ -621,7 +622,12 @@ void UILobby::OnClickRoulette() {
   UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Roulette);
 }
 
-void UILobby::OnClickShop() { OpenActivity(UIPlaceholder::kACTIVITY::Shop, "store", {}); }
+void UILobby::OnClickShop() {
+  LobbyLinks::Instance().ClickButton("store");
+  PushShop();
+}
+
+void UILobby::PushShop() { UIShop::Open(UIShop::kNOTIFY::ShowPackageTab); }
 
 void UILobby::OnClickProfile() { OpenActivity(UIPlaceholder::kACTIVITY::Profile, "profile", "PROFILE"); }
 

@@ -101,6 +101,10 @@ class UILobby : public Farlane::SLayer {
   void OnClickDropdown();
   void OnCLickAchievements() {}  // the achievements entry stays hidden
 
+  // The one way the lobby opens the shop, on its packages: its button, its entry once the
+  // lobby's tutorial is finished, and the end of that tutorial.
+  void PushShop();
+
   // A drag over the panels, in screen pixels (only x counts), and its end.
   void OnDrag(float dx, float dy);
   void OnDragEnd();

@@ -6,7 +6,7 @@
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Sprite.h"
 
 void UIEventSlot::UpdateUI(const EventTableData& data) {
@@ -33,8 +33,8 @@ void UIEventSlot::OnTouchBanner() {
       break;
     default: host::log::Warn("event banner '{}': unknown action {}", m_EventData.IMAGE_NAME, m_EventData.ACTION.TYPE); break;
   }
-  // The shop closes for whatever the banner leads to; it stands in a placeholder until built.
-  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Shop)) game.Pop<UIPlaceholder>();
+  // The shop closes for whatever the banner leads to.
+  game.Pop<UIShop>();
 }
 
 void UIEventSlot::DisposeObject() { Farlane::PoolManager::Instance().Push<UIEventSlot>(this); }

@@ -31,6 +31,7 @@
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
@@ -179,9 +180,8 @@ int main(int argc, char** argv) {
 
       lobby->OnClickShop();
       run.Wait(0.3);
-      UIPlaceholder* placeholder = GameManager::Instance().GetObject<UIPlaceholder>();
-      run.Expect(placeholder && placeholder->Activity() == UIPlaceholder::kACTIVITY::Shop, "the shop's placeholder");
-      run.Shot("lobby_placeholder_shop");
+      run.Expect(GameManager::Instance().HasKey<UIShop>(), "the shop");
+      run.Shot("lobby_shop");
       run.Wait(0.2, true);
       // The shop asks for the day's attendance when it closes: today's reward waits. Nobody is
       // signed in here, so the day's update is not sent and the board can be closed.

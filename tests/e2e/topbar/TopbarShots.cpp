@@ -22,6 +22,7 @@
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
@@ -57,9 +58,10 @@ void ShootLobby(Run& run, GameManager& game) {
   game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateLobbyTopbar);
   run.Wait(0.5);
   run.Expect(game.HasKey<UILobby>(), "the lobby");
-  const UIPlaceholder* shop = game.GetObject<UIPlaceholder>();
-  run.Expect(shop && shop->Activity() == UIPlaceholder::kACTIVITY::Shop, "the lobby opens the shop on entry");
+  run.Expect(game.HasKey<UIShop>(), "the lobby opens the shop on entry");
   run.Shot("topbar_over_shop");
+  // Closing the shop brings the day's attendance, which goes too.
+  game.Pop<UIShop>();
   game.Pop<UIPlaceholder>();
   run.Wait(0.3);
   run.Expect(bar->m_NewMail->activeInHierarchy(), "the waiting mail is marked");
@@ -102,6 +104,7 @@ void ShootEpisode(Run& run, GameManager& game) {
   game.Pop<UIBackground>();
   game.Show<UILobby>();
   game.Notify<UITopbar>(UITopbar::kNOTIFY::ShowMail);
+  game.Pop<UIShop>();
   game.Pop<UIPlaceholder>();
   run.Wait(0.3);
   run.Shot("topbar_back_in_lobby");

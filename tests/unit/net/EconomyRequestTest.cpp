@@ -104,6 +104,9 @@ TEST_F(EconomyRequests, ItemChangesShopAndRoulette) {
        [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(702, {304, 10}, {{304, 3}})); },
        R"({"PURCHASE":{"702":{"1752000000000":""}},"ITEM_DATA":{"304":13},"LOG":{"MAIL":null,"USED":"SHOP",)"
        R"("304":{"QTY":-7,"QTY_BEFORE":20,"QTY_AFTER":13}}})", false},
+      {"a follow row's reward", [](NetworkManager& n, Callback) { n.ReqSubscribe(ShopRow(322, {0, 0}, {{304, 10}})); },
+       R"({"PURCHASE":{"322":{"1752000000000":""}},"ITEM_DATA":{"304":30},"LOG":{"MAIL":null,"USED":"SNS_SUBSCRIBE",)"
+       R"("304":{"QTY":10,"QTY_BEFORE":20,"QTY_AFTER":30}}})", false},
       {"the shop's advertisement", [](NetworkManager& n, Callback cb) { n.ReqShopAdView(cb); },
        R"({"SHOP_AD_DT":"1752000000000","SHOP_AD_COUNT":3,"ITEM_DATA":{"304":40},)"
        R"("LOG":{"MAIL":null,"USED":"ADVERTISE","304":{"QTY":20,"QTY_BEFORE":20,"QTY_AFTER":40}}})"},

@@ -23,6 +23,7 @@
 #include "screens/mail/UIMail.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "screens/settings/UIConfig.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -354,66 +355,71 @@ TEST_F(Topbar, AClosedBarNoLongerListensToTheGoods) {
 }
 
 TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
-  struct Case {
+  // The shop's buttons record the click "store" and open the shop on their tab.
+  struct ShopCase {
     void (UITopbar::*touch)();
-    kACTIVITY opens;
-    std::size_t clicks;  // the shop's button records the click "store"
+    kTAB tab;
   };
-  const Case cases[] = {
-      {&UITopbar::OnClickShopPackageTab, kACTIVITY::Shop, 1}, {&UITopbar::OnClickShopGoldTab, kACTIVITY::Shop, 1},
-      {&UITopbar::OnClickShopItemTab, kACTIVITY::Shop, 1},
-  };
+  const ShopCase shopCases[] = {{&UITopbar::OnClickShopPackageTab, kTAB::Package},
+                                {&UITopbar::OnClickShopGoldTab, kTAB::Item},
+                                {&UITopbar::OnClickShopItemTab, kTAB::Item}};
+  GameManager& game = GameManager::Instance();
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
-  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(host::json::EnumName(c.opens)) + " over " + std::string(host::json::EnumName(before)));
-      GameManager::Instance().Pop<UIPlaceholder>();
+  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore, kACTIVITY::Mail}) {
+    for (const ShopCase& c : shopCases) {
+      SCOPED_TRACE(std::string(host::json::EnumName(c.tab)) + " tab over " + std::string(host::json::EnumName(before)));
+      game.Pop<UIShop>();
+      game.Pop<UIPlaceholder>();
       UIPlaceholder::Open(before);
       const std::size_t clicks = ReportedClicks();
       (bar->*c.touch)();
-      ASSERT_NE(Placeholder(), nullptr);
-      EXPECT_EQ(Placeholder()->Activity(), c.opens);
-      EXPECT_EQ(Placeholder()->m_LabelTitle->text(),
-                TextManager::Instance().GetLocalText(UIPlaceholder::NameText(c.opens)));
-      EXPECT_EQ(ReportedClicks() - clicks, before == c.opens ? 0u : c.clicks);
+      const UIShop* shop = game.GetObject<UIShop>();
+      ASSERT_NE(shop, nullptr);
+      EXPECT_EQ(shop->Tab(), c.tab);
+      EXPECT_EQ(Placeholder(), nullptr) << "the other overlay closed";
+      EXPECT_EQ(ReportedClicks() - clicks, 1u);
     }
+  }
+  game.Pop<UIShop>();
 
   // The settings are a screen of their own, opened once, in place of the other overlays.
   for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Mail}) {
     SCOPED_TRACE(host::json::EnumName(before));
-    GameManager::Instance().Pop<UIPlaceholder>();
+    game.Pop<UIPlaceholder>();
     UIPlaceholder::Open(before);
     bar->OnClickConfig();
-    const UIConfig* settings = GameManager::Instance().GetObject<UIConfig>();
+    const UIConfig* settings = game.GetObject<UIConfig>();
     EXPECT_NE(settings, nullptr);
     EXPECT_EQ(Placeholder(), nullptr);
     bar->OnClickConfig();
-    EXPECT_EQ(GameManager::Instance().GetObject<UIConfig>(), settings);
-    GameManager::Instance().Pop<UIConfig>();
+    EXPECT_EQ(game.GetObject<UIConfig>(), settings);
+    game.Pop<UIConfig>();
   }
 
-  // An open shop stays as it is: no second shop, no second click.
-  GameManager::Instance().Pop<UIPlaceholder>();
+  // An open shop stays: only its package button changes its tab, and no click is recorded.
+  game.Pop<UIPlaceholder>();
   bar->OnClickShopGoldTab();
-  const UIPlaceholder* shop = Placeholder();
+  const UIShop* shop = game.GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
   const std::size_t clicks = ReportedClicks();
-  for (const Case& c : cases)
-    if (c.opens == kACTIVITY::Shop) (bar->*c.touch)();
-  EXPECT_EQ(Placeholder(), shop);
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Shop);
+  bar->OnClickShopItemTab();
+  EXPECT_EQ(shop->Tab(), kTAB::Item);
+  bar->OnClickShopPackageTab();
+  EXPECT_EQ(game.GetObject<UIShop>(), shop);
+  EXPECT_EQ(shop->Tab(), kTAB::Package);
   EXPECT_EQ(ReportedClicks(), clicks);
 
   // The mail box is a screen of its own: it closes the other overlays, and another closes it.
   bar->OnClickMail();
-  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
-  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_TRUE(game.HasKey<UIMail>());
+  EXPECT_FALSE(game.HasKey<UIShop>());
   bar->OnClickMail();
-  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
+  EXPECT_TRUE(game.HasKey<UIMail>());
   bar->OnClickConfig();
-  EXPECT_FALSE(GameManager::Instance().HasKey<UIMail>());
-  EXPECT_TRUE(GameManager::Instance().HasKey<UIConfig>());
-  GameManager::Instance().Pop<UIConfig>();
+  EXPECT_FALSE(game.HasKey<UIMail>());
+  EXPECT_TRUE(game.HasKey<UIConfig>());
+  game.Pop<UIConfig>();
 }
 
 TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
@@ -427,7 +433,7 @@ TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
   UITopbar::SetRouletteSpinning(false);
   bar->OnClickShopItemTab();
   EXPECT_FALSE(GameManager::Instance().HasKey<standin::UIRoulette>()) << "a roulette at rest closes for the shop";
-  EXPECT_EQ(Placeholder()->Activity(), kACTIVITY::Shop);
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIShop>());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "screens/notice/UINotice.h"
 #include "screens/shop/UIEventSlot.h"
 #include "host/ComponentRegistry.h"
+#include "screens/shop/UIShop.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "ui/Label.h"
@@ -170,6 +171,7 @@ class Lobby : public stagetest::StageFixture {
     UIPlaceholder* p = GameManager::Instance().GetObject<UIPlaceholder>();
     return p && p->CacheSceneObject().activeInHierarchy() ? p : nullptr;
   }
+  static bool ShopOpen() { return GameManager::Instance().HasKey<UIShop>(); }
   UIPopUp* OpenPopUp() const {
     for (UIPopUp* p : LiveComponents<UIPopUp>())
       if (p->CacheSceneObject().activeSelf()) return p;
@@ -257,7 +259,6 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     const char* click;
   };
   const Case cases[] = {
-      {&UILobby::OnClickShop, A::Shop, "store"},
       {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
       {&UILobby::OnClickExplore, A::Explore, "cookie"},
       {&UILobby::OnClickProfile, A::Profile, "profile"},
@@ -286,6 +287,19 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the activity leaves the lobby";
   }
   EXPECT_EQ(OpenPopUp(), nullptr) << "the back key closed the placeholder, not the lobby";
+}
+
+TEST_F(Lobby, TheShopButtonOpensTheShopOnItsPackagesWhichTheBackKeyCloses) {
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnClickShop();
+  const UIShop* shop = GameManager::Instance().GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->Tab(), kTAB::Package);
+  EXPECT_EQ(recorder->clicks.back(), "store");
+  PressBack();
+  EXPECT_FALSE(ShopOpen());
+  EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the shop leaves the lobby";
 }
 
 TEST_F(Lobby, NoticesStayClosedInAReviewBuild) {
@@ -500,11 +514,11 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(recorder->playedTutorials.empty());
   EXPECT_EQ(recorder->steps, std::vector<std::string>{"lobby"});
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop) << "the shop comes up on arrival";
+  ASSERT_TRUE(ShopOpen()) << "the shop comes up on arrival";
   EXPECT_FALSE(lobby->IsLoginCompensation());
 
-  Placeholder()->OnClickClose();
-  EXPECT_EQ(Placeholder(), nullptr);
+  // Closing the shop asks for the day's attendance: today's reward waits.
+  GameManager::Instance().Pop<UIShop>();
   UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
   ASSERT_NE(attendance, nullptr) << "today's reward waits";
   EXPECT_TRUE(attendance->sceneObject().activeSelf());
@@ -514,18 +528,18 @@ TEST_F(Lobby, ArrivalOpensTheShopOnceTheLobbysTutorialIsDoneAndTheShopAsksForThe
   // once it is gone.
   lobby->Hide();
   lobby->Show();
-  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_FALSE(ShopOpen());
   GameManager::Instance().Pop<UIAttendance>();
   lobby->Hide();
   lobby->Show();
-  EXPECT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  EXPECT_TRUE(ShopOpen());
 }
 
 TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShop) {
   recorder->finishedTutorials = {kTUTORIAL::Lobby};
   UILobby* lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}, "LOGIN_DATA": {"LOGIN_COMPENSATION_DT": 1}})");
   ASSERT_NE(lobby, nullptr);
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
+  ASSERT_TRUE(ShopOpen());
   PutResource("Prefabs/Test/UIProfilePopup.json",
               std::string_view(R"({"name": "UIProfilePopup", "components": [{"type": "Panel", "m_Depth": 90},
                                                                            {"type": "LobbyTestProfilePopup"}]})"));
@@ -535,7 +549,7 @@ TEST_F(Lobby, TheDaysAttendanceWaitsWhileTheProfileIsOpenOverTheShop) {
   EXPECT_FALSE(GameManager::Instance().HasKey<UIAttendance>()) << "the profile is open over the shop";
   EXPECT_FALSE(lobby->IsLoginCompensation());
   // The profile closes over the lobby alone: the board comes with the day's reward.
-  GameManager::Instance().Pop<UIPlaceholder>();
+  GameManager::Instance().Pop<UIShop>();
   GameManager::Instance().Pop<standin::UIProfilePopup>();
   GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
   EXPECT_TRUE(GameManager::Instance().HasKey<UIAttendance>());
@@ -565,8 +579,8 @@ TEST_F(Lobby, TheAttendanceEntryShowsTheBoardAndTheNoticeEntryShowsNoBoardWithou
 TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
   recorder->finishedTutorials = {kTUTORIAL::Lobby};
   Open(kMID_CHAPTER);
-  ASSERT_EQ(ShownActivity(), UIPlaceholder::kACTIVITY::Shop);
-  Placeholder()->OnClickClose();
+  ASSERT_TRUE(ShopOpen());
+  GameManager::Instance().Pop<UIShop>();
   EXPECT_EQ(Placeholder(), nullptr);
 }
 
@@ -865,7 +879,7 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Shop);
+    UIShop::Open(UIShop::kNOTIFY::ShowPackageTab);
     recorder->offerwallReward = nullptr;
     UIEventSlot* slot = PoolManager::Instance().Pop<UIEventSlot>();
     ASSERT_NE(slot, nullptr);
@@ -876,6 +890,7 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
     EXPECT_EQ(slot->m_SpriteBanner->m_Atlas, "Atlas/Shop_English") << "the banners of the player's language";
     EXPECT_EQ(slot->m_SpriteBanner->spriteName(), "banner_free");
     slot->OnTouchBanner();
+    EXPECT_FALSE(ShopOpen());
     EXPECT_EQ(static_cast<bool>(recorder->offerwallReward), c.offerwall);
     if (c.after == UIPlaceholder::kACTIVITY::Tutorial)
       EXPECT_EQ(Placeholder(), nullptr);
