@@ -1,9 +1,8 @@
 // The errand's placeholder art: the seven place pictures (a rounded card each, with a sky, a
 // ground and a small building or scene of its own), the cookie that fills up while the errand
-// runs and its pale outline, the finished stamp, the timer pill, and the sound of a new place
-// (a paper's rustle). Soft pastels with white rims, as the lobby has them.
+// runs and its pale outline, the finished stamp and the timer pill. Soft pastels with white
+// rims, as the lobby has them. A new place sounds with the story's paper effect.
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 #include <random>
 #include <string>
@@ -12,7 +11,6 @@
 #include "tools/artgen/Image.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
-#include "tools/artgen/Sounds.h"
 
 namespace artgen {
 
@@ -148,15 +146,6 @@ Image TimerPill() {
   return image;
 }
 
-// A rustle of paper: a burst of high, quick, slightly detuned ticks.
-std::vector<Note> Rustle() {
-  std::vector<Note> notes;
-  std::mt19937 random(3);
-  std::uniform_real_distribution<double> pitch(96, 104);
-  for (int k = 0; k < 14; ++k) notes.push_back({k * 0.022, Midi(int(pitch(random))), 0.03, 0.12, 0.001, 70, 0.9});
-  return notes;
-}
-
 bool WriteExplore(const std::string& outDir, const std::string& fontFile, std::string& error) {
   (void)fontFile;
   AtlasBuilder atlas("Atlas/Explore.png", 1024);
@@ -165,10 +154,7 @@ bool WriteExplore(const std::string& outDir, const std::string& fontFile, std::s
   atlas.Add("cookie_shade", Cookie(true));
   atlas.Add("explore_complete", Complete());
   atlas.Add("timer_pill", TimerPill(), {28, 28, 28, 28});
-  if (!atlas.Write(outDir, error)) return false;
-  const std::filesystem::path out(outDir), bundle = out / "bundles" / "sound";
-  const std::string wav = Wav(Render(Rustle(), 0.5));
-  return Save(out / "Sound" / "SFX" / "PAPER.wav", wav, error) && Save(bundle / "Sound" / "SFX" / "PAPER.wav", wav, error);
+  return atlas.Write(outDir, error);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The roulette's placeholder art: a twelve-slot wheel in alternating rose and lavender with a
 // white rim and gold studs, its pointer and hub, the light that marks the won slot, the gold
-// and ad buttons with the eight small ad characters, and the wheel's sounds (the turning
-// wheel and the spin bought). Soft pastels with white rims, as the lobby has them.
+// and ad buttons with the eight small ad characters, the windows' close button, and the
+// wheel's sounds (the turning wheel and the spin bought). Soft pastels with white rims, as the
+// lobby has them.
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -135,6 +136,17 @@ Image Clock() {
   return image;
 }
 
+// The round close button of the roulette's and the errand's windows.
+Image CloseButton() {
+  Image image(64, 64);
+  image.Shadow(shape::Circle(32, 32, 28), 0, 2, 3, kShadow);
+  image.Fill(shape::Circle(32, 32, 28), kWhite);
+  image.Fill(shape::Circle(32, 32, 25), Gradient(kRoseDeep, Color::Hex(0xC9577E), 7, 57));
+  image.Fill(shape::Capsule(23, 23, 41, 41, 3.2f), kWhite);
+  image.Fill(shape::Capsule(41, 23, 23, 41, 3.2f), kWhite);
+  return image;
+}
+
 // The wheel's whirr: quick soft ticks slowing over four seconds.
 std::vector<Note> WheelTicks() {
   std::vector<Note> notes;
@@ -158,6 +170,7 @@ bool WriteRoulette(const std::string& outDir, const std::string& fontFile, std::
   atlas.Add("bt_ad", PillButton(kSky, kSkyDeep), {40, 40, 40, 40});
   for (int n = 1; n <= 8; ++n) atlas.Add("bt_ad_" + std::to_string(n), AdCharacter(n));
   atlas.Add("icon_clock", Clock());
+  atlas.Add("btn_close", CloseButton());
   if (!atlas.Write(outDir, error)) return false;
   const std::filesystem::path out(outDir), bundle = out / "bundles" / "sound";
   struct Effect {
