@@ -252,7 +252,9 @@ void UIRoulette::RouletteAdsTimeReset() {
 }
 
 host::Routine UIRoulette::AdCountdown() {
-  while (Now() < m_PlayerAdEndTime) {
+  // The same bound as the refresh's: at the very millisecond of the end the ad is not yet
+  // available, and ending here would start this routine again at once.
+  while (Now() <= m_PlayerAdEndTime) {
     if (m_LabelAdvertiseTime) m_LabelAdvertiseTime->SetText(roulette::AdCountdown(m_PlayerAdEndTime - Now()));
     co_await host::Seconds{1.f};
   }
