@@ -3,8 +3,8 @@
 # the packed content. A guest signs in once; the player's document on the server is then given
 # the first chapter, gold and rubies (the server stopped meanwhile). The roulette: the wheel
 # idle, turning, its prize handed over (the server's gold falls by the price once), the ad
-# watched and its countdown. The errand: the place drawn, the reward list, a place change for
-# rubies, the errand started, still running after the game was closed and opened again,
+# watched and its countdown. The errand: the place drawn, the reward list, a place change by
+# ad and its wait, a place change for rubies, the errand started, still running after the game was closed and opened again,
 # finished now for rubies, the lobby's mark, the reward collected and a new place. Screenshots
 # of every state land in GLIMMERHAVEN_SHOTS (default: a temporary folder).
 source "$(dirname "$0")/../lib.sh"
@@ -97,6 +97,7 @@ gold=$(field '$.ITEM_DATA."305"')
 grep -q "roulette: " "$work/roulette.log" && grep "roulette: " "$work/roulette.log" | head -5
 [[ $(field '$.PLAYER_ROULETTE_DATA.ADVERTISE_COUNT') == 1 ]] || fail "the server's ad count is not 1: $(document)"
 [[ -n $gold && $gold -ge 500 ]] || fail "the server's gold after one spin and one ad is $gold"
+rubies=$(field '$.ITEM_DATA."304"')  # the wheel may have given some
 
 play explore_start <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
@@ -109,6 +110,7 @@ key back
 until UIPlaceholder/m_LabelTitle hidden 5
 tap UILobby/OnClickExplore
 until UIExplore/Window visible 10
+until UILoading/Block hidden 20
 wait 1
 expect UIExplore/Window/m_BtnExplore visible
 expect UIExplore/Window/m_Timer hidden
@@ -120,6 +122,18 @@ wait 0.5
 shot explore-02-reward-list
 key back
 until UIExploreItemList/Window hidden 5
+tap UIExplore/OnClickAd
+until UIPopUp/m_LabelText visible 5
+tap-text OK
+# The test advertisement grants its reward after five seconds of game time.
+wait 7
+tap-text Close
+until UILoading/Block hidden 20
+wait 1.2
+shot explore-03-ad-wait
+tap UIExplore/OnClickAd
+wait 0.3
+expect-text UIToast/m_Label No ad can be watched yet.
 tap UIExplore/OnClickReplace
 until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Change the place for 10 rubies?
@@ -138,7 +152,7 @@ shot explore-05-running
 quit
 SCRIPT
 [[ $(field '$.EXPLORE_DATA.IS_EXPLORE') == 1 ]] || fail "the errand is not running on the server: $(document)"
-[[ $(field '$.ITEM_DATA."304"') == 90 ]] || fail "the place change did not take 10 rubies: $(document)"
+[[ $(field '$.ITEM_DATA."304"') == $((rubies - 10)) ]] || fail "the place change did not take 10 of $rubies rubies: $(document)"
 
 play explore_again <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
@@ -184,7 +198,7 @@ SCRIPT
 [[ $(field '$.EXPLORE_DATA.EXPLORE_COUNT') == 1 ]] || fail "the server counts no collected errand: $(document)"
 
 for shot in wheel-01-idle wheel-02-spinning wheel-03-prize wheel-04-ad-question wheel-05-ad-wait wheel-06-ad-not-yet \
-            explore-01-place explore-02-reward-list explore-03-place-change explore-04-place-changed explore-05-running \
+            explore-01-place explore-02-reward-list explore-03-ad-wait explore-03-place-change explore-04-place-changed explore-05-running \
             explore-06-running-after-restart explore-07-finish-now explore-08-finished explore-09-lobby-mark \
             explore-10-reward explore-11-new-place; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"

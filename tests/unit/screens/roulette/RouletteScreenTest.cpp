@@ -24,10 +24,10 @@ using namespace Farlane;
 
 constexpr std::int64_t kNOW = 1'798'876'780'000;
 
-std::string Table(int entries) {
+std::string Table(int entries, int weight = 1) {
   std::string rows;
   for (int i = 0; i < entries; ++i)
-    rows += fmt::format(R"({}{{"ITEM_CODE": {}, "QTY": {}, "PROB": 1}})", i ? "," : "", i % 2 ? 305 : 304, 10 + i);
+    rows += fmt::format(R"({}{{"ITEM_CODE": {}, "QTY": {}, "PROB": {}}})", i ? "," : "", i % 2 ? 305 : 304, 10 + i, weight);
   return "[" + rows + "]";
 }
 
@@ -43,8 +43,8 @@ class Roulette : public stagetest::StageFixture {
     PoolManager::Instance().Create<UIToast>("Prefabs/UI/Common/UIToast", 1);
   }
 
-  UIRoulette* Open(int entries, int adCount, std::int64_t adEndsIn) {
-    PutResource("Scripts/GAMBLE_ROULETTE.json", Table(entries));
+  UIRoulette* Open(int entries, int adCount, std::int64_t adEndsIn, int weight = 1) {
+    PutResource("Scripts/GAMBLE_ROULETTE.json", Table(entries, weight));
     EXPECT_TRUE(DataManager::Instance().SetServerData(fmt::format(R"({{"DT": {}}})", kNOW)));
     EXPECT_TRUE(DataManager::Instance().SetUserData(
         fmt::format(R"({{"PLAYER_ROULETTE_DATA": {{"ADVERTISE_COUNT": {}, "ADVERTISE_LAST_ENDTIME": {}}}}})", adCount,
@@ -87,6 +87,18 @@ TEST_F(Roulette, ATableThatDoesNotFitTheWheelIsRefusedAndNothingSpins) {
     GameManager::Instance().Pop<UIRoulette>();
     RunFrames(2);
   }
+}
+
+TEST_F(Roulette, AFirstSpinThatDrawsNoPrizeSendsNothing) {
+  frametest::LogCapture log;
+  UIRoulette* layer = Open(12, 0, -1000, 0);
+  ASSERT_NE(layer, nullptr);
+  layer->OnClickGold();
+  RunFrames(2);
+  EXPECT_FALSE(layer->IsRoulletPlaying());
+  EXPECT_FALSE(layer->CompensationIndex().has_value());
+  EXPECT_TRUE(log.Has(spdlog::level::err, {"roulette", "no prize"})) << log.Dump();
+  EXPECT_TRUE(Shows(layer->m_ButtonChip)) << "the screen stays usable";
 }
 
 TEST_F(Roulette, TheAdWaitCountsDownOnTheServersClockThenTheAdComesBack) {
