@@ -12,7 +12,9 @@
 #include "framework/GameManager.h"
 #include "framework/TextManager.h"
 #include "host/SceneObject.h"
+#include "screens/common/UIItemSlot.h"
 #include "screens/explore/UIExplore.h"
+#include "screens/explore/UIExploreItemList.h"
 #include "support/ScopedEnv.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -162,6 +164,35 @@ TEST_F(Explore, TheTutorialLocksTheTouchesUntilItEnds) {
       EXPECT_EQ(area->enabled(), !locked);
     }
   }
+}
+
+TEST_F(Explore, TheRewardListShowsThePlaceAndEveryPlaceAndGivesItsSlotsBack) {
+  PutResource("Scripts/GAMBLE_EXPLORE.json", std::string_view(R"([
+      {"INDEX": 3101, "PLATE_NUM": 1, "REWARD": [{"ITEM_CODE": 603, "QTY": 1, "PROB": 10}, {"ITEM_CODE": 601, "QTY": 1, "PROB": 10}]},
+      {"INDEX": 3102, "PLATE_NUM": 2, "REWARD": [{"ITEM_CODE": 602, "QTY": 1, "PROB": 10}, {"ITEM_CODE": 601, "QTY": 1, "PROB": 10}]}])"));
+  ASSERT_NE(Open(kNOW, R"({"EXPLORE_PLACE": 3101})"), nullptr);
+  GameManager& game = GameManager::Instance();
+  game.Push<UIExploreItemList>(UIExploreItemList::kPREFAB_PATH);
+  UIExploreItemList* list = game.GetObject<UIExploreItemList>();
+  ASSERT_NE(list, nullptr);
+  const auto codes = [](const std::vector<UIItemSlot*>& slots) {
+    std::vector<int> shown;
+    for (const UIItemSlot* slot : slots) shown.push_back(slot->ItemCode());
+    return shown;
+  };
+  EXPECT_EQ(codes(list->CurrentItems()), (std::vector<int>{601, 603}));
+  EXPECT_EQ(codes(list->AllItems()), (std::vector<int>{601, 602, 603}));
+  const auto shownSlots = [this] {
+    int shown = 0;
+    for (UIItemSlot* slot : LiveComponents<UIItemSlot>()) shown += slot->CacheSceneObject().activeInHierarchy();
+    return shown;
+  };
+  EXPECT_EQ(shownSlots(), 5);
+  world.input().backDown = true;
+  RunFrames(1);
+  EXPECT_FALSE(game.HasKey<UIExploreItemList>());
+  EXPECT_TRUE(game.HasKey<UIExplore>()) << "the back key closes the list only";
+  EXPECT_EQ(shownSlots(), 0) << "every slot went back to its pool";
 }
 
 }  // namespace
