@@ -84,6 +84,7 @@ tap-text Close
 wait 1.2
 expect-text UIRoulette/Window/m_ButtonAdvertise/m_ObjectAds/m_LabelAdvertiseButton Watch ad for gold (1/5)
 shot wheel-05-ad-wait
+wait 2.5
 tap UIRoulette/OnClickAdvertise
 wait 0.3
 shot wheel-06-ad-not-yet
