@@ -21,6 +21,7 @@
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
 #include "screens/common/UITopbar.h"
+#include "screens/explore/UIExplore.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIBottom.h"
@@ -30,6 +31,7 @@
 #include "screens/notice/NoticeRules.h"
 #include "screens/notice/UINotice.h"
 #include "screens/shop/UIShop.h"
+#include "screens/roulette/UIRoulette.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -606,10 +608,10 @@ void UILobby::OnClickExplore() {
   LobbyLinks& links = LobbyLinks::Instance();
   if (m_IsTutorial) return TutorialTouch();
   links.PlayTutorial(kTUTORIAL::Explore);
-  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Explore)) return;
+  if (Farlane::GameManager::Instance().HasKey<UIExplore>()) return;
   PlayEffect("CHOICE_a");
   links.ClickButton("cookie");
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Explore);
+  Farlane::GameManager::Instance().Push<UIExplore>(UIExplore::kPREFAB_PATH);
 }
 
 void UILobby::OnClickRoulette() {
@@ -617,9 +619,9 @@ void UILobby::OnClickRoulette() {
   if (m_IsTutorial) return TutorialTouch();
   links.PlayTutorial(kTUTORIAL::Roulette);
   PlayEffect("CHOICE_a");
-  if (UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Roulette)) return;
+  if (Farlane::GameManager::Instance().HasKey<UIRoulette>()) return;
   links.ClickButton("roulette");
-  UIPlaceholder::Open(UIPlaceholder::kACTIVITY::Roulette);
+  Farlane::GameManager::Instance().Push<UIRoulette>(UIRoulette::kPREFAB_PATH);
 }
 
 void UILobby::OnClickShop() {

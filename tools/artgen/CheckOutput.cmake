@@ -86,15 +86,16 @@ endforeach()
 
 file(GLOB_RECURSE sounds ${WORK}/Sound/*.wav)
 list(LENGTH sounds sound_count)
-if(NOT sound_count EQUAL 17)
-  message(FATAL_ERROR "expected 16 effects and 1 music, found ${sound_count} sounds")
+# The roulette adds its wheel and its bought spin (RouletteArt.cpp).
+if(NOT sound_count EQUAL 19)
+  message(FATAL_ERROR "expected 18 effects and 1 music, found ${sound_count} sounds")
 endif()
 # The sound bundle's source: the same effects and the lobby's and the hotel's music, and the
 # story's 11 pieces of music and 15 effects.
 file(GLOB_RECURSE bundle_sounds ${WORK}/bundles/sound/Sound/*.wav)
 list(LENGTH bundle_sounds bundle_sound_count)
-if(NOT bundle_sound_count EQUAL 44)
-  message(FATAL_ERROR "expected 31 effects and 13 musics in the sound bundle's source, found ${bundle_sound_count}")
+if(NOT bundle_sound_count EQUAL 46)
+  message(FATAL_ERROR "expected 33 effects and 13 musics in the sound bundle's source, found ${bundle_sound_count}")
 endif()
 list(APPEND sounds ${bundle_sounds})
 foreach(sound ${sounds})

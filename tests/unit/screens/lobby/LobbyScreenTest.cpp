@@ -20,6 +20,7 @@
 #include "framework/PreferenceManager.h"
 #include "framework/SoundManager.h"
 #include "screens/closet/UICloset.h"
+#include "screens/explore/UIExplore.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/tutorial/TutorialManager.h"
@@ -36,6 +37,7 @@
 #include "screens/shop/UIShop.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/roulette/UIRoulette.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "unit/vn/StageFixture.h"
@@ -259,8 +261,6 @@ TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTh
     const char* click;
   };
   const Case cases[] = {
-      {&UILobby::OnClickRoulette, A::Roulette, "roulette"},
-      {&UILobby::OnClickExplore, A::Explore, "cookie"},
       {&UILobby::OnClickProfile, A::Profile, "profile"},
   };
   UILobby* lobby = Open(kMID_CHAPTER);
@@ -300,6 +300,33 @@ TEST_F(Lobby, TheShopButtonOpensTheShopOnItsPackagesWhichTheBackKeyCloses) {
   PressBack();
   EXPECT_FALSE(ShopOpen());
   EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the shop leaves the lobby";
+}
+
+TEST_F(Lobby, TheRouletteAndExploreButtonsOpenTheirScreensWhichTheBackKeyCloses) {
+  PutResource("Scripts/GAMBLE_ROULETTE.json", std::string_view(R"([{"ITEM_CODE": 305, "QTY": 50, "PROB": 1},
+      {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1},
+      {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1},
+      {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 305, "QTY": 50, "PROB": 1},
+      {"ITEM_CODE": 305, "QTY": 50, "PROB": 1}, {"ITEM_CODE": 304, "QTY": 5, "PROB": 1}])"));
+  PutResource("Scripts/GAMBLE_EXPLORE.json",
+              std::string_view(R"([{"INDEX": 3101, "PLATE_NUM": 1, "REWARD": [{"ITEM_CODE": 305, "QTY": 100, "PROB": 1}]}])"));
+  UILobby* lobby = Open(kMID_CHAPTER);
+  ASSERT_NE(lobby, nullptr);
+  GameManager& game = GameManager::Instance();
+  lobby->OnClickRoulette();
+  EXPECT_TRUE(game.HasKey<UIRoulette>());
+  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_EQ(recorder->clicks.back(), "roulette");
+  PressBack();
+  EXPECT_FALSE(game.HasKey<UIRoulette>());
+  lobby->OnClickExplore();
+  EXPECT_TRUE(game.HasKey<UIExplore>());
+  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_EQ(recorder->clicks.back(), "cookie");
+  PressBack();
+  EXPECT_FALSE(game.HasKey<UIExplore>());
+  EXPECT_TRUE(game.HasKey<UILobby>()) << "closing the activity leaves the lobby";
+  EXPECT_EQ(OpenPopUp(), nullptr) << "the back key closed the activity, not the lobby";
 }
 
 TEST_F(Lobby, NoticesStayClosedInAReviewBuild) {
