@@ -7,6 +7,7 @@
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "screens/title/UITitle.h"
 
 Farlane::StoryScreens GameStoryScreens() {
@@ -39,6 +40,8 @@ Farlane::StoryScreens GameStoryScreens() {
     game.Notify<UIGameProgrssBar>(UIGameProgrssBar::kNOTIFY::UpdateUI);
     game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
   };
+  // A replay started from the profile's illustrations plays over the lobby: the profile closes.
+  screens.closeProfilePopUp = [] { GameManager::Instance().Pop<UIProfilePopup>(); };
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);
   };

@@ -26,6 +26,7 @@
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/notice/NoticeRules.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -599,7 +600,11 @@ void UILobby::OnClickRoulette() {
 
 void UILobby::OnClickShop() { OpenActivity(UIPlaceholder::kACTIVITY::Shop, "store", {}); }
 
-void UILobby::OnClickProfile() { OpenActivity(UIPlaceholder::kACTIVITY::Profile, "profile", "PROFILE"); }
+void UILobby::OnClickProfile() {
+  LobbyLinks::Instance().ClickButton("profile");
+  PlayEffect("PROFILE");
+  GameManager::Instance().Push<UIProfilePopup>(UIProfilePopup::kPREFAB_PATH);
+}
 
 void UILobby::OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect) {
   LobbyLinks::Instance().ClickButton(click);

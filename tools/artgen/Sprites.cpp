@@ -10,6 +10,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/ProfileArt.h"
 #include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
@@ -436,6 +437,7 @@ bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
     tile.Text(fonts(16), std::to_string(n), 20, 20, kWhite);
     atlas.Add("On_" + std::to_string(n), std::move(tile));
   }
+  AddProfileSprites(atlas, picture, fonts(16));
   return atlas.Write(outDir, error);
 }
 

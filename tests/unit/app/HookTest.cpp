@@ -45,8 +45,6 @@ constexpr Awaited kAwaitingTheirScreen[] = {
     {"StoryScreens", "isCriticalTutorialFinished"},
     {"StoryScreens", "playCriticalTutorial"},
     {"LobbyLinks", "TutorialFinishEvent"},
-    // Profile, memories and puzzle.
-    {"StoryScreens", "closeProfilePopUp"},
 };
 
 bool IsAwaited(std::string_view set, std::string_view member) {
