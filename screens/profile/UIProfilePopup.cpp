@@ -249,7 +249,8 @@ void UIProfilePopup::DisposeObject() {
   GameManager& game = GameManager::Instance();
   game.Pop<UIProfileBottom>();
   SLayer::DisposeObject();
-  if (game.HasKey<UILobby>()) game.Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
+  // The day's attendance comes up over the lobby only: a memory that starts playing has hidden it.
+  if (game.HasKey<UILobby>() && game.IsActive<UILobby>()) game.Notify<UILobby>(UILobby::kNOTIFY::CheckLoginCompensation);
   m_Disposing = false;
 }
 

@@ -59,16 +59,14 @@ Image Button(const Character& c, bool on) {
   return image;
 }
 
-// A piece not yet held: the hotel picture's tile washed out to grey, with a dashed look.
-Image GreyPiece(const Image& picture, int n, TTF_Font* font) {
+// A piece not yet held: the hotel picture's tile washed out to grey.
+Image GreyPiece(const Image& picture, int n) {
   const int col = (n - 1) % 4, row = (n - 1) / 4;
   Image tile(96, 96);
   tile.Copy(picture, col * 96, row * 96, 96, 96, 0, 0);
   tile.Fill(shape::RoundRect(0, 0, 96, 96, 10), Color::Hex(0xD9D4DE, 0.86f));
   tile.Mask(shape::RoundRect(0, 0, 96, 96, 10));
   tile.Fill(shape::Subtract(shape::RoundRect(0, 0, 96, 96, 10), shape::RoundRect(3, 3, 90, 90, 8)), kWhite.WithAlpha(0.9f));
-  tile.Fill(shape::Circle(20, 20, 14), Color::Hex(0x9A92A6, 0.8f));
-  tile.Text(font, std::to_string(n), 20, 20, kWhite);
   return tile;
 }
 
@@ -86,13 +84,13 @@ Image RewardButton(bool gold) {
 
 }  // namespace
 
-void AddProfileSprites(AtlasBuilder& atlas, const Image& picture, TTF_Font* numberFont) {
+void AddProfileSprites(AtlasBuilder& atlas, const Image& picture) {
   for (const Character& c : kCharacters) {
     atlas.Add(fmt::format("card_profile_{:02}", c.code), Card(c));
     atlas.Add(fmt::format("bt_profile_on_{:02}", c.code), Button(c, true));
     atlas.Add(fmt::format("bt_profile_off_{:02}", c.code), Button(c, false));
   }
-  for (int n = 1; n <= 24; ++n) atlas.Add("Off_" + std::to_string(n), GreyPiece(picture, n, numberFont));
+  for (int n = 1; n <= 24; ++n) atlas.Add("Off_" + std::to_string(n), GreyPiece(picture, n));
   atlas.Add("bt_gold", RewardButton(true));
   atlas.Add("bt_gray", RewardButton(false));
 }

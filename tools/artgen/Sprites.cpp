@@ -424,7 +424,7 @@ Image HotelPicture() {
   return image;
 }
 
-bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
+bool WriteHotel(const std::string& outDir, std::string& error) {
   AtlasBuilder atlas("Atlas/Hotel.png", 512);
   const Image picture = HotelPicture();
   for (int n = 1; n <= 24; ++n) {
@@ -433,11 +433,10 @@ bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
     tile.Copy(picture, col * 96, row * 96, 96, 96, 0, 0);
     tile.Mask(shape::RoundRect(0, 0, 96, 96, 10));
     tile.Fill(shape::Subtract(shape::RoundRect(0, 0, 96, 96, 10), shape::RoundRect(3, 3, 90, 90, 8)), kWhite.WithAlpha(0.9f));
-    tile.Fill(shape::Circle(20, 20, 14), kPlum.WithAlpha(0.75f));
-    tile.Text(fonts(16), std::to_string(n), 20, 20, kWhite);
+    // The number is the profile's to show (it hides them on a complete puzzle).
     atlas.Add("On_" + std::to_string(n), std::move(tile));
   }
-  AddProfileSprites(atlas, picture, fonts(16));
+  AddProfileSprites(atlas, picture);
   return atlas.Write(outDir, error);
 }
 
@@ -449,7 +448,7 @@ bool WriteAtlases(const std::string& outDir, const std::string& fontFile, std::s
     error = "cannot open the font " + fontFile + ": " + TTF_GetError();
     return false;
   }
-  return WriteCommon(fonts, outDir, error) && WriteItems(fonts, outDir, error) && WriteHotel(fonts, outDir, error);
+  return WriteCommon(fonts, outDir, error) && WriteItems(fonts, outDir, error) && WriteHotel(outDir, error);
 }
 
 }  // namespace artgen
