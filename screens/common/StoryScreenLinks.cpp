@@ -14,6 +14,7 @@
 #include "screens/lobby/UILobby.h"
 #include "screens/settings/ReviewPopUp.h"
 #include "screens/settings/UISharing.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "screens/title/UITitle.h"
 #include "screens/tutorial/TutorialManager.h"
 
@@ -51,6 +52,8 @@ Farlane::StoryScreens GameStoryScreens() {
   screens.shareIllustration = [](const std::string& pictureName, int illustIndex) {
     UISharing::Open(pictureName, illustIndex);
   };
+  // A replay started from the profile's illustrations plays over the lobby: the profile closes.
+  screens.closeProfilePopUp = [] { GameManager::Instance().Pop<UIProfilePopup>(); };
   screens.checkQuest = [] {
     if (GameManager::Instance().HasKey<UILobby>()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::CheckQuest);
   };

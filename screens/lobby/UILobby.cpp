@@ -32,6 +32,7 @@
 #include "screens/notice/UINotice.h"
 #include "screens/shop/UIShop.h"
 #include "screens/roulette/UIRoulette.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -631,7 +632,11 @@ void UILobby::OnClickShop() {
 
 void UILobby::PushShop() { UIShop::Open(UIShop::kNOTIFY::ShowPackageTab); }
 
-void UILobby::OnClickProfile() { OpenActivity(UIPlaceholder::kACTIVITY::Profile, "profile", "PROFILE"); }
+void UILobby::OnClickProfile() {
+  LobbyLinks::Instance().ClickButton("profile");
+  PlayEffect("PROFILE");
+  GameManager::Instance().Push<UIProfilePopup>(UIProfilePopup::kPREFAB_PATH);
+}
 
 void UILobby::OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect) {
   LobbyLinks::Instance().ClickButton(click);

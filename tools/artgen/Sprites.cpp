@@ -11,6 +11,7 @@
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/HotelArt.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/ProfileArt.h"
 #include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
@@ -434,11 +435,11 @@ bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
     tile.Copy(picture, col * 96, row * 96, 96, 96, 0, 0);
     tile.Mask(shape::RoundRect(0, 0, 96, 96, 10));
     tile.Fill(shape::Subtract(shape::RoundRect(0, 0, 96, 96, 10), shape::RoundRect(3, 3, 90, 90, 8)), kWhite.WithAlpha(0.9f));
-    tile.Fill(shape::Circle(20, 20, 14), kPlum.WithAlpha(0.75f));
-    tile.Text(fonts(16), std::to_string(n), 20, 20, kWhite);
+    // The number is the profile's to show (it hides them on a complete puzzle).
     atlas.Add("On_" + std::to_string(n), std::move(tile));
   }
   AddHotelSprites(atlas, fonts(16));
+  AddProfileSprites(atlas, picture);
   return atlas.Write(outDir, error);
 }
 

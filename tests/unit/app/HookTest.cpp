@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -32,11 +33,9 @@ struct Awaited {
   std::string_view set, member;
 };
 
-// The members whose screen is not built yet, grouped by that screen.
-constexpr Awaited kAwaitingTheirScreen[] = {
-    // Profile, memories and puzzle.
-    {"StoryScreens", "closeProfilePopUp"},
-};
+// The members whose screen is not built yet, grouped by that screen: none now. A member a later
+// screen adds goes here until the game's composition fills it.
+constexpr std::array<Awaited, 0> kAwaitingTheirScreen{};
 
 bool IsAwaited(std::string_view set, std::string_view member) {
   return std::any_of(std::begin(kAwaitingTheirScreen), std::end(kAwaitingTheirScreen),

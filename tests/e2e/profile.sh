@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The profile headless against the built server with a fresh SQLite file and the packed content,
+# for a player in the middle of the season who has cleared Proy's ending and holds some puzzle
+# pieces: the pop-up opens on Proy's card; Gon's card follows a touch; Gon's memory answers that
+# his ending comes first; the puzzle page trades duplicates at the threshold and keeps the reward
+# of an incomplete puzzle; closing the profile brings the day's attendance; Proy's memory is
+# bought with one touch and plays, with no attendance over it. The server's document then holds
+# the purchase and the trade. Screenshots land in GLIMMERHAVEN_SHOTS.
+source "$(dirname "$0")/lib.sh"
+server=${GLIMMERHAVEN_SERVER:?}
+cdn=${GLIMMERHAVEN_CDN:?}
+shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
+[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
+command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
+mkdir -p "$shots" "$work/server" "$work/game"
+rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
+store=$work/server/store.sqlite
+
+start_server "$cdn"
+play sign_up <<'SCRIPT'
+until UIPopUp/m_LabelText visible 20
+tap UIPopUp/OnTouchButton#2
+until UITitle/m_RootOfButtons visible 60
+tap UITitle/OnTouchLoginWithGeust
+until UITitle/m_ObjectTouchStart visible 30
+quit
+SCRIPT
+user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_up.log" | head -1)
+[[ -n $user ]] || fail "nobody signed up"
+
+# The player as the season left them: past the fourth chapter, Proy's ending cleared, every
+# tutorial done, 100 rubies, and pieces 401 ×4, 402 ×2 and 403 ×1 (four duplicates; a trade takes
+# three). The server is stopped while its store is edited.
+kill "$server_pid" && wait "$server_pid" || true
+sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
+  '\$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina', '\$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1006,
+  '\$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 7, '\$.PLAYER_EPISODE_DATA.CLEAR_ENDINGS', json('[3002]'),
+  '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]'),
+  '\$.ITEM_DATA.304', 100, '\$.ITEM_DATA.401', 4, '\$.ITEM_DATA.402', 2, '\$.ITEM_DATA.403', 1) WHERE uid = '$user'"
+start_server_again() {
+  "$server" --listen 127.0.0.1:0 --db "sqlite:$store" --content "$cdn" --data-dir "$work/server" \
+    --log-level warn >"$work/server/out2" 2>>"$work/server/log" &
+  server_pid=$!
+  address=
+  for _ in $(seq 600); do
+    address=$(sed -n 's/^listening on //p' "$work/server/out2" | head -1)
+    [[ -n $address ]] && return 0
+    sleep 0.1
+  done
+  fail "the server did not start again"
+}
+start_server_again
+
+play profile <<'SCRIPT'
+until UITitle/m_ObjectTouchStart visible 30
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 20
+# What comes up on arrival (the shop, the day's attendance) is closed first.
+wait 1
+key back
+wait 1
+key back
+wait 1
+expect UIPlaceholder/m_LabelTitle hidden
+tap UILobby/OnClickProfile
+until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
+expect-text UIProfilePopup/Window/m_ObjectCharProfile/Name Proy
+wait 0.5
+shot profile-01-proy
+tap UIProfileBottom/Strip/Grid/03
+wait 0.3
+expect-text UIProfilePopup/Window/m_ObjectCharProfile/Name Gon
+tap UIProfilePopup/OnClickMemory1
+wait 0.3
+expect-text UIToast/Anchor/m_Toast/m_Label Reach this character's ending first.
+shot profile-02-gon-ending-first
+wait 3
+tap UIProfilePopup/OnTouchPuzzle
+wait 0.3
+expect-text UIProfilePopup/Window/m_ObjectPuzzle/Exchange 4 duplicate pieces
+shot profile-03-puzzle
+tap UIProfilePopup/OnTouchPuzzleExchange
+until UILoading/Block hidden 20
+wait 0.5
+expect-text UIProfilePopup/Window/m_ObjectPuzzle/Exchange 1 duplicate pieces
+shot profile-04-traded
+wait 3
+tap UIProfilePopup/OnTouchPuzzleReward
+wait 0.3
+expect-text UIToast/Anchor/m_Toast/m_Label The puzzle is not complete yet.
+wait 3
+# Closing the profile lets the lobby check the day's attendance.
+key back
+wait 0.5
+expect UIProfilePopup hidden
+until UIPlaceholder/m_LabelTitle visible 5
+expect-text UIPlaceholder/m_LabelTitle Attendance
+key back
+wait 0.5
+tap UILobby/OnClickProfile
+until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
+wait 0.3
+shot profile-05-proy-memory-for-sale
+tap UIProfilePopup/OnClickMemory1
+until UILoading/Block hidden 20
+until UITalkBox/m_LabelTalk visible 20
+wait 2
+expect UIPlaceholder/m_LabelTitle hidden
+shot profile-06-memory-plays
+quit
+SCRIPT
+
+document=$(sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'")
+grep -q '"PURCHASE_EPIOSDE":{"0":4201}' <<<"$document" || fail "the memory's purchase is not stored: $document"
+grep -q '"PUZZLE_REWARD_COUNT":1' <<<"$document" || fail "the trade is not stored: $document"
+grep -q '"304":80' <<<"$document" || fail "the rubies are not 100 + 10 for the trade - 30 for the memory: $document"
+
+for shot in profile-01-proy profile-02-gon-ending-first profile-03-puzzle profile-04-traded \
+            profile-05-proy-memory-for-sale profile-06-memory-plays; do
+  [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
+done
+expect_no_refusals
+compare_shots "$shots"
+echo "profile: ok (screenshots in $shots)"

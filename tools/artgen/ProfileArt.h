@@ -1,0 +1,12 @@
+#pragma once
+// The profile pop-up's pictures in the hotel atlas: each character's card and round button (lit
+// and unlit), the grey pieces of the puzzle not yet held, and the gold and grey reward buttons.
+#include "tools/artgen/Atlas.h"
+#include "tools/artgen/Image.h"
+
+namespace artgen {
+
+// `picture` is the hotel picture the puzzle is cut from.
+void AddProfileSprites(AtlasBuilder& atlas, const Image& picture);
+
+}  // namespace artgen
