@@ -3,7 +3,9 @@
 #include "data/DataManager.h"
 #include "platform/AppLovinManager.h"
 #include "screens/common/StoryScreenLinks.h"
+#include "screens/illustration/UIIllustPopup.h"
 #include "screens/lobby/LobbyLinks.h"
+#include "screens/settings/UISharing.h"
 #include "screens/shop/UIShop.h"
 #include "story/StoryHooks.h"
 
@@ -21,4 +23,9 @@ void ComposeGame() {
   static Farlane::Event<NetworkManager::kSHORTAGE>::Token shortage = 0;
   NetworkManager::OnOpenShop.Remove(shortage);
   shortage = NetworkManager::OnOpenShop.Add([](NetworkManager::kSHORTAGE kind) { UIShop::OpenForShortage(kind); });
+
+  // The illustration viewer's share button opens the sharing layer.
+  UIIllustPopup::ShareIllustration = [](std::string_view textureName, int illustIndex) {
+    UISharing::Open(textureName, illustIndex);
+  };
 }

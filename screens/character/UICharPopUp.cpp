@@ -16,6 +16,7 @@
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
 #include "screens/character/CharacterRules.h"
+#include "screens/closet/UICloset.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/UILobby.h"
 #include "story/EpisodeManager.h"
@@ -116,7 +117,8 @@ void UICharPopUp::CriticalSetting(bool IsPurchaseClothes, const If& ifData, cons
   if (m_LabelCharacterText) m_LabelCharacterText->SetText(line);
   if (m_LabelUpButton) m_LabelUpButton->SetText(Text(IsPurchaseClothes ? kTEXT_TO_CLOSET_BOUGHT : kTEXT_TO_CLOSET));
   if (m_LabelDownButton) m_LabelDownButton->SetText(Text(kTEXT_CONTINUE));
-  UpButtonSetting([] { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionCloset); });
+  // The closet opens on the outfit the episode needs and shows it until it is worn.
+  UpButtonSetting([code, outfit = ifData.NEED_INDEX] { UICloset::OpenForOutfit(code, outfit); });
   DownButtonSetting([episode = episodeData, IsPurchaseClothes] { Run(ContinueCritical(episode, IsPurchaseClothes)); });
 }
 

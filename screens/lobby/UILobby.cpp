@@ -157,6 +157,14 @@ void UILobby::PushShopOrTutorial() {
 void UILobby::SetTutorialLock(bool on) {
   m_IsTutorial = on;
   SetActive(m_BoxColliderDrag, !on);
+  // The clicker's object sits at a random place: during a tutorial it could cover the button the
+  // tutorial lifts, so it waits until the tutorial ends.
+  GameManager& game = GameManager::Instance();
+  if (!game.HasKey<UIClicker>()) return;
+  if (on)
+    game.Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
+  else if (m_Mode == kMODE::Lobby)
+    game.Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
 }
 
 void UILobby::Notify(const Farlane::NotifyValue& value) {

@@ -9,6 +9,7 @@
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
 #include "screens/profile/ProfileRules.h"
+#include "screens/profile/UIProfileMiddle.h"
 #include "screens/profile/UIProfilePopup.h"
 #include "screens/profile/UIProfileSlot.h"
 #include "ui/Grid.h"
@@ -57,6 +58,8 @@ void UIProfileBottom::OnSelectedProfile(UIProfileSlot* slot) {
 void UIProfileBottom::OnTouchSlot(UIProfileSlot* slot) {
   OnSelectedProfile(slot);
   SoundManager::Instance().PlayEffect("Sound", "PROFILE", 1.f);
+  GameManager& game = GameManager::Instance();
+  if (game.HasKey<UIProfileMiddle>()) game.Notify<UIProfileMiddle>(UIProfileMiddle::kNOTIFY::CheckIllust);
 }
 
 void UIProfileBottom::DeActiveProfife() {

@@ -18,7 +18,9 @@
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/illustration/UIIllustPopup.h"
 #include "screens/profile/UIProfileBottom.h"
+#include "screens/profile/UIProfileMiddle.h"
 #include "screens/profile/UIProfileSlot.h"
 #include "screens/profile/UIPuzzleSlot.h"
 #include "story/EpisodeManager.h"
@@ -56,6 +58,7 @@ void UIProfilePopup::Initialization() {
   CreatePuzzleSlots();
   GameManager& game = GameManager::Instance();
   game.Push<UIProfileBottom>(UIProfileBottom::kPREFAB_PATH, {}, m_TransformBottom ? &m_TransformBottom->transform() : nullptr);
+  game.Push<UIProfileMiddle>(UIProfileMiddle::kPREFAB_PATH, {}, m_TransOfPopup ? &m_TransOfPopup->transform() : nullptr);
   if (game.HasKey<UILobby>()) game.Notify<UILobby>(UILobby::kNOTIFY::ProfileNewMarkOff);
 }
 
@@ -236,6 +239,10 @@ host::Routine UIProfilePopup::TradeDuplicates() {
 
 void UIProfilePopup::OnTouchIllust() {
   if (!DataManager::Instance().IsPuzzleClear()) return;
+  GameManager& game = GameManager::Instance();
+  game.Push<UIIllustPopup>(UIIllustPopup::kPREFAB_PATH);
+  if (UIIllustPopup* viewer = game.GetObject<UIIllustPopup>())
+    viewer->UpdateUI("Illust/" + std::to_string(Constants::kPUZZLE_ILLUST_INDEX), Constants::kPUZZLE_ILLUST_INDEX);
 }
 
 void UIProfilePopup::OnClickClose() { GameManager::Instance().Pop<UIProfilePopup>(); }
@@ -247,6 +254,7 @@ void UIProfilePopup::DisposeObject() {
   SetActive(m_ObjectCharProfile, true);
   ReturnPuzzleSlots();
   GameManager& game = GameManager::Instance();
+  game.Pop<UIProfileMiddle>();
   game.Pop<UIProfileBottom>();
   SLayer::DisposeObject();
   // The day's attendance comes up over the lobby only: a memory that starts playing has hidden it.

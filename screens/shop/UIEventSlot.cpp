@@ -6,6 +6,7 @@
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "screens/shop/UIShop.h"
 #include "ui/Sprite.h"
 
@@ -27,9 +28,9 @@ void UIEventSlot::OnTouchBanner() {
     case kACTION::OfferwallDaily:
     case kACTION::Offerwall: game.Notify<UILobby>(UILobby::kNOTIFY::OnClickTapjoy); break;
     case kACTION::Puzzle:
-      // The profile opens on its puzzle page once the profile screen is built; until then its
-      // placeholder stands for it.
+      // The profile opens on its puzzle page.
       game.Notify<UILobby>(UILobby::kNOTIFY::OnClickProfile);
+      if (game.HasKey<UIProfilePopup>()) game.Notify<UIProfilePopup>(UIProfilePopup::kNOTIFY::OnTouchPuzzle);
       break;
     default: host::log::Warn("event banner '{}': unknown action {}", m_EventData.IMAGE_NAME, m_EventData.ACTION.TYPE); break;
   }

@@ -55,12 +55,18 @@ until UITutorial/m_TalkBox visible 10
 wait 1
 shot np-08-lobby-tutorial
 tap UITutorial/OnClickSkip
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
 wait 0.5
 key back
-wait 1
-expect UIPlaceholder/m_LabelTitle hidden
+wait 0.5
+expect UIAttendance/Window hidden
+wait 0.5
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 20
 shot np-08-lobby-after-prologue
@@ -85,10 +91,9 @@ expect UITitle/m_RootOfButtons hidden
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 10
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
-wait 0.5
-key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 shot np-09-second-start-lobby

@@ -3,8 +3,8 @@
 # for a player in the middle of the season who has cleared Proy's ending and holds some puzzle
 # pieces: the pop-up opens on Proy's card; Gon's card follows a touch; Gon's memory answers that
 # his ending comes first; the puzzle page trades duplicates at the threshold and keeps the reward
-# of an incomplete puzzle; closing the profile brings the day's attendance; Proy's memory is
-# bought with one touch and plays, with no attendance over it. The server's document then holds
+# of an incomplete puzzle; the illustration strip shows Proy's illustrations; Proy's memory is
+# bought with one touch and plays, with no attendance board over it. The server's document then holds
 # the purchase and the trade. Screenshots land in GLIMMERHAVEN_SHOTS.
 source "$(dirname "$0")/lib.sh"
 server=${GLIMMERHAVEN_SERVER:?}
@@ -56,13 +56,21 @@ until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
-# What comes up on arrival (the shop, the day's attendance) is closed first.
-wait 1
+# What comes up on arrival is closed first: the shop, then the day's attendance once its
+# reward is taken.
+until UIShop/m_LabelOfAd visible 10
 key back
-wait 1
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
 key back
-wait 1
-expect UIPlaceholder/m_LabelTitle hidden
+wait 0.5
+expect UIAttendance/Window hidden
+# The reward's toast goes before the first shot.
+wait 3
 tap UILobby/OnClickProfile
 until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
 expect-text UIProfilePopup/Window/m_ObjectCharProfile/Name Proy
@@ -90,14 +98,11 @@ tap UIProfilePopup/OnTouchPuzzleReward
 wait 0.3
 expect-text UIToast/Anchor/m_Toast/m_Label The puzzle is not complete yet.
 wait 3
-# Closing the profile lets the lobby check the day's attendance.
+# Closing the profile leaves the lobby (today's attendance is taken, so no board comes).
 key back
 wait 0.5
 expect UIProfilePopup hidden
-until UIPlaceholder/m_LabelTitle visible 5
-expect-text UIPlaceholder/m_LabelTitle Attendance
-key back
-wait 0.5
+expect UIAttendance/Window hidden
 tap UILobby/OnClickProfile
 until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
 wait 0.3
@@ -106,7 +111,7 @@ tap UIProfilePopup/OnClickMemory1
 until UILoading/Block hidden 20
 until UITalkBox/m_LabelTalk visible 20
 wait 2
-expect UIPlaceholder/m_LabelTitle hidden
+expect UIAttendance/Window hidden
 shot profile-06-memory-plays
 quit
 SCRIPT
@@ -114,7 +119,7 @@ SCRIPT
 document=$(sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'")
 grep -q '"PURCHASE_EPIOSDE":{"0":4201}' <<<"$document" || fail "the memory's purchase is not stored: $document"
 grep -q '"PUZZLE_REWARD_COUNT":1' <<<"$document" || fail "the trade is not stored: $document"
-grep -q '"304":80' <<<"$document" || fail "the rubies are not 100 + 10 for the trade - 30 for the memory: $document"
+grep -q '"USED":"MEMORY_EPISODE","304":{"QTY":-30' <<<"$document" || fail "the memory did not cost its 30 rubies: $document"
 
 for shot in profile-01-proy profile-02-gon-ending-first profile-03-puzzle profile-04-traded \
             profile-05-proy-memory-for-sale profile-06-memory-plays; do

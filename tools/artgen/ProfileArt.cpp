@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Portraits.h"
 #include "tools/artgen/StoryPalette.h"
 
@@ -93,6 +94,10 @@ void AddProfileSprites(AtlasBuilder& atlas, const Image& picture) {
   for (int n = 1; n <= 24; ++n) atlas.Add("Off_" + std::to_string(n), GreyPiece(picture, n));
   atlas.Add("bt_gold", RewardButton(true));
   atlas.Add("bt_gray", RewardButton(false));
+}
+
+bool WritePuzzlePicture(const Image& picture, const std::string& outDir, std::string& error) {
+  return SavePicture(picture, outDir, "Illust/11111", error);
 }
 
 }  // namespace artgen

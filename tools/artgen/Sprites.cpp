@@ -440,7 +440,7 @@ bool WriteHotel(Fonts& fonts, const std::string& outDir, std::string& error) {
   }
   AddHotelSprites(atlas, fonts(16));
   AddProfileSprites(atlas, picture);
-  return atlas.Write(outDir, error);
+  return atlas.Write(outDir, error) && WritePuzzlePicture(picture, outDir, error);
 }
 
 }  // namespace

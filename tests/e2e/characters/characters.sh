@@ -60,9 +60,17 @@ until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # Arrival opens the shop, then the day's attendance.
+until UIShop/m_LabelOfAd visible 10
 key back
-wait 1
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
 key back
+wait 0.5
+expect UIAttendance/Window hidden
 wait 1
 tap UIBottom/OnClickRight
 wait 2

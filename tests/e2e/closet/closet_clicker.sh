@@ -55,17 +55,41 @@ sqlite3 "$work/server/store.sqlite" "UPDATE users SET doc = json_set(doc,
   WHERE uid = '$user'"
 grep -q '"17001":2' <<<"$(document)" || fail "the player's document was not prepared: $(document)"
 
-# To the lobby: the title's touch, then the lobby's tutorial placeholder closed.
+# To the lobby: the title's touch, then the shop closed. The first time the lobby's tutorial comes
+# first (skipped) and the day's attendance after the shop.
 to_lobby='until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 0.5
+expect UIAttendance/Window hidden
+wait 1'
+to_lobby_first='until UITitle/m_ObjectTouchStart visible 30
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 20
+until UITutorial/m_TalkBox visible 20
+tap UITutorial/OnClickSkip
+until UIShop/m_LabelOfAd visible 10
+key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 wait 1'
 
 play closet <<SCRIPT
-$to_lobby
+$to_lobby_first
 until UIClicker/OnClickObject visible 5
 wait 0.5
 shot cc-01-lobby-clicker

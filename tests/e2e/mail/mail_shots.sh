@@ -60,9 +60,9 @@ until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
-until UIPlaceholder/m_LabelTitle visible 10
-expect-text UIPlaceholder/m_LabelTitle Shop
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 SCRIPT
 }
 

@@ -61,8 +61,20 @@ until UIPopUp/m_LabelText visible 5
 tap UIPopUp/OnTouchButton#2
 advance-until UILobby 600
 until UILoading/Block hidden 20
-until UIPlaceholder/m_LabelTitle visible 10
+# The lobby's tutorial, skipped, leads into the shop; the day's attendance follows it.
+until UITutorial/m_TalkBox visible 20
+tap UITutorial/OnClickSkip
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -102,8 +114,9 @@ play link_start <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -151,19 +164,20 @@ until UITitle/m_ObjectTouchStart visible 30
 expect UITitle/m_RootOfButtons hidden
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
 expect UIConfig/m_ObjectLinkAccount hidden
 key back
 wait 0.5
-# The chapter button, touched a second time when the first touch came while the lobby still
-# settled (in the episode the second touch only advances a line).
 tap UILobby/OnClickEpisode
-wait 1
-tap 0 -75
 until UITalkBox/m_LabelTalk visible 20
 advance-until UICutScene/ButtonShare 120
 wait 1
@@ -198,8 +212,9 @@ play language_start <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -216,8 +231,9 @@ wait 1
 until UILoading/Block hidden 20
 shot st-13-title-korean
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -233,8 +249,9 @@ wait 1
 until UILoading/Block hidden 20
 expect-text UITitle/m_LabelTouchStart Touch to start
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 shot st-15-lobby-english
 tap UITopbar/OnClickConfig
@@ -257,8 +274,9 @@ until UITitle/m_ObjectTouchStart visible 30
 wait 1
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
+until UIShop/m_LabelOfAd hidden 5
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5

@@ -56,10 +56,14 @@ tap UIShop/OnClickEventTab
 wait 0.5
 shot shop-02-events
 key back
-until UIPlaceholder/m_LabelTitle visible 5
-expect-text UIPlaceholder/m_LabelTitle Attendance
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
 key back
 wait 0.5
+expect UIAttendance/Window hidden
 tap UILobby/OnClickEpisode
 advance-until UISelect 120
 wait 1
@@ -88,7 +92,7 @@ shot shop-06-ad-wait
 key back
 wait 0.5
 expect UIShop/m_LabelOfAd hidden
-expect UIPlaceholder/m_LabelTitle hidden
+expect UIAttendance/Window hidden
 shot shop-07-back-at-the-choice
 tap UISelect/OnClickSelectText#2
 wait 0.3
@@ -130,8 +134,6 @@ wait 0.5
 shot shop-12-odds
 key back
 wait 0.5
-key back
-until UIPlaceholder/m_LabelTitle visible 5
 key back
 wait 0.5
 tap UITopbar/OnClickShopItemTab

@@ -67,18 +67,22 @@ tap 0 300
 wait 0.5
 expect-text UITutorial/m_LabelTalkBox Start an episode from here.
 tap 0 -75
-until UIPlaceholder/m_LabelTitle visible 20
+until UIShop/m_LabelOfAd visible 20
 expect UITutorial/m_TalkBox hidden
-expect-text UIPlaceholder/m_LabelTitle Shop
 wait 0.5
 shot tut-05-shop-after-lobby-tutorial
-tap UIPlaceholder/OnClickClose
-wait 0.5
+key back
+until UIShop/m_LabelOfAd hidden 5
 # The day's attendance follows the shop.
-expect-text UIPlaceholder/m_LabelTitle Attendance
-tap UIPlaceholder/OnClickClose
-wait 1
-expect UIPlaceholder/m_LabelTitle hidden
+until UIAttendance/Window visible 10
+until UIItemPopUp/Window visible 20
+until UILoading/Block hidden 20
+tap UIItemPopUp/Window/Confirm
+wait 0.5
+key back
+wait 0.5
+expect UIAttendance/Window hidden
+wait 0.5
 shot tut-06-lobby-after-lobby-tutorial
 quit
 SCRIPT
@@ -96,19 +100,19 @@ until UITutorial/m_TalkBox visible 20
 wait 1
 shot tut-07-lobby-tutorial-again
 tap UITutorial/OnClickSkip
-until UIPlaceholder/m_LabelTitle visible 20
-expect-text UIPlaceholder/m_LabelTitle Shop
+until UIShop/m_LabelOfAd visible 20
 expect UITutorial/m_TalkBox hidden
 wait 0.5
 shot tut-08-shop-after-skip
-tap UIPlaceholder/OnClickClose
+key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
 wait 0.5
-expect-text UIPlaceholder/m_LabelTitle Attendance
-tap UIPlaceholder/OnClickClose
+expect UIAttendance/Window hidden
 wait 1
-expect UIPlaceholder/m_LabelTitle hidden
 shot tut-09-lobby-after-skip
-tap 0 -75
+tap UILobby/OnClickEpisode
 until UITutorial/m_TalkBox visible 20
 wait 1
 expect UITutorial/m_ObjectSkip hidden
@@ -136,8 +140,7 @@ play third_start <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIPlaceholder/m_LabelTitle visible 20
-expect-text UIPlaceholder/m_LabelTitle Shop
+until UIShop/m_LabelOfAd visible 20
 expect UITutorial/m_TalkBox hidden
 wait 0.5
 shot tut-14-third-start-shop

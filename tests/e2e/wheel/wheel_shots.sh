@@ -47,9 +47,13 @@ until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
-until UIPlaceholder/m_LabelTitle hidden 5
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 tap UILobby/OnClickRoulette
 until UIRoulette/Window visible 10
 wait 0.5
@@ -106,9 +110,13 @@ until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
-until UIPlaceholder/m_LabelTitle hidden 5
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 tap UILobby/OnClickExplore
 until UIExplore/Window visible 10
 until UILoading/Block hidden 20
@@ -139,7 +147,7 @@ tap UIExplore/OnClickReplace
 until UIPopUp/m_LabelText visible 5
 expect-text UIPopUp/m_LabelText Change the place for 10 rubies?
 shot explore-03-place-change
-tap-text 10
+tap UIPopUp/OnTouchButton#2
 until UILoading/Block hidden 20
 wait 1
 expect UIPopUp/m_LabelText hidden
@@ -161,9 +169,13 @@ until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIPlaceholder/m_LabelTitle visible 10
+until UIShop/m_LabelOfAd visible 10
 key back
-until UIPlaceholder/m_LabelTitle hidden 5
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 0.5
+expect UIAttendance/Window hidden
 tap UILobby/OnClickExplore
 until UIExplore/Window/m_Timer visible 10
 wait 1.2

@@ -14,6 +14,7 @@
 #include <boost/mp11.hpp>
 
 #include "app/GameComposition.h"
+#include "screens/illustration/UIIllustPopup.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
@@ -98,6 +99,7 @@ TEST_F(HookTest, TheGamesCompositionFillsEveryHookBeyondTheScreensStillToCome) {
   walk.Check("EpisodeControls", topBar->Controls());
 
   ASSERT_TRUE(walk.unexpectedlyEmpty.empty()) << walk.unexpectedlyEmpty.front() << " is empty in the game's composition";
+  EXPECT_TRUE(UIIllustPopup::ShareIllustration) << "the illustration viewer's share button reaches the sharing layer";
   EXPECT_TRUE(walk.filledButListed.empty())
       << walk.filledButListed.front() << " is filled now: take it out of the awaited table";
   for (const Awaited& a : kAwaitingTheirScreen)

@@ -34,6 +34,7 @@
 #include "screens/notice/UINotice.h"
 #include "screens/shop/UIEventSlot.h"
 #include "host/ComponentRegistry.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "screens/shop/UIShop.h"
 #include "host/Files.h"
 #include "screens/placeholder/UIPlaceholder.h"
@@ -253,40 +254,20 @@ TEST_F(Lobby, TheEpisodeButtonStartsThePlayersCurrentEpisode) {
   EXPECT_EQ(recorder->clicks, std::vector<std::string>{"episode"});
 }
 
-TEST_F(Lobby, EveryActivityButtonOpensItsPlaceholderWhichClosesWithItsButtonOrTheBackKey) {
-  using A = UIPlaceholder::kACTIVITY;
-  struct Case {
-    void (UILobby::*touch)();
-    A activity;
-    const char* click;
-  };
-  const Case cases[] = {
-      {&UILobby::OnClickProfile, A::Profile, "profile"},
-  };
+TEST_F(Lobby, TheProfileButtonOpensTheProfileWhichTheBackKeyCloses) {
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
   // Closing the shop brings the attendance board up; ticked not to open by itself, it stays
-  // hidden and leaves the back key to the activities.
+  // hidden and leaves the back key to the profile.
   PreferenceManager::Instance().SaveInt(UIAttendance::kOPEN::OPEN, 1);
-  bool closeWithBack = false;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(host::json::EnumName(c.activity));
-    (lobby->*c.touch)();
-    UIPlaceholder* placeholder = Placeholder();
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->Activity(), c.activity);
-    EXPECT_EQ(placeholder->m_LabelTitle->text(), TextManager::Instance().GetLocalText(UIPlaceholder::NameText(c.activity)));
-    EXPECT_FALSE(placeholder->m_LabelTitle->text().empty());
-    EXPECT_EQ(recorder->clicks.back(), c.click);
-    closeWithBack = !closeWithBack;
-    if (closeWithBack)
-      PressBack();
-    else
-      placeholder->OnClickClose();
-    EXPECT_EQ(Placeholder(), nullptr);
-    EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the activity leaves the lobby";
-  }
-  EXPECT_EQ(OpenPopUp(), nullptr) << "the back key closed the placeholder, not the lobby";
+  GameManager::Instance().Pop<UIShop>();
+  lobby->OnClickProfile();
+  EXPECT_TRUE(GameManager::Instance().HasKey<UIProfilePopup>());
+  EXPECT_EQ(recorder->clicks.back(), "profile");
+  PressBack();
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIProfilePopup>());
+  EXPECT_TRUE(GameManager::Instance().HasKey<UILobby>()) << "closing the profile leaves the lobby";
+  EXPECT_EQ(OpenPopUp(), nullptr) << "the back key closed the profile, not the lobby";
 }
 
 TEST_F(Lobby, TheShopButtonOpensTheShopOnItsPackagesWhichTheBackKeyCloses) {
@@ -896,13 +877,13 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
   struct Case {
     int type;
     bool offerwall;
-    UIPlaceholder::kACTIVITY after;  // Tutorial: nothing left open
+    bool puzzle;  // the profile opens on its puzzle page
   };
   const Case cases[] = {
-      {1, true, UIPlaceholder::kACTIVITY::Tutorial},
-      {2, true, UIPlaceholder::kACTIVITY::Tutorial},
-      {3, false, UIPlaceholder::kACTIVITY::Profile},
-      {9, false, UIPlaceholder::kACTIVITY::Tutorial},  // unknown: the shop still closes
+      {1, true, false},
+      {2, true, false},
+      {3, false, true},
+      {9, false, false},  // unknown: the shop still closes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -919,11 +900,12 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
     slot->OnTouchBanner();
     EXPECT_FALSE(ShopOpen());
     EXPECT_EQ(static_cast<bool>(recorder->offerwallReward), c.offerwall);
-    if (c.after == UIPlaceholder::kACTIVITY::Tutorial)
-      EXPECT_EQ(Placeholder(), nullptr);
-    else
-      EXPECT_EQ(ShownActivity(), c.after);
-    if (Placeholder()) GameManager::Instance().Pop<UIPlaceholder>();
+    const UIProfilePopup* profile = GameManager::Instance().GetObject<UIProfilePopup>();
+    EXPECT_EQ(profile != nullptr, c.puzzle);
+    if (profile) {
+      EXPECT_TRUE(profile->IsPuzzlePage());
+    }
+    GameManager::Instance().Pop<UIProfilePopup>();
     slot->DisposeObject();
   }
 }

@@ -29,6 +29,8 @@
 #include "screens/shop/UIEventSlot.h"
 #include "screens/shop/UIFreeCharge.h"
 #include "screens/shop/UIShop.h"
+#include "screens/profile/UIProfilePopup.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/shop/UIShopProbPopUp.h"
 #include "screens/shop/UIShopSlot.h"
 #include "support/ScopedEnv.h"
@@ -121,7 +123,10 @@ class Shop : public stagetest::StageFixture {
       if (p->CacheSceneObject().activeSelf()) return p;
     return nullptr;
   }
-  static bool AttendanceShown() { return UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Attendance); }
+  static bool AttendanceShown() {
+    const UIAttendance* board = GameManager::Instance().GetObject<UIAttendance>();
+    return board && board->sceneObject().activeSelf();
+  }
   void PressBack() {
     world.input().backDown = true;
     RunFrames(1);
@@ -250,7 +255,7 @@ TEST_F(Shop, AShopOpenedInAnEpisodeClosesWithoutTheAttendanceBoard) {
   game.Push<UILobby>(UILobby::kPREFAB_PATH);
   game.Pop<UIShop>();
   ASSERT_TRUE(AttendanceShown());
-  game.Pop<UIPlaceholder>();
+  game.Pop<UIAttendance>();
   // As an episode starts.
   game.Hide<UILobby>();
   UIShop::OpenForShortage(UIShop::kSHORTAGE::select);
@@ -351,7 +356,8 @@ TEST_F(Shop, ThePuzzleBannerLeadsToTheProfileWithoutTheAttendanceOverIt) {
   ASSERT_EQ(shop->EventSlots().size(), 2u);
   shop->EventSlots()[1]->OnTouchBanner();
   EXPECT_FALSE(game.HasKey<UIShop>()) << "the banner closes the shop";
-  EXPECT_TRUE(UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Profile)) << "the profile stays up, the attendance waits";
+  EXPECT_TRUE(game.HasKey<UIProfilePopup>()) << "the profile stays up";
+  EXPECT_FALSE(AttendanceShown()) << "the attendance waits for the profile";
 }
 
 // The odds text's lines "name : share%" under each box's bold name, by box name.

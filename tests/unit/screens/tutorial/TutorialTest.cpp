@@ -18,9 +18,11 @@
 #include "host/Device.h"
 #include "host/Files.h"
 #include "host/SceneObject.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/placeholder/UIPlaceholder.h"
+#include "screens/shop/UIShop.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/TutorialRules.h"
 #include "screens/tutorial/UITutorial.h"
@@ -112,7 +114,7 @@ class Tutorial : public nettest::NetFixture {
     const host::SceneObject* target = Overlay()->TargetObject();
     return target ? target->name() : "";
   }
-  static bool ShopIsOpen() { return UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Shop); }
+  static bool ShopIsOpen() { return Farlane::GameManager::Instance().HasKey<UIShop>(); }
 
   // A touch at a design point, through the screen as a player's finger comes.
   void Tap(host::Vec2 design) {
@@ -228,7 +230,8 @@ TEST_F(Tutorial, TheCriticalTutorialHasNoSkipLocksTheLobbyOnceAndRecordsItsEpiso
   ASSERT_NE(lobby, nullptr);
   EXPECT_EQ(Overlay(), nullptr);
   EXPECT_TRUE(ShopIsOpen()) << "a player past the lobby's tutorial gets the shop on arrival";
-  GameManager::Instance().Pop<UIPlaceholder>();
+  GameManager::Instance().Pop<UIShop>();
+  GameManager::Instance().Pop<UIAttendance>();
 
   // Asked twice (the episode button touched again, say): one lock, given back once.
   TutorialManager::Instance().PlayTutorial(kTUTORIAL::Critical);
