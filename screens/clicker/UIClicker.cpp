@@ -47,6 +47,9 @@ void UIClicker::PlaceObject() {
 }
 
 void UIClicker::StopClicker() {
+  // A refresh asked for before the stop would place the next object in the closet, the hotel or
+  // under a tutorial: the stop cancels it too.
+  m_IsRefresh = false;
   if (m_ClickerObject) m_ClickerObject->DisposeObject();
 }
 

@@ -81,6 +81,15 @@ TEST_F(Clicker, TheObjectShowsOnTheLobbyPanelOnly) {
   EXPECT_NE(Object(), nullptr);
 }
 
+TEST_F(Clicker, AStopRightAfterARefreshPlacesNoObject) {
+  ASSERT_NE(Open(), nullptr);
+  Notify(UILobby::kNOTIFY::DirectionCloset);
+  Farlane::GameManager::Instance().Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
+  Farlane::GameManager::Instance().Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
+  RunFrames(3);
+  EXPECT_EQ(Layer()->ClickerObject(), nullptr) << "the stop cancels the refresh asked for before it";
+}
+
 TEST_F(Clicker, SwitchedOffInTheSettingsNoObjectComes) {
   Open();
   data().GetConfigData().CLICKER = false;
