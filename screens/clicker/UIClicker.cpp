@@ -7,6 +7,8 @@
 #include "host/Log.h"
 #include "screens/clicker/ClickerRules.h"
 #include "screens/clicker/UIClickerObject.h"
+#include "screens/lobby/UILobby.h"
+#include "ui/Sprite.h"
 
 void UIClicker::Initialization() {
   SLayer::Initialization();
@@ -33,16 +35,36 @@ void UIClicker::OnUpdate(float /*dt*/) {
   PlaceObject();
 }
 
+namespace {
+
+// The object sits above the lobby's buttons: over the episode button it would take the touch
+// meant for the story. Its centre and the middles of its sides are kept off the button.
+bool CoversEpisodeButton(const host::Transform& object) {
+  const UILobby* lobby = Farlane::GameManager::Instance().GetObject<UILobby>();
+  if (!lobby || !lobby->m_SpriteEpisodeBG) return false;
+  constexpr float kHALF_SIZE = 48;
+  const host::Vec3 p = object.position();
+  for (const host::Vec2 offset : {host::Vec2{0, 0}, {kHALF_SIZE, 0}, {-kHALF_SIZE, 0}, {0, kHALF_SIZE}, {0, -kHALF_SIZE}})
+    if (lobby->m_SpriteEpisodeBG->Contains({p.x + offset.x, p.y + offset.y})) return true;
+  return false;
+}
+
+}  // namespace
+
 void UIClicker::PlaceObject() {
   const Farlane::GameManager& game = Farlane::GameManager::Instance();
-  const host::Vec2 place = clicker::PlaceOf(game.GameScreenSize(), game.Ratio().y, Uniform(0, 1), Uniform(0, 1));
   UIClickerObject* object = Farlane::PoolManager::Instance().Pop<UIClickerObject>(&transform());
   if (!object) {
     host::log::Error("clicker: no object to place");
     return;
   }
   m_ClickerObject = object;
-  object->CacheTransform().SetLocalPosition({place.x, place.y, 0});
+  // A few draws at most: the button covers a small share of the lobby.
+  for (int draw = 0; draw < kPLACE_DRAWS; ++draw) {
+    const host::Vec2 place = clicker::PlaceOf(game.GameScreenSize(), game.Ratio().y, Uniform(0, 1), Uniform(0, 1));
+    object->CacheTransform().SetLocalPosition({place.x, place.y, 0});
+    if (!CoversEpisodeButton(object->CacheTransform())) break;
+  }
   object->Show();
 }
 

@@ -14,6 +14,7 @@ class UIClickerObject;
 
 class UIClicker : public Farlane::SLayer {
  public:
+  static constexpr int kPLACE_DRAWS = 8;
   static constexpr std::string_view kPREFAB_PATH = Constants::kPREFAB_UI_CLICKER;
 
   enum class kNOTIFY { StopClicker = 0, Refresh = 1 };

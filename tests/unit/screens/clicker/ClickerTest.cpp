@@ -90,6 +90,20 @@ TEST_F(Clicker, AStopRightAfterARefreshPlacesNoObject) {
   EXPECT_EQ(Layer()->ClickerObject(), nullptr) << "the stop cancels the refresh asked for before it";
 }
 
+TEST_F(Clicker, TheObjectNeverCoversTheEpisodeButton) {
+  UILobby* lobby = Open();
+  ASSERT_NE(lobby, nullptr);
+  Farlane::GameManager& game = Farlane::GameManager::Instance();
+  for (int i = 0; i < 60; ++i) {
+    game.Notify<UIClicker>(UIClicker::kNOTIFY::StopClicker);
+    game.Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
+    RunFrames(1);
+    ASSERT_NE(Layer()->ClickerObject(), nullptr);
+    const host::Vec3 p = Layer()->ClickerObject()->transform().position();
+    EXPECT_FALSE(lobby->m_SpriteEpisodeBG->Contains({p.x, p.y})) << "placed at " << p.x << ", " << p.y;
+  }
+}
+
 TEST_F(Clicker, SwitchedOffInTheSettingsNoObjectComes) {
   Open();
   data().GetConfigData().CLICKER = false;
