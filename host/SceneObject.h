@@ -119,4 +119,9 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> m_Components;
 };
 
+// Shows or hides an object a template may not have bound: nothing happens for none.
+inline void SetActive(SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 }  // namespace host

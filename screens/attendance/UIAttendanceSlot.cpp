@@ -14,9 +14,7 @@ namespace {
 
 constexpr int kDAY_TEXT = 10044;
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 }  // namespace
 

@@ -42,9 +42,7 @@ constexpr host::Color kFOR_SALE_TINT{117 / 255.f, 119 / 255.f, 128 / 255.f, 1};
 constexpr std::string_view kGOODS_NAME = "RUBY";
 constexpr std::string_view kGOODS_PLACE = "dress";
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 

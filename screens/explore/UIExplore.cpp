@@ -63,9 +63,7 @@ std::int64_t SecondsUntil(std::int64_t end) {
   return ms > 0 ? (ms + kMS_PER_SECOND - 1) / kMS_PER_SECOND : 0;
 }
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 void EnableArea(ui::TouchArea* area, bool enabled) {
   if (area) area->SetEnabled(enabled);
 }

@@ -53,9 +53,7 @@ constexpr int kQUEST_REWARD_QTY = 4206;
 constexpr int kQUEST_GOAL_INDEX = 4207;
 constexpr float kDROPDOWN_HEIGHT = 310;
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 void PlayEffect(std::string_view effect) { SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 

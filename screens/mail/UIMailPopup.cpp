@@ -32,9 +32,7 @@ using Farlane::GameManager;
 
 void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 const Farlane::TextManager& Texts() { return Farlane::TextManager::Instance(); }
 

@@ -15,6 +15,7 @@
 #include "host/Answer.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "host/SceneObject.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
 #include "screens/lobby/UILobby.h"
@@ -36,9 +37,7 @@ void Toast(int bundleText) {
   if (UIToast* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(bundleText, 0, false);
 }
 
-void SetActive(host::SceneObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
+using host::SetActive;
 
 void SetText(ui::Label* label, const std::string& text) {
   if (label) label->SetText(text);

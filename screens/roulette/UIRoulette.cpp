@@ -49,9 +49,7 @@ AdvertiseData AdRecord() {
   return user ? user->PLAYER_ROULETTE_DATA : AdvertiseData{};
 }
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 void EnableArea(ui::TouchArea* area, bool enabled) {
   if (area) area->SetEnabled(enabled);

@@ -56,9 +56,7 @@ constexpr std::string_view kHOTEL_LAYER = "UIHotel";
 
 void PlayEffect(std::string_view effect) { SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 bool IsLobbyShown() { return GameManager::Instance().IsActive<UILobby>(); }
 

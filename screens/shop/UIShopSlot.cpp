@@ -39,9 +39,7 @@ struct FollowPages {
 };
 BOOST_DESCRIBE_STRUCT(FollowPages, (), (twitter_page_url, facebook_page_url))
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 

@@ -28,6 +28,7 @@
 #include "host/Device.h"
 #include "host/Resources.h"
 #include "host/Log.h"
+#include "host/SceneObject.h"
 #include "host/Settings.h"
 #include "net/ActiveUserTracker.h"
 #include "net/NetworkManager.h"
@@ -84,9 +85,7 @@ void PopLayerNamed(std::string_view name) {
   if (SLayer* layer = game.FindByClassName(name)) game.Pop(layer);
 }
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 }  // namespace
 

@@ -28,9 +28,7 @@ using Farlane::GameManager;
 constexpr std::string_view kPICTURE_ATLAS = "Atlas/Tutorial_";
 constexpr std::string_view kLOCK_NOTIFY = "DirectionTutorial";
 
-void SetActive(host::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using host::SetActive;
 
 void SetTouch(ui::TouchArea* area, bool on) {
   if (area) area->SetEnabled(on);
