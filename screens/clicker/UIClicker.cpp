@@ -25,7 +25,14 @@ void UIClicker::Notify(const Farlane::NotifyValue& value) {
   if (!notify) return;
   switch (*notify) {
     case kNOTIFY::StopClicker: StopClicker(); break;
-    case kNOTIFY::Refresh: m_IsRefresh = true; break;
+    case kNOTIFY::Refresh:
+      m_IsStopped = false;
+      m_IsRefresh = true;
+      break;
+    case kNOTIFY::NextObject:
+      // A prize answered late may end its object after the lobby moved to the closet or hotel.
+      if (!m_IsStopped) m_IsRefresh = true;
+      break;
   }
 }
 
@@ -71,6 +78,7 @@ void UIClicker::PlaceObject() {
 void UIClicker::StopClicker() {
   // A refresh asked for before the stop would place the next object in the closet, the hotel or
   // under a tutorial: the stop cancels it too.
+  m_IsStopped = true;
   m_IsRefresh = false;
   if (m_ClickerObject) m_ClickerObject->DisposeObject();
 }

@@ -17,8 +17,9 @@ class UIClicker : public Farlane::SLayer {
   static constexpr int kPLACE_DRAWS = 8;
   static constexpr std::string_view kPREFAB_PATH = Constants::kPREFAB_UI_CLICKER;
 
-  enum class kNOTIFY { StopClicker = 0, Refresh = 1 };
-  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, StopClicker, Refresh)
+  // NextObject: an object went; the next one follows unless the clicker was stopped meanwhile.
+  enum class kNOTIFY { StopClicker = 0, Refresh = 1, NextObject = 2 };
+  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, StopClicker, Refresh, NextObject)
 
   void Initialization() override;
   void Notify(const Farlane::NotifyValue& value) override;
@@ -45,6 +46,7 @@ class UIClicker : public Farlane::SLayer {
 
   UIClickerObject* m_ClickerObject = nullptr;
   bool m_IsRefresh = true;
+  bool m_IsStopped = false;
   bool m_IsClicker = true;
   std::mt19937 m_Random{std::random_device{}()};
 };

@@ -89,7 +89,7 @@ void UIClickerObject::ClickerOff() {
     DisposeObject();
   }
   Farlane::SoundManager::Instance().PlayEffect("Sound", "CHOICE_a", 1.f);
-  Farlane::GameManager::Instance().Notify<UIClicker>(UIClicker::kNOTIFY::Refresh);
+  Farlane::GameManager::Instance().Notify<UIClicker>(UIClicker::kNOTIFY::NextObject);
 }
 
 void UIClickerObject::ChangeSpirte() {

@@ -90,6 +90,17 @@ TEST_F(Clicker, AStopRightAfterARefreshPlacesNoObject) {
   EXPECT_EQ(Layer()->ClickerObject(), nullptr) << "the stop cancels the refresh asked for before it";
 }
 
+TEST_F(Clicker, AnObjectEndingAfterTheStopBringsNoNextOne) {
+  ASSERT_NE(Open(), nullptr);
+  Notify(UILobby::kNOTIFY::DirectionCloset);
+  Farlane::GameManager::Instance().Notify<UIClicker>(UIClicker::kNOTIFY::NextObject);
+  RunFrames(3);
+  EXPECT_EQ(Layer()->ClickerObject(), nullptr) << "a prize answered after the move to the closet";
+  Notify(UILobby::kNOTIFY::DirectionLobby);
+  RunFrames(3);
+  EXPECT_NE(Layer()->ClickerObject(), nullptr) << "back in the lobby the clicker goes on";
+}
+
 TEST_F(Clicker, TheObjectNeverCoversTheEpisodeButton) {
   UILobby* lobby = Open();
   ASSERT_NE(lobby, nullptr);
