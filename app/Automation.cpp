@@ -12,6 +12,7 @@
 #include "framework/GameManager.h"
 #include "host/Device.h"
 #include "host/Files.h"
+#include "host/Log.h"
 #include "host/Screenshots.h"
 #include "host/World.h"
 #include "ui/Canvas.h"
@@ -166,6 +167,22 @@ ui::TouchArea* TouchTargetOf(const host::SceneObject& node) {
     if (auto* a = o->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return a;
   return nullptr;
 }
+
+bool HasTouchTargetInside(const host::SceneObject& node) {
+  for (const auto& child : node.children()) {
+    if (!child->activeInHierarchy()) continue;
+    if (auto* a = child->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return true;
+    if (HasTouchTargetInside(*child)) return true;
+  }
+  return false;
+}
+
+// "UILobby/Root/Button", for the messages about a node that covers another.
+std::string NamePath(const host::SceneObject& node) {
+  std::string path = node.name();
+  for (const host::SceneObject* o = node.parent(); o; o = o->parent()) path = o->name() + "/" + path;
+  return path;
+}
 }  // namespace
 
 ui::TouchArea* Automation::FindTouchTargetWithText(std::string_view text) {
@@ -263,7 +280,7 @@ bool Automation::RunWait(const Command& c, host::Input&, double now) {
   return now - m_CommandStart >= *s;
 }
 
-bool Automation::RunTap(const Command& c, host::Input& input, double) {
+bool Automation::RunTap(const Command& c, host::Input& input, double now) {
   if (c.args.size() == 2) {
     auto x = Number(c.args[0]), y = Number(c.args[1]);
     if (x && y) {
@@ -276,7 +293,26 @@ bool Automation::RunTap(const Command& c, host::Input& input, double) {
   host::SceneObject* node = Resolve(c.args[0], &why);
   if (!node) return Fail(c, why);
   if (!node->activeInHierarchy()) return Fail(c, "the node is hidden");
-  TapAt(CentreOf(*node), input);
+  return TapWhenUncovered(c, *node, input, now);
+}
+
+// A loading block or a closing pop-up may still lie over the target for a moment while the server
+// answers in real time; the tap waits for it, then goes anyway (a script may mean to tap a
+// covered button), saying what lay on top.
+bool Automation::TapWhenUncovered(const Command& c, const host::SceneObject& node, host::Input& input, double now) {
+  const host::Vec2 centre = CentreOf(node);
+  ui::Canvas* canvas = ui::Canvas::Main();
+  ui::TouchArea* top = canvas ? canvas->HitTest(centre) : nullptr;
+  // The tap reaches the node when the top touch target is the node's own (on it, above it, or on
+  // a node inside it); a node with no touch target of its own is tapped at once.
+  ui::TouchArea* own = TouchTargetOf(node);
+  const bool reaches = top && (top == own || top->sceneObject().IsDescendantOf(node) || &top->sceneObject() == &node);
+  if (!reaches && (own || HasTouchTargetInside(node))) {
+    if (!TimedOut(now, kTapCoverWaitSeconds)) return false;
+    host::log::Info("input script line {}: the target is covered by {}; tapped anyway", c.line,
+                    top ? NamePath(top->sceneObject()) : std::string("nothing touchable"));
+  }
+  TapAt(centre, input);
   return true;
 }
 
@@ -323,12 +359,11 @@ bool Automation::RunExpectText(const Command& c, host::Input&, double) {
   return true;
 }
 
-bool Automation::RunTapText(const Command& c, host::Input& input, double) {
+bool Automation::RunTapText(const Command& c, host::Input& input, double now) {
   if (c.rest.empty()) return Fail(c, "expected: tap-text TEXT");
   ui::TouchArea* target = FindTouchTargetWithText(c.rest);
   if (!target) return Fail(c, fmt::format("no touch target shows '{}'", c.rest));
-  TapAt(CentreOf(target->sceneObject()), input);
-  return true;
+  return TapWhenUncovered(c, target->sceneObject(), input, now);
 }
 
 bool Automation::RunAdvanceUntil(const Command& c, host::Input& input, double now) {

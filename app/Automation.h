@@ -48,6 +48,8 @@ class Automation {
   static host::Vec2 CentreOf(const host::SceneObject& node);
 
  private:
+  // How long a tap waits for whatever lies over its target to go.
+  static constexpr double kTapCoverWaitSeconds = 5;
   // One verb of the script: the function that runs it (true when the command is done), and
   // whether it leaves the rest of the frame to the game (input needs a frame; a screenshot is
   // of this frame, before the next command acts).
@@ -71,6 +73,7 @@ class Automation {
   bool TimedOut(double now, double limit) const;
   bool Fail(const Command& c, std::string_view reason);
   void TapAt(host::Vec2 ui, host::Input& input);
+  bool TapWhenUncovered(const Command& c, const host::SceneObject& node, host::Input& input, double now);
   static ui::TouchArea* FindTouchTargetWithText(std::string_view text);
   static ui::TouchArea* FirstChoiceOption();
   double m_LastAdvance = -1;

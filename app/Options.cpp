@@ -19,6 +19,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
   app.add_option("--language", o.language, "Stands for the system language")
       ->check(CLI::IsMember({"Korean", "English", "Spanish", "Russian"}));
+  app.add_option("--seed", o.seed, "Seed of the game's random draws, so that a script shows the same screens each run");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

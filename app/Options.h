@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ struct Options {
   double maxSeconds = 0;  // 0: no limit
   std::string logLevel = "info";
   std::string language;  // Korean | English | Spanish | Russian
+  std::optional<std::uint32_t> seed;  // repeatable random draws (screenshot runs)
 
   int windowWidth = 0;
   int windowHeight = 0;

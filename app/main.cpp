@@ -13,6 +13,7 @@
 #include "host/Files.h"
 #include "host/FrameLoop.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "host/Resources.h"
 #include "host/Screenshots.h"
 #include "host/Settings.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   std::optional<Options> options = ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
   host::log::Init(options->logLevel);
+  if (options->seed) host::SetRandomSeed(*options->seed);
 
   const std::filesystem::path share = ShareDir(argv[0]);
   const std::filesystem::path data =

@@ -10,6 +10,7 @@
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "ui/Label.h"
+#include "host/Random.h"
 
 namespace Farlane {
 
@@ -29,7 +30,7 @@ const std::string& Lookup(const std::unordered_map<int, std::string>& table, int
 }
 
 int Draw(int min, int max) {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{host::NextRandomSeed()};
   if (max < min) std::swap(min, max);
   return std::uniform_int_distribution<int>(min, max)(rng);
 }

@@ -23,6 +23,7 @@
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "vn/script/Conditions.h"
+#include "host/Random.h"
 
 using Farlane::GameManager;
 
@@ -32,7 +33,7 @@ constexpr std::string_view kDOWN_SPRITE_GRAY = "bt_gray";
 constexpr std::string_view kDOWN_SPRITE_GOLD = "bt_gold";
 
 int RandomCharacter() {
-  static std::mt19937 engine{std::random_device{}()};
+  static std::mt19937 engine{host::NextRandomSeed()};
   std::uniform_int_distribution<std::size_t> pick(0, character::kCHARACTERS.size() - 1);
   return character::kCHARACTERS[pick(engine)];
 }

@@ -24,6 +24,7 @@
 #include "ui/Grid.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
+#include "host/Random.h"
 
 using Farlane::GameManager;
 using Farlane::PoolManager;
@@ -63,7 +64,7 @@ void UICharacterPopup::UpdateUI(int charCode) {
   if (!m_CharComment)
     m_CharComment = PoolManager::Instance().Pop<UICharacterComment>(m_TransComment ? &m_TransComment->transform() : nullptr);
   if (m_CharComment) {
-    static std::mt19937 engine{std::random_device{}()};
+    static std::mt19937 engine{host::NextRandomSeed()};
     std::uniform_int_distribution<int> greeting(0, kGREETINGS - 1);
     m_CharComment->UpdateUI(character::GreetingText(charCode, greeting(engine)));
     m_CharComment->Show();

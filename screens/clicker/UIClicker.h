@@ -9,6 +9,7 @@
 
 #include "data/Constants.h"
 #include "framework/SLayer.h"
+#include "host/Random.h"
 
 class UIClickerObject;
 
@@ -48,5 +49,5 @@ class UIClicker : public Farlane::SLayer {
   bool m_IsRefresh = true;
   bool m_IsStopped = false;
   bool m_IsClicker = true;
-  std::mt19937 m_Random{std::random_device{}()};
+  std::mt19937 m_Random{host::NextRandomSeed()};
 };

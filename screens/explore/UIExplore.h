@@ -17,6 +17,7 @@
 #include "host/Routine.h"
 #include "screens/explore/ExploreRules.h"
 #include "screens/roulette/AdOffer.h"
+#include "host/Random.h"
 
 namespace ui {
 class Animation;
@@ -114,5 +115,5 @@ class UIExplore : public Farlane::SLayer {
   bool m_IsCharging = false;
   bool m_IsTutorial = false;
   gamble::AdOutcome m_AdOutcome;
-  std::mt19937 m_Random{std::random_device{}()};
+  std::mt19937 m_Random{host::NextRandomSeed()};
 };

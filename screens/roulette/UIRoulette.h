@@ -16,6 +16,7 @@
 #include "framework/SLayer.h"
 #include "host/Routine.h"
 #include "screens/roulette/AdOffer.h"
+#include "host/Random.h"
 
 namespace ui {
 class Animation;
@@ -102,5 +103,5 @@ class UIRoulette : public Farlane::SLayer {
   bool m_IsRoulletPlaying = false;
   host::RoutineId m_AdCountdown = 0;
   gamble::AdOutcome m_AdOutcome;
-  std::mt19937 m_Random{std::random_device{}()};
+  std::mt19937 m_Random{host::NextRandomSeed()};
 };

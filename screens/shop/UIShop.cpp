@@ -31,6 +31,7 @@
 #include "ui/Toggle.h"
 #include "vn/stage/UIEpisodeTopBar.h"
 #include "vn/stage/UISelect.h"
+#include "host/Random.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void LogBoth(std::string_view name, float value) {
 }
 
 int AdDecoration() {
-  static std::mt19937 rng{std::random_device{}()};
+  static std::mt19937 rng{host::NextRandomSeed()};
   return std::uniform_int_distribution<int>(1, UIShop::kAD_DECORATIONS)(rng);
 }
 

@@ -20,7 +20,7 @@ play_max_seconds=120
 play() {
   local name=$1
   cat >"$work/$name.txt"
-  "$game" --headless --server "http://$address" --data-dir "$work/game" --language English \
+  "$game" --headless --server "http://$address" --data-dir "$work/game" --language English --seed 1 \
     --ads-report-key "$work/server/ads-report.key" --input "$work/$name.txt" --screenshot-dir "$shots" --max-seconds "$play_max_seconds" >"$work/$name.log" 2>&1 || {
     local status=$?
     tail -30 "$work/$name.log" >&2

@@ -12,6 +12,7 @@
 #include "ui/Widget.h"
 #include "vn/StageInterfaces.h"
 #include "vn/stage/StagePictures.h"
+#include "host/Random.h"
 
 namespace Farlane {
 
@@ -20,7 +21,7 @@ namespace {
 float FrameTime() { return host::World::HasMain() ? host::World::Main().time().deltaTime : 0.f; }
 
 float RandomShake() {
-  static std::mt19937 engine{std::random_device{}()};
+  static std::mt19937 engine{host::NextRandomSeed()};
   return std::uniform_real_distribution<float>(-PictureEffect::kSHAKE_RANGE, PictureEffect::kSHAKE_RANGE)(engine);
 }
 
