@@ -26,7 +26,6 @@ namespace {
 
 using Farlane::GameManager;
 using Farlane::SLayer;
-using kACTIVITY = UIPlaceholder::kACTIVITY;
 
 constexpr int kHINT = static_cast<int>(kITEM::HINT);
 constexpr int kTICKET = static_cast<int>(kITEM::TICKET);
@@ -56,23 +55,10 @@ constexpr float kHALF_SCREEN = 360.f;
 // Two toasts of one refresh are on screen together for a moment: every other one sits higher.
 constexpr float kTOAST_RISE = 110.f;
 
-// The screens the top bar closes when it opens another, by the class that will show them; until
-// they come, the placeholder stands in for them.
-struct Overlay {
-  kACTIVITY activity;
-  std::string_view layerName;
-};
-constexpr Overlay kOVERLAYS[] = {{kACTIVITY::Mail, "UIMail"},
-                                 {kACTIVITY::Shop, "UIShop"},
-                                 {kACTIVITY::Roulette, "UIRoulette"},
-                                 {kACTIVITY::Explore, "UIExplore"}};
+// The screens the top bar closes when it opens another, by their layer's class.
+constexpr std::string_view kOVERLAYS[] = {"UIMail", "UIShop", "UIRoulette", "UIExplore"};
 
 SLayer* LayerNamed(std::string_view name) { return GameManager::Instance().FindByClassName(name); }
-
-// The activity's screen, or the placeholder standing in for it, is on the stack.
-bool IsOpen(kACTIVITY activity, std::string_view layerName) {
-  return LayerNamed(layerName) || UIPlaceholder::IsOpen(activity);
-}
 
 void PlayEffect(std::string_view effect) { Farlane::SoundManager::Instance().PlayEffect("Sound", effect, 1.f); }
 
@@ -227,35 +213,32 @@ void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
     return;
   }
   EventManager::Instance().ClickButton("store");
-  CloseOtherOverlays(kACTIVITY::Shop);
+  CloseOtherOverlays("UIShop");
   // The shop plays its own opening sound.
   UIShop::Open(tab);
 }
 
 void UITopbar::OnClickMail() {
-  if (IsOpen(kACTIVITY::Mail, "UIMail")) return;
+  if (LayerNamed("UIMail")) return;
   PlayEffect("CHOICE_a");
-  CloseOtherOverlays(kACTIVITY::Mail);
+  CloseOtherOverlays("UIMail");
   UIMail::Open();
 }
 
 void UITopbar::OnClickConfig() {
-  if (IsOpen(kACTIVITY::Settings, "UIConfig")) return;
+  if (LayerNamed("UIConfig")) return;
   PlayEffect("CHOICE_a");
-  CloseOtherOverlays(kACTIVITY::Settings);
+  CloseOtherOverlays("UIConfig");
   UIConfig::Open();
 }
 
-void UITopbar::CloseOtherOverlays(kACTIVITY opening) {
+void UITopbar::CloseOtherOverlays(std::string_view opening) {
   GameManager& game = GameManager::Instance();
-  for (const Overlay& overlay : kOVERLAYS) {
-    if (overlay.activity == opening) continue;
-    if (overlay.activity == kACTIVITY::Roulette && s_IsRouletteSpinning) continue;
-    if (SLayer* layer = LayerNamed(overlay.layerName)) game.Pop(layer);
+  for (const std::string_view overlay : kOVERLAYS) {
+    if (overlay == opening) continue;
+    if (overlay == "UIRoulette" && s_IsRouletteSpinning) continue;
+    if (SLayer* layer = LayerNamed(overlay)) game.Pop(layer);
   }
-  // One placeholder shows one activity at a time: another activity's goes.
-  if (const UIPlaceholder* placeholder = game.GetObject<UIPlaceholder>(); placeholder && placeholder->Activity() != opening)
-    game.Pop<UIPlaceholder>();
 }
 
 // --- lifetime ---

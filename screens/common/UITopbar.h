@@ -12,7 +12,6 @@
 
 #include "framework/Event.h"
 #include "framework/SLayer.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIShop.h"
 
 namespace ui {
@@ -91,8 +90,8 @@ class UITopbar : public Farlane::SLayer {
   void SetLobbyItemsShown(bool shown);
   void MoveForEpisode(float dx);
   void OpenShop(UIShop::kNOTIFY tab);
-  // Closes the shop, mail box, roulette and errand screens other than `opening`.
-  void CloseOtherOverlays(UIPlaceholder::kACTIVITY opening);
+  // Closes the shop, mail box, roulette and errand screens other than `opening` (a layer's class).
+  void CloseOtherOverlays(std::string_view opening);
   void StopListening();
 
   std::map<int, std::size_t> m_ItemDic;  // item code -> label

@@ -577,8 +577,7 @@ void UILobby::CheckMiniGameRubies() {
 void UILobby::CheckLoginCompensation() {
   // The check waits while the profile is open over the shop or the attendance board.
   GameManager& game = GameManager::Instance();
-  const bool shopOpen = game.FindByClassName("UIShop") || UIPlaceholder::IsOpen(UIPlaceholder::kACTIVITY::Shop);
-  if (game.FindByClassName("UIProfilePopup") && (shopOpen || game.HasKey<UIAttendance>())) return;
+  if (game.FindByClassName("UIProfilePopup") && (game.HasKey<UIShop>() || game.HasKey<UIAttendance>())) return;
   if (!UIAttendance::Push()) return;
   const UserData* user = DataManager::Instance().GetUserData();
   if (!user || user->LOGIN_DATA.LOGIN_COMPENSATION_DT != 1) return;
@@ -642,12 +641,6 @@ void UILobby::OnClickProfile() {
   LobbyLinks::Instance().ClickButton("profile");
   PlayEffect("PROFILE");
   GameManager::Instance().Push<UIProfilePopup>(UIProfilePopup::kPREFAB_PATH);
-}
-
-void UILobby::OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect) {
-  LobbyLinks::Instance().ClickButton(click);
-  if (!effect.empty()) PlayEffect(effect);
-  UIPlaceholder::Open(activity);
 }
 
 // --- Reminders and quitting ---

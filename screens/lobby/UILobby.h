@@ -17,7 +17,6 @@
 #include "host/Math.h"
 #include "host/Routine.h"
 #include "screens/lobby/LobbyState.h"
-#include "screens/placeholder/UIPlaceholder.h"
 
 namespace ui {
 class Label;
@@ -187,7 +186,6 @@ class UILobby : public Farlane::SLayer {
   void LogMenuEvent(std::string_view name);
   // A touch during the lobby's tutorial goes to the tutorial, not to the button.
   void TutorialTouch();
-  void OpenActivity(UIPlaceholder::kACTIVITY activity, std::string_view click, std::string_view effect);
   void UpdateRewardBadge();
   void UpdateExploreMark();
   void CancelReminders();

@@ -16,6 +16,7 @@
 #include "host/Driver.h"
 #include "host/Files.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "host/Resources.h"
 #include "host/World.h"
 #include "host/Settings.h"
@@ -28,6 +29,8 @@ namespace e2e {
 inline std::unique_ptr<host::Driver> SetUpHeadless(const std::filesystem::path& out,
                                                    const std::filesystem::path& extraResources = {}) {
   host::log::Init("warn");
+  // The same draws every run (where the clicker's prize appears), so the shots repeat.
+  host::SetRandomSeed(1);
   const char* env = std::getenv("GLIMMERHAVEN_SHARE");
   const std::filesystem::path share = env && *env ? env : GLIMMERHAVEN_TEST_SHARE;
   std::filesystem::create_directories(out);

@@ -1,6 +1,6 @@
 // The lobby headless, as a player sees it: for a new player, for a player in the middle of the
 // first chapter (favor with two characters, a critical choice made, a reward on the next
-// episode, a mail and a finished errand waiting), an activity's placeholder opened from it, and
+// episode, a mail and a finished errand waiting), the shop opened from it, and
 // the question before quitting. Usage: e2e_lobby_shots OUT_DIR. Exits non-zero when the lobby
 // cannot be made, a state is not what the document says, or a picture is blank.
 #include <cstdio>
@@ -30,7 +30,6 @@
 #include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIShop.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/ShotRun.h"
@@ -185,7 +184,7 @@ int main(int argc, char** argv) {
       run.Wait(0.2, true);
       // The shop asks for the day's attendance when it closes: today's reward waits. Nobody is
       // signed in here, so the day's update is not sent and the board can be closed.
-      run.Expect(!GameManager::Instance().HasKey<UIPlaceholder>(), "the back key closes the placeholder");
+      run.Expect(!GameManager::Instance().HasKey<UIShop>(), "the back key closes the shop");
       const UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
       run.Expect(attendance && attendance->sceneObject().activeSelf(), "closing the shop brings the day's attendance");
       run.Wait(1.0);

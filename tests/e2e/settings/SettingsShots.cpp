@@ -17,12 +17,13 @@
 #include "host/Driver.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/settings/UIConfig.h"
 #include "screens/settings/UILanguagePopUp.h"
+#include "screens/shop/UIShop.h"
 #include "story/StoryHooks.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/ShotRun.h"
@@ -58,7 +59,10 @@ void OpenLobby(Run& run, GameManager& game) {
   game.Push<UILobby>(Constants::kPREFAB_UI_LOBBY);
   game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateLobbyTopbar);
   run.Wait(0.5);
-  game.Pop<UIPlaceholder>();
+  // The lobby opens the shop on entry, and closing it the day's attendance: both go.
+  game.Pop<UIShop>();
+  run.Wait(0.1);
+  game.Pop<UIAttendance>();
   run.Wait(0.3);
   run.Expect(game.HasKey<UILobby>(), "the lobby");
 }

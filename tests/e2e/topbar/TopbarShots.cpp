@@ -18,10 +18,10 @@
 #include "host/Resources.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIShop.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/ShotRun.h"
@@ -62,7 +62,8 @@ void ShootLobby(Run& run, GameManager& game) {
   run.Shot("topbar_over_shop");
   // Closing the shop brings the day's attendance, which goes too.
   game.Pop<UIShop>();
-  game.Pop<UIPlaceholder>();
+  run.Wait(0.1);
+  game.Pop<UIAttendance>();
   run.Wait(0.3);
   run.Expect(bar->m_NewMail->activeInHierarchy(), "the waiting mail is marked");
   run.Expect(bar->m_Label[2]->text() == "1,500", "the gold count");
@@ -105,7 +106,6 @@ void ShootEpisode(Run& run, GameManager& game) {
   game.Show<UILobby>();
   game.Notify<UITopbar>(UITopbar::kNOTIFY::ShowMail);
   game.Pop<UIShop>();
-  game.Pop<UIPlaceholder>();
   run.Wait(0.3);
   run.Shot("topbar_back_in_lobby");
 }

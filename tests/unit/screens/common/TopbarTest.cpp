@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/mail/UIMail.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/settings/UIConfig.h"
 #include "screens/shop/UIShop.h"
 #include "ui/Animation.h"
@@ -32,15 +32,19 @@
 #include "vn/stage/UIEpisodeTopBar.h"
 
 namespace standin {
-// Stands in for the roulette screen: the top bar knows it only by its class name.
+// Stand in for the roulette, errand and mail screens: the top bar knows them only by their
+// class names.
 class UIRoulette : public Farlane::SLayer {};
 HOST_COMPONENT_NAMED(UIRoulette, "TopbarTestRoulette")
+class UIExplore : public Farlane::SLayer {};
+HOST_COMPONENT_NAMED(UIExplore, "TopbarTestExplore")
+class UIMail : public Farlane::SLayer {};
+HOST_COMPONENT_NAMED(UIMail, "TopbarTestMail")
 }  // namespace standin
 
 namespace {
 
 using namespace Farlane;
-using kACTIVITY = UIPlaceholder::kACTIVITY;
 
 // Hints 3, tickets 2, gold 1500, rubies 40; one mail read, none waiting.
 constexpr const char* kPLAYER = R"({
@@ -79,9 +83,10 @@ class Topbar : public stagetest::StageFixture {
   Topbar() {
     const std::filesystem::path share = std::getenv("GLIMMERHAVEN_SHARE");
     MountFolder(share / "generated");
-    PutResource("Prefabs/Test/UIRoulette.json",
-                std::string_view(R"({"name": "UIRoulette", "components": [{"type": "Panel", "m_Depth": 80},
-                                                                       {"type": "TopbarTestRoulette"}]})"));
+    for (const char* name : {"Roulette", "Explore", "Mail"})
+      PutResource(fmt::format("Prefabs/Test/UI{}.json", name),
+                  fmt::format(R"({{"name": "UI{0}", "components": [{{"type": "Panel", "m_Depth": 80}}, {{"type": "TopbarTest{0}"}}]}})",
+                              name));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
     if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
@@ -102,6 +107,14 @@ class Topbar : public stagetest::StageFixture {
     return bar;
   }
   void OpenRoulette() { GameManager::Instance().Push<standin::UIRoulette>("Prefabs/Test/UIRoulette"); }
+  // Opens the stand-in of one of the overlays the top bar closes ("UIRoulette", "UIExplore", "UIMail").
+  void OpenOverlay(std::string_view name) {
+    GameManager& game = GameManager::Instance();
+    if (name == "UIRoulette") OpenRoulette();
+    if (name == "UIExplore") game.Push<standin::UIExplore>("Prefabs/Test/UIExplore");
+    if (name == "UIMail") game.Push<standin::UIMail>("Prefabs/Test/UIMail");
+    ASSERT_NE(game.FindByClassName(name), nullptr) << name;
+  }
 
   std::vector<std::string> LabelTexts(const UITopbar& bar) const {
     std::vector<std::string> texts;
@@ -133,7 +146,6 @@ class Topbar : public stagetest::StageFixture {
     std::string s = TextManager::Instance().GetBundleText(text);
     return s.replace(s.find("{0}"), 3, std::to_string(gain));
   }
-  UIPlaceholder* Placeholder() const { return GameManager::Instance().GetObject<UIPlaceholder>(); }
   static std::size_t ReportedClicks() { return EventManager::Instance().QueuedCount(); }
 };
 
@@ -366,39 +378,36 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   GameManager& game = GameManager::Instance();
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
-  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Explore, kACTIVITY::Mail}) {
+  for (const std::string_view before : {"UIRoulette", "UIExplore", "UIMail"}) {
     for (const ShopCase& c : shopCases) {
-      SCOPED_TRACE(std::string(host::json::EnumName(c.tab)) + " tab over " + std::string(host::json::EnumName(before)));
+      SCOPED_TRACE(std::string(host::json::EnumName(c.tab)) + " tab over " + std::string(before));
       game.Pop<UIShop>();
-      game.Pop<UIPlaceholder>();
-      UIPlaceholder::Open(before);
+      OpenOverlay(before);
       const std::size_t clicks = ReportedClicks();
       (bar->*c.touch)();
       const UIShop* shop = game.GetObject<UIShop>();
       ASSERT_NE(shop, nullptr);
       EXPECT_EQ(shop->Tab(), c.tab);
-      EXPECT_EQ(Placeholder(), nullptr) << "the other overlay closed";
+      EXPECT_EQ(game.FindByClassName(before), nullptr) << "the other overlay closed";
       EXPECT_EQ(ReportedClicks() - clicks, 1u);
     }
   }
   game.Pop<UIShop>();
 
   // The settings are a screen of their own, opened once, in place of the other overlays.
-  for (const kACTIVITY before : {kACTIVITY::Roulette, kACTIVITY::Mail}) {
-    SCOPED_TRACE(host::json::EnumName(before));
-    game.Pop<UIPlaceholder>();
-    UIPlaceholder::Open(before);
+  for (const std::string_view before : {"UIRoulette", "UIMail"}) {
+    SCOPED_TRACE(before);
+    OpenOverlay(before);
     bar->OnClickConfig();
     const UIConfig* settings = game.GetObject<UIConfig>();
     EXPECT_NE(settings, nullptr);
-    EXPECT_EQ(Placeholder(), nullptr);
+    EXPECT_EQ(game.FindByClassName(before), nullptr);
     bar->OnClickConfig();
     EXPECT_EQ(game.GetObject<UIConfig>(), settings);
     game.Pop<UIConfig>();
   }
 
   // An open shop stays: only its package button changes its tab, and no click is recorded.
-  game.Pop<UIPlaceholder>();
   bar->OnClickShopGoldTab();
   const UIShop* shop = game.GetObject<UIShop>();
   ASSERT_NE(shop, nullptr);

@@ -37,7 +37,6 @@
 #include "screens/profile/UIProfilePopup.h"
 #include "screens/shop/UIShop.h"
 #include "host/Files.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/roulette/UIRoulette.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -166,14 +165,6 @@ class Lobby : public stagetest::StageFixture {
   static UILobbyDirection* Arrows() { return GameManager::Instance().GetObject<UILobbyDirection>(); }
   static float MoveX(const UILobby& lobby) { return lobby.m_MoveObject->transform().localPosition().x; }
   bool Shows(host::SceneObject* object) const { return object && object->activeInHierarchy(); }
-  UIPlaceholder::kACTIVITY ShownActivity() const {
-    UIPlaceholder* p = Placeholder();
-    return p ? p->Activity() : UIPlaceholder::kACTIVITY::Tutorial;
-  }
-  UIPlaceholder* Placeholder() const {
-    UIPlaceholder* p = GameManager::Instance().GetObject<UIPlaceholder>();
-    return p && p->CacheSceneObject().activeInHierarchy() ? p : nullptr;
-  }
   static bool ShopOpen() { return GameManager::Instance().HasKey<UIShop>(); }
   UIPopUp* OpenPopUp() const {
     for (UIPopUp* p : LiveComponents<UIPopUp>())
@@ -296,13 +287,11 @@ TEST_F(Lobby, TheRouletteAndExploreButtonsOpenTheirScreensWhichTheBackKeyCloses)
   GameManager& game = GameManager::Instance();
   lobby->OnClickRoulette();
   EXPECT_TRUE(game.HasKey<UIRoulette>());
-  EXPECT_EQ(Placeholder(), nullptr);
   EXPECT_EQ(recorder->clicks.back(), "roulette");
   PressBack();
   EXPECT_FALSE(game.HasKey<UIRoulette>());
   lobby->OnClickExplore();
   EXPECT_TRUE(game.HasKey<UIExplore>());
-  EXPECT_EQ(Placeholder(), nullptr);
   EXPECT_EQ(recorder->clicks.back(), "cookie");
   PressBack();
   EXPECT_FALSE(game.HasKey<UIExplore>());
@@ -317,7 +306,7 @@ TEST_F(Lobby, NoticesStayClosedInAReviewBuild) {
       fmt::format(R"({{"PLATFORM_DATA": {{"REVIEW_VERSION": {}}}}})", Constants::kVERSION_CODE)));
   ASSERT_TRUE(DataManager::Instance().IsReviewVersion());
   lobby->OnClickNotice();
-  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_FALSE(GameManager::Instance().HasKey<Farlane::UINotice>());
 }
 
 TEST_F(Lobby, APendingRewardIsClaimedOnReturnAndShownOnceTheServerAnswers) {
@@ -572,7 +561,6 @@ TEST_F(Lobby, TheAttendanceEntryShowsTheBoardAndTheNoticeEntryShowsNoBoardWithou
   UIAttendance* attendance = GameManager::Instance().GetObject<UIAttendance>();
   ASSERT_NE(attendance, nullptr);
   EXPECT_TRUE(attendance->sceneObject().activeSelf());
-  EXPECT_EQ(Placeholder(), nullptr);
   attendance->OnEscapeEvent();
   EXPECT_FALSE(attendance->sceneObject().activeSelf());
   lobby->OnClickAttendance();
@@ -581,7 +569,6 @@ TEST_F(Lobby, TheAttendanceEntryShowsTheBoardAndTheNoticeEntryShowsNoBoardWithou
   lobby->OnClickNotice();
   EXPECT_EQ(recorder->clicks.back(), "open_notice");
   EXPECT_FALSE(GameManager::Instance().HasKey<Farlane::UINotice>());
-  EXPECT_EQ(Placeholder(), nullptr);
 }
 
 TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
@@ -589,7 +576,7 @@ TEST_F(Lobby, WithoutAnAttendanceRewardClosingTheShopLeavesTheLobby) {
   Open(kMID_CHAPTER);
   ASSERT_TRUE(ShopOpen());
   GameManager::Instance().Pop<UIShop>();
-  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_EQ(OpenPopUp(), nullptr);
 }
 
 TEST_F(Lobby, WhileATutorialRunsTheEpisodeExploreAndRouletteButtonsAnswerTheTutorial) {
@@ -602,7 +589,8 @@ TEST_F(Lobby, WhileATutorialRunsTheEpisodeExploreAndRouletteButtonsAnswerTheTuto
   lobby->OnClickRoulette();
   EXPECT_EQ(recorder->tutorialTouches, 3);
   EXPECT_TRUE(recorder->played.empty());
-  EXPECT_EQ(Placeholder(), nullptr);
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIExplore>());
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIRoulette>());
   GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionTutorial);
   EXPECT_TRUE(lobby->m_BoxColliderDrag->activeSelf());
   lobby->OnClickEpisode();
@@ -786,7 +774,6 @@ TEST_F(Lobby, TheOfferwallsRubiesAreReportedOnlyWhenThereAreSome) {
 
   lobby->OnClickNotice();
   EXPECT_EQ(recorder->events.back(), "CLICK_NOTICE");
-  EXPECT_EQ(Placeholder(), nullptr);
 }
 
 TEST_F(Lobby, TheNoticeMarksShowWhileAValidNoticeHasNotBeenSeen) {

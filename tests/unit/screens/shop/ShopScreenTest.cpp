@@ -25,7 +25,6 @@
 #include "platform/PlatformSettings.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIEventSlot.h"
 #include "screens/shop/UIFreeCharge.h"
 #include "screens/shop/UIShop.h"

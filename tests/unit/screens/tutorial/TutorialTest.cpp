@@ -21,7 +21,6 @@
 #include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/placeholder/UIPlaceholder.h"
 #include "screens/shop/UIShop.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/TutorialRules.h"
