@@ -5,9 +5,12 @@
 
 #include "data/DataManager.h"
 #include "data/Enumerations.h"
+#include "framework/GameManager.h"
 #include "framework/PoolManager.h"
+#include "framework/SoundManager.h"
 #include "framework/UtilManager.h"
 #include "host/ComponentRegistry.h"
+#include "screens/common/UISelectItemPopUp.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -42,7 +45,20 @@ void UIItemSlot::UpdateUI(int itemCode, int qty) {
   Show();
 }
 
-void UIItemSlot::OnClickItem() {}
+void UIItemSlot::OnClickItem() {
+  Farlane::GameManager& game = Farlane::GameManager::Instance();
+  UISelectItemPopUp* choice = game.GetObject<UISelectItemPopUp>();
+  // A slot in a reward list (the mail, the errand, the roulette) has nothing to pick.
+  if (!choice || !choice->Shows(*this)) return;
+  if (!m_IsActive && !choice->IsSelect()) {
+    UISelectItemPopUp::Toast(kNO_MORE_PICKS_TOAST);
+    return;
+  }
+  m_IsActive = !m_IsActive;
+  if (m_ObjectActive) m_ObjectActive->SetActive(m_IsActive);
+  Farlane::SoundManager::Instance().PlayEffect("Sound", "CHOICE_b", 1.f);
+  game.Notify<UISelectItemPopUp>(UISelectItemPopUp::kNOTIFY::Refresh);
+}
 
 void UIItemSlot::DisposeObject() {
   m_IsActive = false;

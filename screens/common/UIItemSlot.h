@@ -13,13 +13,17 @@ class Sprite;
 class UIItemSlot : public Farlane::SObject {
  public:
   static constexpr std::string_view kPREFAB_PATH = "Prefabs/UI/Item/UIItemSlot";
+  // The toast when a box already has all its picks.
+  static constexpr int kNO_MORE_PICKS_TOAST = 21008;
 
   void UpdateUI(int itemCode, int qty);
-  // Selection belongs to the choice-box pop-up; without one open a touch does nothing.
+  // In the choice-box pop-up a touch picks the item, or unpicks it; a pick beyond the box's
+  // count is refused with a toast. Anywhere else a touch does nothing.
   void OnClickItem();
   void DisposeObject() override;
   using SObject::Show;
 
+  // Picked in the choice-box pop-up; cleared when the slot goes back to its pool.
   bool IsActive() const { return m_IsActive; }
   int ItemCode() const { return m_ItemCode; }
   int QTY() const { return m_QTY; }

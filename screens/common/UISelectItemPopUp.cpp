@@ -15,24 +15,20 @@
 #include "screens/mail/MailRules.h"
 #include "ui/Grid.h"
 #include "ui/Label.h"
-#include "ui/TouchArea.h"
 
 namespace {
 
 constexpr int kCOUNT_TEXT = 12308;
-constexpr int kNO_MORE_PICKS_TOAST = 21008;
 constexpr int kTOO_FEW_PICKS_TOAST = 21009;
 
-void Toast(int serverText) {
+}  // namespace
+
+void UISelectItemPopUp::Toast(int serverText) {
   if (Farlane::UIToast* toast = Farlane::PoolManager::Instance().Pop<Farlane::UIToast>())
     toast->Show(serverText, 0, false);
   else
     host::log::Error("choice box: no toast to show server text {} (the toast pool is missing)", serverText);
 }
-
-ui::TouchArea* TouchOf(UIItemSlot& slot) { return slot.sceneObject().GetComponent<ui::TouchArea>(); }
-
-}  // namespace
 
 bool UISelectItemPopUp::Open(std::vector<ItemData> boxes, OnChosen onChosen) {
   if (boxes.empty()) return false;
@@ -97,32 +93,18 @@ void UISelectItemPopUp::ShowFirstBox() {
       break;
     }
     slot->UpdateUI(reward.ITEM_CODE, reward.QTY);
-    if (slot->m_ObjectActive) slot->m_ObjectActive->SetActive(false);
-    // The pop-up takes its slots' touches itself, so that picking works wherever the slot is used.
-    if (ui::TouchArea* touch = TouchOf(*slot)) touch->onClick = [this, slot] { OnClickSlot(*slot); };
     m_ItemList.push_back(slot);
-    m_Selected.push_back(false);
   }
   if (m_Grid) m_Grid->Reposition();
   RefreshCount();
 }
 
 int UISelectItemPopUp::SelectedCount() const {
-  return static_cast<int>(std::count(m_Selected.begin(), m_Selected.end(), true));
+  return static_cast<int>(std::count_if(m_ItemList.begin(), m_ItemList.end(), [](const UIItemSlot* slot) { return slot->IsActive(); }));
 }
 
-void UISelectItemPopUp::OnClickSlot(UIItemSlot& slot) {
-  const auto at = std::find(m_ItemList.begin(), m_ItemList.end(), &slot);
-  if (at == m_ItemList.end()) return;
-  const std::size_t i = static_cast<std::size_t>(at - m_ItemList.begin());
-  if (!m_Selected[i] && !IsSelect()) {
-    Toast(kNO_MORE_PICKS_TOAST);
-    return;
-  }
-  m_Selected[i] = !m_Selected[i];
-  if (slot.m_ObjectActive) slot.m_ObjectActive->SetActive(m_Selected[i]);
-  Farlane::SoundManager::Instance().PlayEffect("Sound", "CHOICE_b", 1.f);
-  Farlane::GameManager::Instance().Notify<UISelectItemPopUp>(kNOTIFY::Refresh);
+bool UISelectItemPopUp::Shows(const UIItemSlot& slot) const {
+  return std::find(m_ItemList.begin(), m_ItemList.end(), &slot) != m_ItemList.end();
 }
 
 void UISelectItemPopUp::RefreshCount() {
@@ -138,8 +120,8 @@ void UISelectItemPopUp::OnClickReceive() {
     return;
   }
   Farlane::SoundManager::Instance().PlayEffect("Sound", "CHOICE_a", 1.f);
-  for (std::size_t i = 0; i < m_ItemList.size(); ++i)
-    if (m_Selected[i]) m_SaveItem.push_back(ItemData{m_ItemList[i]->ItemCode(), m_ItemList[i]->QTY()});
+  for (const UIItemSlot* slot : m_ItemList)
+    if (slot->IsActive()) m_SaveItem.push_back(ItemData{slot->ItemCode(), slot->QTY()});
   const int box = m_SelectItem.front().ITEM_CODE;
   m_SelectItem.erase(m_SelectItem.begin());
   if (std::none_of(m_DeleteItem.begin(), m_DeleteItem.end(), [box](const ItemData& d) { return d.ITEM_CODE == box; }))
@@ -148,13 +130,9 @@ void UISelectItemPopUp::OnClickReceive() {
 }
 
 void UISelectItemPopUp::ReturnSlots() {
-  for (UIItemSlot* slot : m_ItemList) {
-    if (ui::TouchArea* touch = TouchOf(*slot)) touch->onClick = nullptr;
-    if (slot->m_ObjectActive) slot->m_ObjectActive->SetActive(false);
-    slot->DisposeObject();
-  }
+  // A slot's disposal clears its pick.
+  for (UIItemSlot* slot : m_ItemList) slot->DisposeObject();
   m_ItemList.clear();
-  m_Selected.clear();
 }
 
 void UISelectItemPopUp::OnEscapeEvent() {

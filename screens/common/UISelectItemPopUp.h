@@ -36,14 +36,15 @@ class UISelectItemPopUp : public Farlane::SLayer {
   void DisposeObject() override;
 
   void UpdateUI(std::vector<ItemData> selectItem);
-  // A touch on one of the shown items: it is picked, or unpicked when it was; a pick beyond the
-  // box's count is refused with a toast.
-  void OnClickSlot(UIItemSlot& slot);
+  // The slot is one of this box's items (its touch picks it; see UIItemSlot::OnClickItem).
+  bool Shows(const UIItemSlot& slot) const;
   // More picks are still allowed in this box.
   bool IsSelect() const { return SelectedCount() < m_SelectCount; }
   void OnClickReceive();
 
   int SelectedCount() const;
+  // Shows a server text as a toast (a refused pick, too few picks).
+  static void Toast(int serverText);
   const std::vector<UIItemSlot*>& ItemSlots() const { return m_ItemList; }
   const SelectItemData& Box() const { return m_SelectItemData; }
 
@@ -62,7 +63,6 @@ class UISelectItemPopUp : public Farlane::SLayer {
   void ReturnSlots();
 
   std::vector<UIItemSlot*> m_ItemList;
-  std::vector<bool> m_Selected;  // by slot
   std::vector<ItemData> m_SelectItem;
   std::vector<ItemData> m_DeleteItem;
   std::vector<ItemData> m_SaveItem;

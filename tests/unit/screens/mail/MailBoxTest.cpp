@@ -17,6 +17,7 @@
 #include "screens/mail/UIMailPopup.h"
 #include "screens/mail/UIMailSlot.h"
 #include "ui/Label.h"
+#include "ui/TouchArea.h"
 #include "unit/screens/mail/MailFixture.h"
 
 namespace {
@@ -45,6 +46,13 @@ std::string Player(std::initializer_list<std::string> mails) {
   std::string joined;
   for (const std::string& m : mails) joined += (joined.empty() ? "" : ",") + m;
   return R"({"ITEM_DATA": {"305": 10, "304": 1}, "MAIL": {)" + joined + "}}";
+}
+
+// A touch on an item slot as the player makes it: through the touch target its template binds.
+void Touch(UIItemSlot& slot) {
+  ui::TouchArea* touch = slot.sceneObject().GetComponent<ui::TouchArea>();
+  ASSERT_NE(touch, nullptr);
+  EXPECT_TRUE(touch->Click());
 }
 
 class MailBox : public mailtest::MailFixture {
@@ -144,27 +152,39 @@ TEST_F(MailBox, ChoiceBoxesAreOpenedOneAfterTheOtherBeforeTheTakeAndReplacedByWh
   // The first box of kind 802 allows two picks: a third is refused, too few cannot be taken.
   ASSERT_EQ(choice->Box().INDEX, 802);
   ASSERT_EQ(choice->ItemSlots().size(), 3u);
-  choice->OnClickSlot(*choice->ItemSlots()[0]);
+  // A slot of a reward list elsewhere is not one of the box's: touching it picks nothing.
+  UIItemSlot* elsewhere = Farlane::PoolManager::Instance().Pop<UIItemSlot>();
+  ASSERT_NE(elsewhere, nullptr);
+  elsewhere->UpdateUI(305, 50);
+  Touch(*elsewhere);
+  EXPECT_FALSE(elsewhere->IsActive());
+  EXPECT_EQ(choice->SelectedCount(), 0);
+  elsewhere->DisposeObject();
+  Touch(*choice->ItemSlots()[0]);
   choice->OnClickReceive();
   Frames(1);
   EXPECT_EQ(Toasts().back(), BundleText(21009));
-  choice->OnClickSlot(*choice->ItemSlots()[1]);
-  choice->OnClickSlot(*choice->ItemSlots()[2]);
+  Touch(*choice->ItemSlots()[1]);
+  Touch(*choice->ItemSlots()[2]);
   Frames(1);
   EXPECT_EQ(Toasts().back(), BundleText(21008));
   EXPECT_EQ(choice->SelectedCount(), 2);
   EXPECT_EQ(choice->m_LabelSelectCount->text(), "Picked 2/2");
   // Unpicking frees a pick.
-  choice->OnClickSlot(*choice->ItemSlots()[1]);
-  choice->OnClickSlot(*choice->ItemSlots()[2]);
+  Touch(*choice->ItemSlots()[1]);
+  Touch(*choice->ItemSlots()[2]);
   choice->OnClickReceive();  // 302 x3 and 305 x100
-  // The second box of the same kind, then the 801 box.
+  // The second box of the same kind, then the 801 box; the slots come back from the pool unpicked.
   ASSERT_EQ(choice->Box().INDEX, 802);
-  choice->OnClickSlot(*choice->ItemSlots()[0]);
-  choice->OnClickSlot(*choice->ItemSlots()[1]);
+  for (const UIItemSlot* slot : choice->ItemSlots()) {
+    EXPECT_FALSE(slot->IsActive());
+    EXPECT_FALSE(slot->m_ObjectActive->activeSelf());
+  }
+  Touch(*choice->ItemSlots()[0]);
+  Touch(*choice->ItemSlots()[1]);
   choice->OnClickReceive();  // 302 x3 and 304 x10
   ASSERT_EQ(choice->Box().INDEX, 801);
-  choice->OnClickSlot(*choice->ItemSlots()[1]);
+  Touch(*choice->ItemSlots()[1]);
   choice->OnClickReceive();  // 304 x10
   Frames();
   EXPECT_EQ(game().GetObject<UISelectItemPopUp>(), nullptr);
