@@ -12,7 +12,6 @@
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/settings/ReviewPopUp.h"
 #include "screens/settings/UISharing.h"
 #include "screens/profile/UIProfilePopup.h"
 #include "screens/title/UITitle.h"
@@ -48,7 +47,15 @@ Farlane::StoryScreens GameStoryScreens() {
     game.Notify<UIGameProgrssBar>(UIGameProgrssBar::kNOTIFY::UpdateUI);
     game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
   };
-  screens.showReviewPopUp = ReviewPopUp::Show;
+  screens.showReviewPopUp = [] {
+    UICharPopUp* popUp = Farlane::PoolManager::Instance().Pop<UICharPopUp>();
+    if (!popUp) {
+      host::log::Error("review request: no character pop-up to ask with");
+      return;
+    }
+    popUp->ReviewSetting();
+    popUp->Show();
+  };
   screens.shareIllustration = [](const std::string& pictureName, int illustIndex) {
     UISharing::Open(pictureName, illustIndex);
   };

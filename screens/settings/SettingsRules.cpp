@@ -1,7 +1,6 @@
 #include "screens/settings/SettingsRules.h"
 
 #include <algorithm>
-#include <boost/algorithm/string/predicate.hpp>
 
 namespace SettingsRules {
 
@@ -24,13 +23,6 @@ int BundleVersionOf(const ServerData* serverData, int versionCode) {
   for (const VERSION_DATA& row : serverData->PLATFORM_DATA.VERSION)
     if (row.VERSION_CODE == versionCode) return row.BUNDLE_VERSION;
   return 0;
-}
-
-bool IsWebAddress(std::string_view url) {
-  const auto rest = [&](std::string_view scheme) {
-    return boost::algorithm::istarts_with(url, scheme) && url.size() > scheme.size();
-  };
-  return rest("https://") || rest("http://");
 }
 
 }  // namespace SettingsRules

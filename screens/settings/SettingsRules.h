@@ -29,7 +29,4 @@ std::optional<std::string> PushTokenReport(bool push, std::string_view serverTok
 // data has no row for it (or there is no server data).
 int BundleVersionOf(const ServerData* serverData, int versionCode);
 
-// The store page may be opened only over https or http.
-bool IsWebAddress(std::string_view url);
-
 }  // namespace SettingsRules

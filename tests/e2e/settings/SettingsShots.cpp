@@ -4,6 +4,7 @@
 // deletion question. Usage: e2e_settings_shots OUT_DIR. Exits non-zero when a layer cannot be
 // made, a state is not what the step says, or a picture is blank.
 #include <cstdio>
+#include <fmt/format.h>
 #include <filesystem>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
 #include "host/Driver.h"
+#include "host/json/Enum.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
 #include "screens/attendance/UIAttendance.h"
+#include "screens/character/UICharPopUp.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UITopbar.h"
 #include "screens/lobby/UILobby.h"
@@ -71,8 +74,26 @@ void ShootReview(Run& run) {
   // As the end of the third chapter asks for a review.
   InstalledStoryScreens().showReviewPopUp();
   run.Wait(0.5);
-  run.Expect(PopUpText() == TextManager::Instance().GetBundleText(10019), "the review request");
+  // One of the characters asks, in their own words.
+  const SLayer* shown = GameManager::Instance().OldestPopup();
+  const UICharPopUp* ask = shown ? shown->sceneObject().GetComponent<UICharPopUp>() : nullptr;
+  const std::string asked = ask && ask->m_LabelCharacterText ? ask->m_LabelCharacterText->text() : std::string();
+  bool oneOfTheirs = false;
+  for (int text = 10019; text <= 10022; ++text) oneOfTheirs |= asked == TextManager::Instance().GetBundleText(text);
+  run.Expect(oneOfTheirs, "the review request");
   run.Shot("settings_review_request");
+  // Each character's wording fits the pop-up's text box in every language.
+  if (ask && ask->m_LabelCharacterText) {
+    ui::Label& label = *ask->m_LabelCharacterText;
+    for (const SystemLanguage language :
+         {SystemLanguage::Korean, SystemLanguage::English, SystemLanguage::Spanish, SystemLanguage::Russian})
+      for (int text = 10019; text <= 10022; ++text) {
+        label.SetText(TextManager::Instance().GetLanguageText(language, text, false).value_or(""));
+        run.Expect(!label.text().empty() && label.TextHeight() <= label.m_Height,
+                   fmt::format("the review request {} in {} fits its box", text, host::json::EnumName(language)));
+      }
+    label.SetText(asked);
+  }
   if (SLayer* popUp = GameManager::Instance().OldestPopup()) popUp->OnEscapeEvent();
   run.Wait(0.3);
 }
@@ -128,6 +149,7 @@ int main(int argc, char** argv) {
     GameManager& game = GameManager::Instance();
     PoolManager& pools = PoolManager::Instance();
     pools.Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
+    pools.Create<UICharPopUp>(Constants::kPREFAB_UI_CHAR_POPUP, 1);
     pools.Create<UIAssetDirection>(Constants::kPREFAB_UI_ASSET_DIRECTION, 1);
     Run run{*driver, world, argv[1]};
     OpenLobby(run, game);

@@ -17,6 +17,7 @@
 #include "framework/PoolManager.h"
 #include "framework/PreferenceManager.h"
 #include "framework/UIToast.h"
+#include "screens/character/UICharPopUp.h"
 #include "screens/common/StoryScreenLinks.h"
 #include "screens/settings/SettingsRules.h"
 #include "screens/settings/UIConfig.h"
@@ -71,14 +72,6 @@ TEST(SettingsRules, TheLanguageToggleAndTheMailsContentVersion) {
   EXPECT_EQ(SettingsRules::BundleVersionOf(nullptr, 83), 0);
 }
 
-TEST(SettingsRules, OnlyWebAddressesAreOpened) {
-  const std::pair<const char*, bool> cases[] = {
-      {"https://store.example/app", true}, {"HTTP://store.example", true}, {"https://", false},
-      {"", false}, {"intent://store.example", false}, {"javascript:alert(1)", false}, {"file:///etc/passwd", false},
-  };
-  for (const auto& [url, web] : cases) EXPECT_EQ(SettingsRules::IsWebAddress(url), web) << url;
-}
-
 // --- the screens ---
 
 class Settings : public nettest::NetFixture {
@@ -86,6 +79,7 @@ class Settings : public nettest::NetFixture {
   Settings() {
     MountFolder(std::filesystem::path(std::getenv("GLIMMERHAVEN_SHARE")) / "generated");
     PoolManager::Instance().Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
+    PoolManager::Instance().Create<UICharPopUp>(Constants::kPREFAB_UI_CHAR_POPUP, 1);
     data().Initialization();
     SignInGuest();
     SignIn(kPLAYER);
@@ -276,11 +270,16 @@ TEST_F(Settings, TheReviewRequestOfTheGamesCompositionRecordsTheAnswer) {
   ASSERT_TRUE(screens.showReviewPopUp);
   screens.showReviewPopUp();
   RunFrames(1);
-  const std::vector<std::string> texts = OpenPopUpTexts();
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], Server(10019)) << "the four wordings are the same in the shipped table";
+  // One of the characters asks, in their own words.
+  UICharPopUp* ask = nullptr;
+  for (UICharPopUp* p : LiveComponents<UICharPopUp>())
+    if (p->CacheSceneObject().activeSelf()) ask = p;
+  ASSERT_NE(ask, nullptr);
+  const std::string asked = ask->m_LabelCharacterText->text();
+  EXPECT_TRUE(asked == Server(10019) || asked == Server(10020) || asked == Server(10021) || asked == Server(10022)) << asked;
+  EXPECT_EQ(ask->m_LabelUpButton->text(), Server(10023));
   transport().sent.clear();
-  ASSERT_TRUE(TouchPopUpButton(1));
+  ask->OnClickUp();
   RunFrames(4);
   ASSERT_EQ(UpdatesSent(), 1u);
   EXPECT_NE(transport().sent.back().body.find(R"(\"REVIEW_COUNT\":1)"), std::string::npos) << transport().sent.back().body;
