@@ -62,6 +62,8 @@ void UIIllustPopup::BeginFade() {
 }
 
 void UIIllustPopup::OnUpdate(float dt) {
+  // A share made over the viewer has taken the reward: its marker goes.
+  if (m_Reward && m_Reward->activeSelf() && DataManager::Instance().IsSharedIllust(IllustIndex())) m_Reward->SetActive(false);
   if (m_RemainTime <= 0) return;
   m_RemainTime -= dt;
   if (m_TextureBlack) m_TextureBlack->SetAlpha(std::min(1.f, 1.f - std::max(m_RemainTime, 0.f) / kFADE_OUT_DELAY));
@@ -84,7 +86,9 @@ void UIIllustPopup::EndFade() {
 }
 
 void UIIllustPopup::OnClickSharing() {
-  if (ShareIllustration) return ShareIllustration(m_TextureName, IllustIndex());
+  // The sharing layer names its picture by the texture's own name, without the folder.
+  const std::string_view name = std::string_view(m_TextureName).substr(m_TextureName.rfind('/') + 1);
+  if (ShareIllustration) return ShareIllustration(name, IllustIndex());
   if (Farlane::UIToast* toast = Farlane::PoolManager::Instance().Pop<Farlane::UIToast>())
     toast->Show(kTEXT_SHARING_SOON, 0, true);
 }

@@ -3,9 +3,10 @@
 # for a player in the middle of the season who has cleared Proy's ending and holds some puzzle
 # pieces: the pop-up opens on Proy's card; Gon's card follows a touch; Gon's memory answers that
 # his ending comes first; the puzzle page trades duplicates at the threshold and keeps the reward
-# of an incomplete puzzle; the illustration strip shows Proy's illustrations; Proy's memory is
-# bought with one touch and plays, with no attendance board over it. The server's document then holds
-# the purchase and the trade. Screenshots land in GLIMMERHAVEN_SHOTS.
+# of an incomplete puzzle; the illustration strip shows Proy's illustrations, and the one she owns,
+# shared for the first time, brings the first-share rubies (a second share brings none); Proy's
+# memory is bought with one touch and plays, with no attendance board over it. The server's document
+# then holds the purchase, the trade and the share. Screenshots land in GLIMMERHAVEN_SHOTS.
 source "$(dirname "$0")/lib.sh"
 server=${GLIMMERHAVEN_SERVER:?}
 cdn=${GLIMMERHAVEN_CDN:?}
@@ -29,16 +30,16 @@ user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_up.log" | head
 [[ -n $user ]] || fail "nobody signed up"
 
 # The player as the season left them: past the fourth chapter, Proy's ending cleared, every
-# tutorial done, 100 rubies, and pieces 401 ×4, 402 ×2 and 403 ×1 (four duplicates; a trade takes
-# three). The server is stopped while its store is edited.
+# tutorial done, 100 rubies, Proy's first illustration, and pieces 401 ×4, 402 ×2 and 403 ×1 (four
+# duplicates; a trade takes three). The server is stopped while its store is edited.
 kill "$server_pid" && wait "$server_pid" || true
 sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
   '\$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina', '\$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1006,
   '\$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 7, '\$.PLAYER_EPISODE_DATA.CLEAR_ENDINGS', json('[3002]'),
-  '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]'),
+  '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]'), '\$.ILLUST_DATA', json('{\"2\": {\"01\": \"Illust/80201\"}}'),
   '\$.ITEM_DATA.304', 100, '\$.ITEM_DATA.401', 4, '\$.ITEM_DATA.402', 2, '\$.ITEM_DATA.403', 1) WHERE uid = '$user'"
 start_server_again() {
-  "$server" --listen 127.0.0.1:0 --db "sqlite:$store" --content "$cdn" --data-dir "$work/server" \
+  "$server" --listen 127.0.0.1:0 --db "sqlite:$store" --content "$cdn" --data-dir "$work/server" --test-identity-provider \
     --log-level warn >"$work/server/out2" 2>>"$work/server/log" &
   server_pid=$!
   address=
@@ -50,7 +51,14 @@ start_server_again() {
   fail "the server did not start again"
 }
 start_server_again
-
+# The player signs in to the social network when the first post asks; the sharing plug-in of this
+# device posts what it is given.
+cat >"$work/game/platform_settings.json" <<'JSON'
+{"social": {"test_accounts": [{"subject": "tester-2", "name": "Mina Tester", "email": "mina@example.test"}],
+            "scripted": ["account:tester-2"]},
+ "native": {"installed_packages": [], "permission_answers": {},
+            "fake_plugins": ["activity", "com.quillbird.sharefacebook.Sharing"], "share_answer": "Success"}}
+JSON
 play profile <<'SCRIPT'
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
@@ -76,6 +84,28 @@ until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
 expect-text UIProfilePopup/Window/m_ObjectCharProfile/Name Proy
 wait 0.5
 shot profile-01-proy
+# Proy's own illustration, shared to Facebook: the first share of it brings the rubies.
+tap UIIllustSlot#1
+until UIIllustPopup/OnClickSharing visible 5
+wait 0.5
+shot profile-07-illustration
+tap UIIllustPopup/OnClickSharing
+until UISharing/m_Texture visible 5
+tap UISharing/OnClickFacebook
+until UISharing/m_Texture hidden 30
+until UILoading/Block hidden 20
+wait 0.5
+shot profile-08-shared
+wait 3
+# Again: the post goes, no rubies come.
+tap UIIllustPopup/OnClickSharing
+until UISharing/m_Texture visible 5
+tap UISharing/OnClickFacebook
+until UISharing/m_Texture hidden 30
+until UILoading/Block hidden 20
+wait 0.5
+key back
+until UIIllustPopup/OnClickSharing hidden 5
 tap UIProfileBottom/Strip/Grid/03
 wait 0.3
 expect-text UIProfilePopup/Window/m_ObjectCharProfile/Name Gon
@@ -121,8 +151,13 @@ grep -q '"PURCHASE_EPIOSDE":{"0":4201}' <<<"$document" || fail "the memory's pur
 grep -q '"PUZZLE_REWARD_COUNT":1' <<<"$document" || fail "the trade is not stored: $document"
 grep -q '"USED":"MEMORY_EPISODE","304":{"QTY":-30' <<<"$document" || fail "the memory did not cost its 30 rubies: $document"
 
+grep -q '"SHARED_FACEBOOK":{"[0-9]*":[0-9]*}' <<<"$document" || fail "the share is not stored once: $document"
+[[ $(grep -c "sharing: illustration .* to Facebook: posted" "$work/profile.log") -eq 2 ]] || fail "the two posts did not go"
+# The ledger: one share of 5 rubies, however often the illustration was posted.
+shares=$(sqlite3 "$store" "SELECT group_concat(qty) FROM item_ledger WHERE uid = '$user' AND reason = 'SNS_SHARE' AND item_code = 304")
+[[ $shares == 5 ]] || fail "the shares brought '$shares' rubies, not 5 once"
 for shot in profile-01-proy profile-02-gon-ending-first profile-03-puzzle profile-04-traded \
-            profile-05-proy-memory-for-sale profile-06-memory-plays; do
+            profile-05-proy-memory-for-sale profile-06-memory-plays profile-07-illustration profile-08-shared; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
 expect_no_refusals

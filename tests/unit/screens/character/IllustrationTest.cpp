@@ -162,9 +162,28 @@ TEST_F(Illustrations, TheShareRewardShowsOnlyForAnIllustrationNeverSharedFromASl
   };
   viewer->OnClickSharing();
   UIIllustPopup::ShareIllustration = nullptr;
-  EXPECT_EQ(sharedName, "Illust/10101");
+  EXPECT_EQ(sharedName, "10101") << "the sharing layer finds its picture by the texture's own name";
   EXPECT_EQ(sharedIndex, 10101);
   shared->DisposeObject();
+}
+
+TEST_F(Illustrations, AFirstShareMadeOverTheViewerTakesItsRewardMarkerAway) {
+  UIIllustSlot* slot = Slot(kILLUST::Deviance);
+  ASSERT_NE(slot, nullptr);
+  UIIllustPopup* viewer = OpenViewer(*slot);
+  ASSERT_NE(viewer, nullptr);
+  RunFrames(200);
+  ASSERT_TRUE(Shows(viewer->m_Reward));
+  std::string sharedName;
+  UIIllustPopup::ShareIllustration = [&](std::string_view name, int) { sharedName = name; };
+  viewer->OnClickSharing();
+  UIIllustPopup::ShareIllustration = nullptr;
+  EXPECT_EQ(sharedName, "80202");
+  // The server's answer to the share records it.
+  ASSERT_TRUE(DataManager::Instance().UpdateUserData(R"({"SHARED_FACEBOOK": {"1": 80202}})"));
+  RunFrames(1);
+  EXPECT_FALSE(Shows(viewer->m_Reward)) << "the reward was taken";
+  slot->DisposeObject();
 }
 
 }  // namespace
