@@ -6,6 +6,7 @@
 
 #include <boost/algorithm/string/replace.hpp>
 
+#include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/PoolManager.h"
 #include "framework/PreferenceManager.h"
@@ -43,8 +44,6 @@ using Farlane::SoundManager;
 using Farlane::TextManager;
 
 constexpr int kQUIT_QUESTION = 70020;  // local
-constexpr int kTEXT_OK = 10000;        // server
-constexpr int kTEXT_CANCEL = 10001;    // server
 constexpr int kCHAPTER_TEXT = 71200;   // local: "Chapter {0}"
 constexpr int kGREETING_TEXT = 71202;  // local: "Welcome home, {0}"
 constexpr int kPROLOGUE_TEXT = 71204;  // local: "Prologue"
@@ -680,8 +679,8 @@ void UILobby::OnEscapeEvent() {
     return;
   }
   popUp->MainLocalText(kQUIT_QUESTION);
-  popUp->LeftButtonBundleSetting(kTEXT_CANCEL, 0);
-  popUp->RightButtonBundleSetting(kTEXT_OK, 1, [] {
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [] {
     if (UILobby* lobby = GameManager::Instance().GetObject<UILobby>()) lobby->ScheduleReminders();
     LobbyLinks& links = LobbyLinks::Instance();
     links.SavePlayTime(false);

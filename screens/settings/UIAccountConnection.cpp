@@ -1,5 +1,6 @@
 #include "screens/settings/UIAccountConnection.h"
 
+#include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/UIPopUp.h"
@@ -16,7 +17,6 @@
 using namespace Farlane;
 
 namespace {
-constexpr int kTEXT_CONFIRM = 10000;
 }
 
 void UIAccountConnection::Initialization() {
@@ -69,7 +69,7 @@ host::Routine UIAccountConnection::Link(kLOGIN_TYPE type) {
   }
   const bool success = m_IsSuccess;
   popUp->MainBundleText(success ? kTEXT_LINK_SUCCESS : kTEXT_LINK_FAILURE);
-  popUp->ButtonBundleSetting(kTEXT_CONFIRM, 1, [success] {
+  popUp->ButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [success] {
     GameManager& stack = GameManager::Instance();
     if (success) stack.Notify<UIConfig>(UIConfig::kNOTIFY::CheckLinkAccount);
     stack.Pop<UIAccountConnection>();

@@ -46,8 +46,6 @@ constexpr int kTEXT_SUPPORT_SUBJECT = 70007;       // local
 constexpr int kTEXT_SUPPORT_BODY_FIRST = 70046;    // local, four lines
 constexpr int kTEXT_SUPPORT_BODY_LAST = 70049;
 constexpr int kTEXT_RESET_QUESTION = 46001;
-constexpr int kTEXT_CONFIRM = 10000;
-constexpr int kTEXT_CANCEL = 10001;
 
 // The clicker's screen is another folder's: it is reached by its class name, and told by the
 // names of its notifications.
@@ -336,8 +334,8 @@ host::Routine UIConfig::ResetStory() {
   if (UIPopUp* popUp = UIPopUp::Take("settings: story reset")) {
     auto reply = confirmed.Callback();
     popUp->MainBundleText(kTEXT_RESET_QUESTION);
-    popUp->LeftButtonBundleSetting(kTEXT_CANCEL, 0, [reply] { reply(false); });
-    popUp->RightButtonBundleSetting(kTEXT_CONFIRM, 1, [reply] { reply(true); });
+    popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0, [reply] { reply(false); });
+    popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [reply] { reply(true); });
     popUp->EscapeEventSetting([reply] { reply(false); });
     popUp->Show();
   } else {

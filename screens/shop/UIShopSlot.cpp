@@ -3,6 +3,7 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <string>
 
+#include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
@@ -29,8 +30,6 @@ constexpr int kPURCHASE_COUNT_TEXT = 369;  // server: "{0}" bought of "{1}"
 constexpr int kPURCHASE_QUESTION = 372;    // server: "{0}" = the row's name
 constexpr int kTWITTER_REWARD_TEXT = 375;
 constexpr int kFACEBOOK_REWARD_TEXT = 376;
-constexpr int kTEXT_OK = 10000;
-constexpr int kTEXT_CANCEL = 10001;
 
 // The addresses of the game's two follow pages, from the platform settings' "shop" section.
 struct FollowPages {
@@ -130,9 +129,9 @@ void UIShopSlot::Buy() {
   if (!popUp) return;
   const TextManager& texts = TextManager::Instance();
   popUp->MainStringText(WithArgument(texts.GetBundleText(kPURCHASE_QUESTION), "{0}", texts.GetBundleText(m_Data.INDEX)));
-  popUp->LeftButtonBundleSetting(kTEXT_CANCEL, 0);
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, 0);
   // The row is copied: the slot may be back in its pool when the player answers.
-  popUp->RightButtonBundleSetting(kTEXT_OK, 1, [row = m_Data] {
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [row = m_Data] {
     NetworkManager::Instance().ReqPurchase(row);
     Farlane::GameManager::Instance().Notify<UIShop>(UIShop::kNOTIFY::Refresh);
   });

@@ -58,8 +58,6 @@ constexpr int kTEXT_SUPPORT_BODY = 70046;
 constexpr int kTEXT_SUPPORT_USER = 70047;
 constexpr int kTEXT_SUPPORT_LOGIN = 70048;
 constexpr int kTEXT_SUPPORT_CONTENT = 70049;
-constexpr int kBUNDLE_TEXT_CONFIRM = 10000;
-constexpr int kBUNDLE_TEXT_CANCEL = 10001;
 constexpr int kBUNDLE_TEXT_ENDING = 10049;
 constexpr int kSTYLE_CANCEL = 0;
 constexpr int kSTYLE_CONFIRM = 1;
@@ -72,12 +70,6 @@ constexpr std::string_view kSOUND_START = "CONFIRM_a";
 constexpr std::string_view kSCREENS_TO_CLOSE[] = {"UIBottom",       "UIHotel",       "UILobby",    "UICloset",
                                                    "UILobbyDirection", "UIGameProgrssBar", "UIRoulette", "UIExplore",
                                                    "UIAttendance",   "UIProfilePopup", "UIConfig",   "UIClicker"};
-
-UIPopUp* TakePopUp() {
-  UIPopUp* popUp = PoolManager::Instance().Pop<UIPopUp>();
-  if (!popUp) host::log::Error("title: no pop-up to show (the pop-up pool is missing)");
-  return popUp;
-}
 
 // Layers of other screens are closed by class name, so the title needs none of their headers.
 void PopLayerNamed(std::string_view name) {
@@ -161,7 +153,7 @@ void UITitle::OnServerData(bool ok) {
 
 void UITitle::ShowUpdateRequired() {
   m_State = kSTATE::Stopped;
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
   const std::string url = DataManager::Instance().GetServerData() ? DataManager::Instance().GetServerData()->PLATFORM_DATA.URL : "";
   popUp->MainLocalText(kTEXT_UPDATE_REQUIRED);
@@ -238,7 +230,7 @@ void UITitle::OnBundleResult(kRESULT_TYPE result) {
 
 void UITitle::ShowDownloadPrompt() {
   m_State = kSTATE::DownloadPrompt;
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
   const std::string size = BundleManager::Instance().GetDownloadSizeToString() + "MB";
   popUp->MainStringText(boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kTEXT_DOWNLOAD_PROMPT), "{0}", size));
@@ -391,36 +383,18 @@ void UITitle::SignIn(kLOGIN_TYPE type) {
   NetworkManager::Instance().ReqLogin(type);
 }
 
-void UITitle::OnTouchLoginWithGoogle() {
+// A sign-in button of the panel: one way for each, and only while the panel waits for a choice.
+void UITitle::OnTouchSignInButton(kLOGIN_TYPE type) {
   if (m_State != kSTATE::SignInPanel) return;
   SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::Google);
+  SignIn(type);
 }
-void UITitle::OnTouchLoginWithFacebook() {
-  if (m_State != kSTATE::SignInPanel) return;
-  SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::Facebook);
-}
-void UITitle::OnTouchLoginWithTwitter() {
-  if (m_State != kSTATE::SignInPanel) return;
-  SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::Twitter);
-}
-void UITitle::OnTouchLoginWithGeust() {
-  if (m_State != kSTATE::SignInPanel) return;
-  SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::Guest);
-}
-void UITitle::OnTouchLoginWithGameCenter() {
-  if (m_State != kSTATE::SignInPanel) return;
-  SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::GameCenter);
-}
-void UITitle::OnTouchLoginApple() {
-  if (m_State != kSTATE::SignInPanel) return;
-  SoundManager::Instance().PlayEffect(kBUNDLE::Sound, kSOUND_SIGN_IN);
-  SignIn(kLOGIN_TYPE::Apple);
-}
+void UITitle::OnTouchLoginWithGoogle() { OnTouchSignInButton(kLOGIN_TYPE::Google); }
+void UITitle::OnTouchLoginWithFacebook() { OnTouchSignInButton(kLOGIN_TYPE::Facebook); }
+void UITitle::OnTouchLoginWithTwitter() { OnTouchSignInButton(kLOGIN_TYPE::Twitter); }
+void UITitle::OnTouchLoginWithGeust() { OnTouchSignInButton(kLOGIN_TYPE::Guest); }
+void UITitle::OnTouchLoginWithGameCenter() { OnTouchSignInButton(kLOGIN_TYPE::GameCenter); }
+void UITitle::OnTouchLoginApple() { OnTouchSignInButton(kLOGIN_TYPE::Apple); }
 
 // --- 8. Sign-in result ---
 
@@ -453,10 +427,10 @@ void UITitle::OnClickTouchStart() {
   host::log::Info("title: touched to start");
   const UserData* user = DataManager::Instance().GetUserData();
   if (user && user->BANNED) {
-    UIPopUp* popUp = TakePopUp();
+    UIPopUp* popUp = UIPopUp::Take("title");
     if (!popUp) return;
     popUp->MainLocalText(kTEXT_BANNED);
-    popUp->ButtonBundleSetting(kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, [] {
+    popUp->ButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, [] {
       TextManager& texts = TextManager::Instance();
       const ConfigData& config = DataManager::Instance().GetConfigData();
       UtilManager::Instance().SendToMail(
@@ -510,10 +484,10 @@ void UITitle::OnEpisodeReset() {
 void UITitle::OnEndingClear() {
   ResetScreens();
   m_State = kSTATE::Ready;
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return ShowTouchStart(true);
   popUp->MainBundleText(kBUNDLE_TEXT_ENDING);
-  popUp->ButtonBundleSetting(kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this] { ShowTouchStart(true); }));
+  popUp->ButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this] { ShowTouchStart(true); }));
   popUp->DontEscapeEvent(true);
   popUp->Show();
 }
@@ -599,11 +573,11 @@ void UITitle::OnUpdate(float dt) {
 
 void UITitle::OnEscapeEvent() {
   if (!m_ObjectTouchStart || !m_ObjectTouchStart->activeSelf()) return;
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
   popUp->MainLocalText(kTEXT_QUIT_PROMPT);
-  popUp->LeftButtonBundleSetting(kBUNDLE_TEXT_CANCEL, kSTYLE_CANCEL);
-  popUp->RightButtonBundleSetting(kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, [] { host::Device::Quit(); });
+  popUp->LeftButtonBundleSetting(Constants::kBUNDLE_TEXT_CANCEL, kSTYLE_CANCEL);
+  popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, [] { host::Device::Quit(); });
   popUp->Show();
 }
 
@@ -625,7 +599,7 @@ void UITitle::ShowSignInPanel(bool show) { SetActive(m_RootOfButtons, show); }
 void UITitle::ShowFatal(int localText) {
   m_State = kSTATE::Stopped;
   SetActive(m_ObjectBundleGUI, false);
-  UIPopUp* popUp = TakePopUp();
+  UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
   popUp->MainLocalText(localText);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM, [] { host::Device::Quit(); });

@@ -128,6 +128,7 @@ class UITitle : public Farlane::SLayer {
   void FinishValidClient();
   void ResetSignInButtons();
   void SignIn(kLOGIN_TYPE type);
+  void OnTouchSignInButton(kLOGIN_TYPE type);
   void OnSignInSuccess();
   void OnSignInFailure();
   void OpenLobby();
