@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "framework/GameManager.h"
+#include "framework/ResourceManager.h"
 #include "host/Device.h"
 #include "host/ComponentRegistry.h"
+#include "host/Log.h"
 #include "ui/ParticleEmitter.h"
+#include "ui/Sprite.h"
+#include "ui/Textures.h"
 #include "ui/Widget.h"
 
 namespace Farlane {
@@ -123,11 +127,39 @@ void EndParticle::OnUpdate(float) {
   sceneObject().CallUpwards(m_CallMethod);
 }
 
+void BundleSpriteInitializer::Awake() {
+  ui::Sprite* sprite = m_Sprite ? m_Sprite : sceneObject().GetComponent<ui::Sprite>();
+  if (sprite) {
+    // Atlases are drawn from the resources of their path (the game's own atlases); the bundle
+    // name says where the template's author found the picture.
+    sprite->SetAtlas(m_Path + m_AtlasName);
+    sprite->SetSpriteName(m_SpriteName);
+  } else {
+    host::log::Error("template '{}': a bundle sprite initialiser has no sprite to give '{}'", sceneObject().name(), m_SpriteName);
+  }
+  DestroyImmediate();  // runs once
+}
+
+void BundleTextureInitializer::Awake() {
+  ui::Texture* texture = m_Texture ? m_Texture : sceneObject().GetComponent<ui::Texture>();
+  const std::string path = m_TexturePath + m_TextureName;
+  if (!texture) {
+    host::log::Error("template '{}': a bundle texture initialiser has no texture to give '{}'", sceneObject().name(), path);
+  } else if (std::optional<std::string> bytes = ResourceManager::Instance().LoadBundleText(m_BundleName, path, ".png")) {
+    texture->SetTexture(ui::Textures::FromBytes(path, *bytes));
+  } else {
+    texture->SetTexture(path);
+  }
+  DestroyImmediate();  // runs once
+}
+
 HOST_COMPONENT(FixedPosition)
 HOST_COMPONENT(FixedRatio)
 HOST_COMPONENT(UITweenAlpha)
 HOST_COMPONENT(RenderQueueController)
 HOST_COMPONENT(EndAnimation)
 HOST_COMPONENT(EndParticle)
+HOST_COMPONENT(BundleSpriteInitializer)
+HOST_COMPONENT(BundleTextureInitializer)
 
 }  // namespace Farlane

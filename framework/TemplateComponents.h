@@ -9,6 +9,8 @@
 
 namespace ui {
 class ParticleEmitter;
+class Sprite;
+class Texture;
 class Widget;
 }  // namespace ui
 
@@ -118,6 +120,37 @@ class EndParticle : public SObject {
 
  private:
   bool m_Armed = false;
+};
+
+// Gives the template's sprite (its own, or the one named) its picture when the template is made:
+// sprite `m_SpriteName` of atlas `m_Path` + `m_AtlasName`; then removes itself.
+class BundleSpriteInitializer : public SObject {
+ public:
+  void Awake() override;
+  void DisposeObject() override {}
+
+  ui::Sprite* m_Sprite = nullptr;
+  std::string m_BundleName;
+  std::string m_Path;
+  std::string m_AtlasName;
+  std::string m_SpriteName;
+
+  BOOST_DESCRIBE_CLASS(BundleSpriteInitializer, (), (), (), (m_Sprite, m_BundleName, m_Path, m_AtlasName, m_SpriteName))
+};
+
+// The same for a whole picture: `m_TexturePath` + `m_TextureName` (".png") into the texture, from
+// the loaded bundle `m_BundleName`, else from the built-in resources of the same path.
+class BundleTextureInitializer : public SObject {
+ public:
+  void Awake() override;
+  void DisposeObject() override {}
+
+  ui::Texture* m_Texture = nullptr;
+  std::string m_BundleName;
+  std::string m_TextureName;
+  std::string m_TexturePath;
+
+  BOOST_DESCRIBE_CLASS(BundleTextureInitializer, (), (), (), (m_Texture, m_BundleName, m_TextureName, m_TexturePath))
 };
 
 }  // namespace Farlane

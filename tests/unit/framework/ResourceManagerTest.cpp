@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/TemplateComponents.h"
 #include "host/Resources.h"
+#include "ui/Sprite.h"
+#include "ui/Template.h"
 #include "unit/framework/FrameFixture.h"
 
 namespace {
@@ -93,6 +96,37 @@ TEST_F(BundleLoading, AMissingBundleOrAssetGivesNothing) {
   EXPECT_EQ(resources.LoadBundleText(TestBundle::Atlas, "Atlas/Item", ".asset"), std::nullopt);
   EXPECT_EQ(resources.LoadBundleText("BG", "BG/night", ".png"), std::nullopt);
   EXPECT_EQ(resources.LoadBundleText("BG", "BG/sky", ".jpg"), std::nullopt);
+}
+
+// A template's picture named by bundle: the texture comes from the loaded bundle when bundles are
+// on and from the built-in path otherwise; a sprite gets its atlas and name. Either initialiser
+// then goes.
+TEST_F(BundleLoading, TemplateInitialisersGiveTheirWidgetsTheirPicturesOnceAndGo) {
+  PutResource("Test/Sky.json", std::string_view(R"({"components": [{"type": "Texture"},
+      {"type": "BundleTextureInitializer", "m_BundleName": "BG", "m_TexturePath": "BG/", "m_TextureName": "sky"}],
+      "children": [{"name": "Icon", "components": [{"type": "Sprite"}]}, {"name": "Init", "components": [
+        {"type": "BundleSpriteInitializer", "m_Sprite": "@Icon", "m_BundleName": "Atlas", "m_Path": "Atlas/",
+         "m_AtlasName": "Item", "m_SpriteName": "302"}]}]})"));
+  for (const bool bundles : {false, true}) {
+    SCOPED_TRACE(bundles ? "bundles on" : "bundles off");
+    background->reads.clear();
+    ResourceManager::Instance().Initialization("Assets/Bundle/", bundles);
+    host::SceneObject* root = ui::Templates::Instantiate("Test/Sky", uiRoot());
+    ASSERT_NE(root, nullptr);
+    const ui::Texture* texture = root->GetComponent<ui::Texture>();
+    ASSERT_NE(texture, nullptr);
+    if (bundles) {
+      EXPECT_THAT(background->reads, ElementsAre("assets/bundle/bg/sky.png"));
+    } else {
+      EXPECT_THAT(background->reads, IsEmpty());
+      EXPECT_EQ(texture->m_Path, "BG/sky");
+    }
+    const ui::Sprite* icon = root->Find("Icon")->GetComponent<ui::Sprite>();
+    EXPECT_EQ(icon->m_Atlas, "Atlas/Item");
+    EXPECT_EQ(icon->spriteName(), "302");
+    EXPECT_EQ(CountLive<Farlane::BundleTextureInitializer>(), 0u);
+    EXPECT_EQ(CountLive<Farlane::BundleSpriteInitializer>(), 0u);
+  }
 }
 
 }  // namespace
