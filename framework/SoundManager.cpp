@@ -46,18 +46,27 @@ std::optional<std::string> BundleBytes(std::string_view bundleName, const std::s
   return resources.LoadBundleText(bundleName, path, extension == ".wav" ? ".ogg" : ".wav");
 }
 
+// A bundle that is not loaded yet (the first start plays sounds before the download) may still
+// bring the clip: a miss counts only once the bundle is there, or with bundles off.
+bool CanMissFor(std::string_view bundleName) {
+  if (!ResourceManager::Instance().IsBundleEnabled()) return true;
+  std::string name(bundleName);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return host::Resources::Main().HasSource(name);
+}
+
 // The cached clip of `key`, else the one `read` gives (decoded by `load`), cached even when
-// there is none, so a missing clip is looked for once.
+// there is none (while `missIsFinal`), so a missing clip is looked for once.
 template <class Read>
 Clip Cached(std::map<std::string, Clip, std::less<>>& cache, std::string_view key, Loader load, std::string_view where,
-            Read&& read) {
+            Read&& read, bool missIsFinal = true) {
   if (auto found = cache.find(key); found != cache.end()) return found->second;
   Clip clip;
   if (std::optional<std::string> bytes = read())
     clip = load(std::string(key), std::move(*bytes));
   else
     host::log::Warn("sound: no clip '{}' in {}", key, where);
-  cache.emplace(std::string(key), clip);
+  if (clip || missIsFinal) cache.emplace(std::string(key), clip);
   return clip;
 }
 
@@ -88,7 +97,7 @@ void SoundManager::PlayBundleBGM(std::string_view bundleName, std::string_view k
   if (key.empty()) return;
   const std::string path = m_BGMRootPath + std::string(key);
   PlayBGM(Cached(m_DicOfBGM, key, &AudioClip::FromMusicBytes, fmt::format("bundle '{}'", bundleName),
-                 [&] { return BundleBytes(bundleName, path, extension); }));
+                 [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)));
 }
 
 void SoundManager::PlayBGM(std::string_view key) {
@@ -160,7 +169,7 @@ Clip SoundManager::LoadBundleEffect(std::string_view bundleName, std::string_vie
   if (key.empty()) return nullptr;
   const std::string path = m_EffectRootPath + std::string(key);
   return Cached(m_DicOfEffect, key, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
-                [&] { return BundleBytes(bundleName, path, ".wav"); });
+                [&] { return BundleBytes(bundleName, path, ".wav"); }, CanMissFor(bundleName));
 }
 
 void SoundManager::PlayEffect(Clip clip, float volume) {
@@ -229,7 +238,7 @@ float SoundManager::PlayVoice(std::string_view bundleName, std::string_view file
   if (fileName.empty()) return 0;
   const std::string path = m_VoiceRootPath + std::string(fileName);
   return PlayVoiceClip(Cached(m_DicOfVoice, fileName, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
-                              [&] { return BundleBytes(bundleName, path, extension); }),
+                              [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)),
                        isCanOverlap);
 }
 

@@ -180,6 +180,19 @@ TEST_F(Sound, ABundleClipIsReadOnceAndEitherExtensionIsFound) {
   EXPECT_EQ(effects().startCount(), 2);
 }
 
+// The first start plays sounds before its bundles are downloaded: those clips play once the
+// bundle is there.
+TEST_F(Sound, AClipAskedForBeforeItsBundleIsLoadedPlaysOnceTheBundleArrives) {
+  ResourceManager::Instance().Initialization("Assets/Bundle/", ResourceManager::kBUNDLE_TYPE::Server);
+  sound().PlayEffect(TestBundle::Sound, "CANCEL");
+  EXPECT_EQ(effects().startCount(), 0);
+  auto bundle = std::make_shared<CountingBundle>();
+  bundle->entries = {{"Assets/Bundle/Sound/SFX/CANCEL.wav", WavBytes(1)}};
+  host::Resources::Main().AddSource("sound", bundle);
+  sound().PlayEffect(TestBundle::Sound, "CANCEL");
+  EXPECT_EQ(effects().startCount(), 1);
+}
+
 TEST_F(Sound, WithBundlesOffTheBundleFormsPlayFromTheResources) {
   ResourceManager::Instance().Initialization("Assets/Bundle/", ResourceManager::kBUNDLE_TYPE::None);
   sound().PlayBGM(TestBundle::Sound, "Lobby");
