@@ -28,6 +28,21 @@ play() {
   }
 }
 
+# The lines of an input script that close what the lobby brings up when the player arrives: the
+# shop, then with "board" the day's attendance board, or with "reward" the board once its reward
+# pop-up is taken. A script takes them in an unquoted heredoc: $(lobby_arrival reward).
+lobby_arrival() {
+  printf '%s\n' "until UIShop/m_LabelOfAd visible 10" "key back" "until UIShop/m_LabelOfAd hidden 5"
+  case ${1:-} in
+    reward) printf '%s\n' "until UIAttendance/Window visible 10" "until UIItemPopUp/Window visible 20" \
+      "until UILoading/Block hidden 20" "tap UIItemPopUp/Window/Confirm" "wait 0.5" "key back" "wait 0.5" \
+      "expect UIAttendance/Window hidden" ;;
+    board) printf '%s\n' "until UIAttendance/Window visible 10" "key back" "wait 0.5" "expect UIAttendance/Window hidden" ;;
+    "") ;;
+    *) fail "lobby_arrival: expected nothing, board or reward, not '$1'" ;;
+  esac
+}
+
 # Starts the built server ($server) on a free loopback port with a fresh SQLite file in
 # $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
 # server (and removes $work) when the script ends. Further options for the server come from the

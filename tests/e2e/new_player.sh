@@ -19,7 +19,7 @@ start_server "$cdn"
 
 play_max_seconds=600  # the prologue is played through
 
-play first_start <<'SCRIPT'
+play first_start <<SCRIPT
 until UIPopUp/m_LabelText visible 20
 shot np-01-download-prompt
 tap UIPopUp/OnTouchButton#2
@@ -55,17 +55,7 @@ until UITutorial/m_TalkBox visible 10
 wait 1
 shot np-08-lobby-tutorial
 tap UITutorial/OnClickSkip
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-until UIItemPopUp/Window visible 20
-until UILoading/Block hidden 20
-tap UIItemPopUp/Window/Confirm
-wait 0.5
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival reward)
 wait 0.5
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 20
@@ -84,16 +74,14 @@ grep -Eq '"SELECT_DATA":\{"1000":\{"0":[0-9]+\}\}' <<<"$document" || fail "the p
 
 touch "$work/before_second_start"
 sleep 1.1  # file times have a one-second grain on some file systems
-play second_start <<'SCRIPT'
+play second_start <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 expect UIPopUp/m_LabelText hidden
 expect UITitle/m_RootOfButtons hidden
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 10
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 shot np-09-second-start-lobby

@@ -59,24 +59,14 @@ cat >"$work/game/platform_settings.json" <<'JSON'
  "native": {"installed_packages": [], "permission_answers": {},
             "fake_plugins": ["activity", "com.quillbird.sharefacebook.Sharing"], "share_answer": "Success"}}
 JSON
-play profile <<'SCRIPT'
+play profile <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # What comes up on arrival is closed first: the shop, then the day's attendance once its
 # reward is taken.
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-until UIItemPopUp/Window visible 20
-until UILoading/Block hidden 20
-tap UIItemPopUp/Window/Confirm
-wait 0.5
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival reward)
 # The reward's toast goes before the first shot.
 wait 3
 tap UILobby/OnClickProfile

@@ -54,23 +54,13 @@ set_document '{
   "FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 150, "GIFT_LIST": {"0": 602}}, "3": {"CHAR_CODE": 3, "MIN": 40}}
 }'
 
-play hotel <<'SCRIPT'
+play hotel <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # Arrival opens the shop, then the day's attendance.
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-until UIItemPopUp/Window visible 20
-until UILoading/Block hidden 20
-tap UIItemPopUp/Window/Confirm
-wait 0.5
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival reward)
 wait 1
 tap UIBottom/OnClickRight
 wait 2

@@ -55,14 +55,12 @@ edit_document() {
   sqlite3 "$work/server/store.sqlite" "UPDATE users SET doc = json_set(doc$sets) WHERE uid = '$user'"
 }
 signed_in_start() {
-  cat <<'SCRIPT'
+  cat <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 SCRIPT
 }
 

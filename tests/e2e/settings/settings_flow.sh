@@ -45,7 +45,7 @@ rubies() {
 signed_in_as() { sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/$1.log" | head -1; }
 
 play_max_seconds=600  # the prologue is played through
-play first_start <<'SCRIPT'
+play first_start <<SCRIPT
 until UIPopUp/m_LabelText visible 20
 tap UIPopUp/OnTouchButton#2
 until UITitle/m_RootOfButtons visible 30
@@ -64,17 +64,7 @@ until UILoading/Block hidden 20
 # The lobby's tutorial, skipped, leads into the shop; the day's attendance follows it.
 until UITutorial/m_TalkBox visible 20
 tap UITutorial/OnClickSkip
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-until UIItemPopUp/Window visible 20
-until UILoading/Block hidden 20
-tap UIItemPopUp/Window/Confirm
-wait 0.5
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival reward)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -110,13 +100,11 @@ grep -q "lobby: next episode 1001" "$work/first_start.log" || fail "the lobby do
 # The switches are kept on the device; the link fails once, then succeeds.
 platform_settings '"fail", "account:tester-1"' ''
 play_max_seconds=180
-play link_start <<'SCRIPT'
+play link_start <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -159,18 +147,12 @@ grep -q "settings: linking to Google succeeded" "$work/link_start.log" || fail "
 platform_settings '' '"account:tester-2"'
 before=$(rubies "$user")
 play_max_seconds=600
-play share_start <<'SCRIPT'
+play share_start <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 expect UITitle/m_RootOfButtons hidden
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival board)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -208,13 +190,11 @@ grep -q "sharing: illustration 10201 to Facebook: posted" "$work/share_start.log
 # starts the story over.
 platform_settings '"account:tester-1", "account:tester-1"' ''
 play_max_seconds=300
-play language_start <<'SCRIPT'
+play language_start <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -231,9 +211,7 @@ wait 1
 until UILoading/Block hidden 20
 shot st-13-title-korean
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
@@ -249,9 +227,7 @@ wait 1
 until UILoading/Block hidden 20
 expect-text UITitle/m_LabelTouchStart Touch to start
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 shot st-15-lobby-english
 tap UITopbar/OnClickConfig
@@ -274,9 +250,7 @@ until UITitle/m_ObjectTouchStart visible 30
 wait 1
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
+$(lobby_arrival)
 wait 1
 tap UITopbar/OnClickConfig
 until UIConfig/m_LabelTitle visible 5
