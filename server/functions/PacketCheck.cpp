@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <functional>
 #include <string_view>
 #include <utility>
+
+#include "host/json/Numbers.h"
 
 namespace server {
 namespace {
@@ -29,17 +30,14 @@ constexpr std::array<std::string_view, 25> kItemChangeReasons = {
     "CLOTHES_OVERLAP", "CLOTHES_PURCHASE", "MAIN_EPISODE_REWARD", "PUZZLE_EXCHANGE",
     "PUZZLE_COMPLETE"};
 
+// A key or code of a packet: a strict integer of at most 19 digits (longer ones are refused
+// even when their value would fit, so that a key cannot be padded out).
 std::optional<std::int64_t> ParseDecimal(std::string_view text) {
   const std::size_t digits = !text.empty() && text.front() == '-' ? text.size() - 1 : text.size();
   if (digits == 0 || digits > 19) {
     return std::nullopt;
   }
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return host::json::StrictInteger(text);
 }
 
 class Checker;

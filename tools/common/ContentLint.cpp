@@ -1,7 +1,6 @@
 #include "tools/common/ContentLint.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,6 +12,7 @@
 #include "data/TableData.h"
 #include "host/Files.h"
 #include "host/json/Json.h"
+#include "host/json/Numbers.h"
 #include "tools/common/JsonKeys.h"
 #include "vn/script/EpisodeFormat.h"
 #include "vn/script/ScriptRecords.h"
@@ -45,12 +45,7 @@ std::optional<std::int64_t> AsInteger(const boost::json::value& v) {
     if (d == static_cast<double>(static_cast<std::int64_t>(d))) return static_cast<std::int64_t>(d);
     return std::nullopt;
   }
-  if (v.is_string()) {
-    const boost::json::string& s = v.as_string();
-    std::int64_t out = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return out;
-  }
+  if (v.is_string()) return host::json::StrictInteger(v.as_string());
   return std::nullopt;
 }
 
