@@ -106,10 +106,7 @@ void EpisodeManager::ReportClear() {
         ShowInterstitial([this, hadIllust] {
           EpisodeExit();
           CheckEpisodeEvent();
-          if (!hadIllust) return;
-          IllustCountCheck();
-          ShowIllustToast();
-          ClearIllustData();
+          if (hadIllust) TellNewIllust();
         });
       });
       if (hadIllust)
@@ -128,11 +125,7 @@ void EpisodeManager::ReportClear() {
       auto chain = then([this, hadIllust] {
         ShowInterstitial([this, hadIllust] {
           EpisodeExit();
-          if (hadIllust) {
-            IllustCountCheck();
-            ShowIllustToast();
-            ClearIllustData();
-          }
+          if (hadIllust) TellNewIllust();
           CheckEpisodeEvent();
         });
       });
@@ -244,6 +237,13 @@ void EpisodeManager::PlayEndEffect(std::function<void()> next) {
 void EpisodeManager::ShowInterstitial(std::function<void()> closed) {
   if (!m_Platform.showInterstitial) return closed();
   m_Platform.showInterstitial(WhileAlive(std::move(closed)));
+}
+
+// An illustration the episode granted: its achievements, its toast, and it is no longer pending.
+void EpisodeManager::TellNewIllust() {
+  IllustCountCheck();
+  ShowIllustToast();
+  ClearIllustData();
 }
 
 void EpisodeManager::ShowIllustToast() {

@@ -121,6 +121,7 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   bool HasIllustData() const { return !m_ImageName_Illust.empty(); }
   // The end fade, then `next`.
   void PlayEndEffect(std::function<void()> next);
+  void TellNewIllust();
   void ShowInterstitial(std::function<void()> closed);
   void ShowIllustToast();
   void ReportAchievements(const std::vector<kACHIEVE>& achievements);
