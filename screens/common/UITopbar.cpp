@@ -220,6 +220,7 @@ void UITopbar::MoveForEpisode(float dx) {
 // --- the buttons ---
 
 void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
+  if (s_IsRouletteSpinning) return;
   // An open shop only changes tab, and only to its packages.
   GameManager& game = GameManager::Instance();
   if (game.HasKey<UIShop>()) {
@@ -233,6 +234,7 @@ void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
 }
 
 void UITopbar::OnClickMail() {
+  if (s_IsRouletteSpinning) return;
   if (IsOpen(kACTIVITY::Mail, "UIMail")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays(kACTIVITY::Mail);
@@ -240,6 +242,7 @@ void UITopbar::OnClickMail() {
 }
 
 void UITopbar::OnClickConfig() {
+  if (s_IsRouletteSpinning) return;
   if (IsOpen(kACTIVITY::Settings, "UIConfig")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays(kACTIVITY::Settings);
@@ -250,7 +253,6 @@ void UITopbar::CloseOtherOverlays(kACTIVITY opening) {
   GameManager& game = GameManager::Instance();
   for (const Overlay& overlay : kOVERLAYS) {
     if (overlay.activity == opening) continue;
-    if (overlay.activity == kACTIVITY::Roulette && s_IsRouletteSpinning) continue;
     if (SLayer* layer = LayerNamed(overlay.layerName)) game.Pop(layer);
   }
   // One placeholder shows one activity at a time: another activity's goes.

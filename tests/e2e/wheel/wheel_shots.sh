@@ -67,6 +67,18 @@ wait 1
 shot wheel-02-spinning
 key back
 expect UIRoulette/Window visible
+# Neither the exit button nor the top bar's buttons do anything while the wheel turns.
+tap UIRoulette/OnClickExit
+tap UITopbar/OnClickMail
+tap UITopbar/OnClickConfig
+tap UITopbar/OnClickShopPackageTab
+wait 0.3
+expect UIRoulette/Window/m_ButtonChip hidden
+expect UIRoulette/Window visible
+expect UIMail hidden
+expect UIConfig hidden
+expect UIShop hidden
+shot wheel-02b-spinning-after-touches
 until UIRoulette/Window/m_ButtonChip visible 20
 wait 0.3
 shot wheel-03-prize
