@@ -12,7 +12,9 @@
 #include "host/World.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
+#include "screens/explore/UIExplore.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/roulette/UIRoulette.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/TutorialRules.h"
 #include "story/EpisodeManager.h"
@@ -68,6 +70,23 @@ Farlane::SLayer* ScreenLayer(kTUTORIAL kind) {
   return name.empty() ? nullptr : GameManager::Instance().FindByClassName(name);
 }
 
+// The errand's and the roulette's tutorials explain a screen of their own: it opens under the
+// overlay, unless the player has it open already.
+void OpenScreen(kTUTORIAL kind) {
+  GameManager& game = GameManager::Instance();
+  if (kind == kTUTORIAL::Explore && !game.HasKey<UIExplore>()) game.Push<UIExplore>(UIExplore::kPREFAB_PATH);
+  if (kind == kTUTORIAL::Roulette && !game.HasKey<UIRoulette>()) game.Push<UIRoulette>(UIRoulette::kPREFAB_PATH);
+}
+
+// The touch areas the explained screen's lock has turned off. The hit test looks for a step's
+// widget among them too: a locked button is still the one the step points at.
+std::vector<ui::TouchArea*> LockedAreas(kTUTORIAL kind) {
+  std::vector<ui::TouchArea*> areas;
+  if (Farlane::SLayer* screen = ScreenLayer(kind)) screen->sceneObject().GetComponentsInChildren<ui::TouchArea>(areas);
+  std::erase_if(areas, [](const ui::TouchArea* area) { return area->enabled(); });
+  return areas;
+}
+
 }  // namespace
 
 void UITutorial::Initialization() {
@@ -87,6 +106,7 @@ void UITutorial::UpdateUI(kTUTORIAL type, std::vector<TutorialData> steps) {
   m_Type = type;
   m_List = std::move(steps);
   SetActive(m_ObjectSkip, type != kTUTORIAL::Critical);
+  OpenScreen(type);
   Lock(type);
   ShowStep(m_Index);
 }
@@ -116,9 +136,22 @@ void UITutorial::ShowStep(std::size_t index) {
   }
   const TutorialData& step = m_List[index];
   ShowTalkBox(step);
-  ShowTarget(step);
+  if (m_TargetSearch) StopRoutine(std::exchange(m_TargetSearch, 0));
+  if (tutorial::HasTarget(step) && NetworkManager::Instance().LoadingCount() > 0)
+    m_TargetSearch = StartRoutine(ShowTargetWhenAnswered(index));
+  else
+    ShowTarget(step);
   ShowHand(step);
   ShowImage(step);
+}
+
+// A screen that has just opened may still be asking the server, its loading block over it: the
+// step's widget is looked for once the answer is in.
+host::Routine UITutorial::ShowTargetWhenAnswered(std::size_t index) {
+  SetTouch(m_BoxCollider, false);
+  while (NetworkManager::Instance().LoadingCount() > 0) co_await host::NextFrame{};
+  m_TargetSearch = 0;
+  if (index == m_Index && index < m_List.size()) ShowTarget(m_List[index]);
 }
 
 void UITutorial::ShowTalkBox(const TutorialData& step) {
@@ -134,7 +167,10 @@ void UITutorial::ShowTarget(const TutorialData& step) {
     SetTouch(m_BoxCollider, false);
     SetTouch(m_BoxColliderFixed, false);
     SetActive(m_ObjectSkip, false);
+    const std::vector<ui::TouchArea*> locked = LockedAreas(m_Type);
+    for (ui::TouchArea* area : locked) area->SetEnabled(true);
     host::SceneObject* target = FindTarget({step.TARGET.X, step.TARGET.Y});
+    for (ui::TouchArea* area : locked) area->SetEnabled(false);
     SetActive(m_ObjectSkip, skipShown);
     SetTouch(m_BoxColliderFixed, true);
     if (!target)
@@ -194,7 +230,9 @@ void UITutorial::Lift(host::SceneObject& target) {
   std::vector<ui::TouchArea*> areas;
   target.GetComponentsInChildren<ui::TouchArea>(areas, true);
   for (ui::TouchArea* area : areas) {
-    m_LiftedTouches.push_back({area, area->m_Handler, area->onClick});
+    m_LiftedTouches.push_back({area, area->m_Handler, area->onClick, area->enabled()});
+    // Lifted, it takes the touch even while its screen's lock keeps its other buttons still.
+    area->SetEnabled(true);
     area->onClick = [parent = m_TransParentTargetObject, handler = std::exchange(area->m_Handler, {})] {
       // The handler may put the widget back, which replaces this callable: work on copies.
       host::SceneObject* const screen = parent;
@@ -219,6 +257,7 @@ void UITutorial::PutBack() {
   for (LiftedTouch& lifted : m_LiftedTouches) {
     lifted.area->m_Handler = std::move(lifted.handler);
     lifted.area->onClick = std::move(lifted.onClick);
+    lifted.area->SetEnabled(lifted.enabled);
   }
   m_LiftedTouches.clear();
   if (m_SpriteSpot) m_SpriteSpot->sceneObject().SetActive(false);

@@ -69,6 +69,7 @@ class UITutorial : public Farlane::SLayer {
   void ShowStep(std::size_t index);
   void ShowTalkBox(const TutorialData& step);
   void ShowTarget(const TutorialData& step);
+  host::Routine ShowTargetWhenAnswered(std::size_t index);
   void ShowHand(const TutorialData& step);
   void ShowImage(const TutorialData& step);
   const TutorialData* CurrentStep() const;
@@ -95,8 +96,10 @@ class UITutorial : public Farlane::SLayer {
     ui::TouchArea* area;
     std::string handler;
     std::function<void()> onClick;
+    bool enabled;
   };
   std::vector<LiftedTouch> m_LiftedTouches;
   std::optional<kTUTORIAL> m_LockedKind;
   host::RoutineId m_Recording = 0;
+  host::RoutineId m_TargetSearch = 0;
 };
