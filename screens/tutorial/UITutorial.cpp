@@ -1,5 +1,7 @@
 #include "screens/tutorial/UITutorial.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
@@ -12,6 +14,7 @@
 #include "host/World.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
+#include "screens/character/UICharacterPopup.h"
 #include "screens/explore/UIExplore.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/roulette/UIRoulette.h"
@@ -64,10 +67,44 @@ bool InScene(const host::SceneObject* object) {
   return false;
 }
 
-// The layer of the screen a kind explains, or nullptr when it has none or it is not open.
-Farlane::SLayer* ScreenLayer(kTUTORIAL kind) {
-  const std::string_view name = tutorial::ScreenOf(kind);
+Farlane::SLayer* LayerNamed(std::string_view name) {
   return name.empty() ? nullptr : GameManager::Instance().FindByClassName(name);
+}
+
+// The layer of the screen a kind explains, or nullptr when it has none or it is not open.
+Farlane::SLayer* ScreenLayer(kTUTORIAL kind) { return LayerNamed(tutorial::ScreenOf(kind)); }
+
+// The layers whose widgets a kind's steps lift: its screen and the pop-up it opens from it.
+std::vector<Farlane::SLayer*> ExplainedLayers(kTUTORIAL kind) {
+  std::vector<Farlane::SLayer*> layers;
+  for (Farlane::SLayer* layer : {ScreenLayer(kind), LayerNamed(tutorial::PopUpOf(kind))})
+    if (layer) layers.push_back(layer);
+  return layers;
+}
+
+// While the lobby's panels slide (the hotel comes into view) or a request is out (a screen that
+// has just opened asks the server, its loading block over it), a widget is not where it will be.
+bool ScreenSettling() {
+  const UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
+  return NetworkManager::Instance().LoadingCount() > 0 || (lobby && lobby->IsSliding());
+}
+
+// The widget a touch area makes touchable: the area's own object, or, for an object that is only
+// a touch area (a slot's touch zone over its picture and label), the slot it lies on.
+host::SceneObject& TouchedWidget(host::SceneObject& hit, const host::SceneObject& layer) {
+  const bool drawsNothing = std::none_of(hit.components().begin(), hit.components().end(), [](const auto& c) {
+    const auto* widget = dynamic_cast<const ui::Widget*>(c.get());
+    return widget && !dynamic_cast<const ui::TouchArea*>(widget);
+  });
+  return drawsNothing && hit.parent() && hit.parent() != &layer ? *hit.parent() : hit;
+}
+
+// Runs the touch's handler as the widget's own screen would: on the widget itself (a room button
+// handles its own touch), else on the screen it was lifted from.
+void CallHandler(host::SceneObject& widget, host::SceneObject* home, const std::string& method) {
+  for (const auto& component : widget.components())
+    if (!component->destroyed() && component->CallMethod(method)) return;
+  if (home && InScene(home)) home->CallUpwards(method);
 }
 
 // The errand's and the roulette's tutorials explain a screen of their own: it opens under the
@@ -78,12 +115,17 @@ void OpenScreen(kTUTORIAL kind) {
   if (kind == kTUTORIAL::Roulette && !game.HasKey<UIRoulette>()) game.Push<UIRoulette>(UIRoulette::kPREFAB_PATH);
 }
 
-// The touch areas the explained screen's lock has turned off. The hit test looks for a step's
-// widget among them too: a locked button is still the one the step points at.
+// The buttons of the explained screens that their tutorial lock has turned off. The hit test
+// looks for a step's widget among them too: a locked button is still the one the step points
+// at. A touch area with no handler only keeps touches off what lies below: never a step's widget.
 std::vector<ui::TouchArea*> LockedAreas(kTUTORIAL kind) {
   std::vector<ui::TouchArea*> areas;
-  if (Farlane::SLayer* screen = ScreenLayer(kind)) screen->sceneObject().GetComponentsInChildren<ui::TouchArea>(areas);
-  std::erase_if(areas, [](const ui::TouchArea* area) { return area->enabled(); });
+  for (Farlane::SLayer* layer : ExplainedLayers(kind)) {
+    std::vector<ui::TouchArea*> found;
+    layer->sceneObject().GetComponentsInChildren<ui::TouchArea>(found);
+    for (ui::TouchArea* area : found)
+      if (!area->enabled() && !area->m_Handler.empty()) areas.push_back(area);
+  }
   return areas;
 }
 
@@ -108,7 +150,10 @@ void UITutorial::UpdateUI(kTUTORIAL type, std::vector<TutorialData> steps) {
   SetActive(m_ObjectSkip, type != kTUTORIAL::Critical);
   OpenScreen(type);
   Lock(type);
-  ShowStep(m_Index);
+  // A screen other than the lobby comes up with its tutorial: it opens, or (the hotel) the lobby
+  // starts sliding it into view right after.
+  const std::string_view screen = tutorial::ScreenOf(type);
+  ShowStep(m_Index, !screen.empty() && screen != "UILobby");
 }
 
 void UITutorial::Notify(const Farlane::NotifyValue& value) {
@@ -118,7 +163,12 @@ void UITutorial::Notify(const Farlane::NotifyValue& value) {
   if (!step || !WaitsForAction(*step)) return;
   ++m_Index;
   PutBack();
-  ShowStep(m_Index);
+  // The hotel's room opens its character's gift list under the overlay, for the next step; the
+  // room fills it once this returns.
+  const bool opensPopUp = m_Type == kTUTORIAL::Hotel;
+  if (opensPopUp && !GameManager::Instance().HasKey<UICharacterPopup>())
+    GameManager::Instance().Push<UICharacterPopup>(UICharacterPopup::kPREFAB_PATH);
+  ShowStep(m_Index, opensPopUp);
 }
 
 const TutorialData* UITutorial::CurrentStep() const { return m_Index < m_List.size() ? &m_List[m_Index] : nullptr; }
@@ -129,7 +179,7 @@ bool UITutorial::WaitsForAction(const TutorialData& step) const { return step.TA
 
 // --- Showing a step ---
 
-void UITutorial::ShowStep(std::size_t index) {
+void UITutorial::ShowStep(std::size_t index, bool screenJustOpened) {
   if (index >= m_List.size()) {
     Record(Finish());
     return;
@@ -137,19 +187,20 @@ void UITutorial::ShowStep(std::size_t index) {
   const TutorialData& step = m_List[index];
   ShowTalkBox(step);
   if (m_TargetSearch) StopRoutine(std::exchange(m_TargetSearch, 0));
-  if (tutorial::HasTarget(step) && NetworkManager::Instance().LoadingCount() > 0)
-    m_TargetSearch = StartRoutine(ShowTargetWhenAnswered(index));
+  if (tutorial::HasTarget(step) && (screenJustOpened || ScreenSettling()))
+    m_TargetSearch = StartRoutine(ShowTargetWhenSettled(index));
   else
     ShowTarget(step);
   ShowHand(step);
   ShowImage(step);
 }
 
-// A screen that has just opened may still be asking the server, its loading block over it: the
-// step's widget is looked for once the answer is in.
-host::Routine UITutorial::ShowTargetWhenAnswered(std::size_t index) {
+// The step's widget is looked for once its screen has been filled (a frame after it opened) and
+// has settled; meanwhile a touch of the dim does nothing.
+host::Routine UITutorial::ShowTargetWhenSettled(std::size_t index) {
   SetTouch(m_BoxCollider, false);
-  while (NetworkManager::Instance().LoadingCount() > 0) co_await host::NextFrame{};
+  co_await host::NextFrame{};
+  while (ScreenSettling()) co_await host::NextFrame{};
   m_TargetSearch = 0;
   if (index == m_Index && index < m_List.size()) ShowTarget(m_List[index]);
 }
@@ -215,8 +266,9 @@ host::SceneObject* UITutorial::FindTarget(host::Vec2 design) const {
   // Under the overlay only the widget lifted already counts.
   if (IsBelow(&hit, &sceneObject())) return &hit == m_TargetObject ? m_TargetObject : nullptr;
   if (tutorial::ScreenOf(m_Type).empty()) return &hit;
-  const Farlane::SLayer* screen = ScreenLayer(m_Type);
-  return screen && IsBelow(&hit, &screen->sceneObject()) ? &hit : nullptr;
+  for (const Farlane::SLayer* layer : ExplainedLayers(m_Type))
+    if (IsBelow(&hit, &layer->sceneObject())) return &TouchedWidget(hit, layer->sceneObject());
+  return nullptr;
 }
 
 // The widget draws above the dim where it stands now, under the overlay.
@@ -233,11 +285,13 @@ void UITutorial::Lift(host::SceneObject& target) {
     m_LiftedTouches.push_back({area, area->m_Handler, area->onClick, area->enabled()});
     // Lifted, it takes the touch even while its screen's lock keeps its other buttons still.
     area->SetEnabled(true);
-    area->onClick = [parent = m_TransParentTargetObject, handler = std::exchange(area->m_Handler, {})] {
+    area->onClick = [widget = &area->sceneObject(), parent = m_TransParentTargetObject,
+                     handler = std::exchange(area->m_Handler, {})] {
       // The handler may put the widget back, which replaces this callable: work on copies.
+      host::SceneObject* const own = widget;
       host::SceneObject* const screen = parent;
       const std::string method = handler;
-      if (screen && InScene(screen)) screen->CallUpwards(method);
+      CallHandler(*own, screen, method);
     };
   }
   target.SetParent(m_ObjectLift);
@@ -350,6 +404,7 @@ void UITutorial::Unlock() {
 void UITutorial::DisposeObject() {
   PutBack();
   m_List.clear();
+  if (m_HasKind && m_Type == kTUTORIAL::Hotel) GameManager::Instance().Pop<UICharacterPopup>();
   Unlock();
   if (m_HasKind && m_Type == kTUTORIAL::Lobby) {
     EventManager::Instance().UserLoginStep("tutorial_end");

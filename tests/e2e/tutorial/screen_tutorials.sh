@@ -33,11 +33,12 @@ SCRIPT
 user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_in.log" | head -1)
 [[ -n $user ]] || fail "nobody signed in"
 
-# A player past the prologue and the lobby's tutorial, with gold, rubies and today's attendance.
+# A player past the prologue and the lobby's tutorial, with gold, rubies, one of each of the first
+# six gifts and today's attendance.
 kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
 sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
   '$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001, '$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina',
-  '$.ITEM_DATA', json('{\"305\": 500, \"304\": 100}'), '$.TUTORIAL_DATA', json('{\"1\": 1, \"2\": 4}'),
+  '$.ITEM_DATA', json('{\"305\": 500, \"304\": 100, \"601\": 1, \"602\": 1, \"603\": 1, \"604\": 1, \"605\": 1, \"606\": 1}'), '$.TUTORIAL_DATA', json('{\"1\": 1, \"2\": 4}'),
   '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000) WHERE uid = '$user'"
 start_server "$cdn"
 
@@ -97,14 +98,40 @@ expect UIRoulette/Window/m_ButtonChip visible
 shot stut-06-roulette-after-tutorial
 tap UIRoulette/OnClickExit
 until UIRoulette/Window hidden 5
+tap UIBottom/OnClickRight
+until UITutorial/m_TalkBox visible 10
+wait 1
+expect-text UITutorial/m_LabelTalkBox Meet the characters in the hotel.
+shot stut-07-hotel-room-lifted
+# The step waits for the room: its touch opens the character's gift list under the next step.
+tap 0 -40
+wait 0.5
+expect-text UITutorial/m_LabelTalkBox Meet the characters in the hotel.
+tap -150 300
+until UICharacterPopup/Window visible 5
+wait 1
+expect-text UITutorial/m_LabelTalkBox Gifts raise their favor.
+shot stut-08-hotel-gift-list
+tap 0 300
+until UITutorial/m_TalkBox hidden 20
+until UILoading/Block hidden 20
+wait 0.5
+expect UICharacterPopup/Window hidden
+shot stut-09-hotel-after-tutorial
+tap -150 300
+until UICharacterPopup/Window visible 5
+wait 1
+shot stut-10-hotel-gift-list-after-tutorial
 quit
 SCRIPT
-[[ $(tutorials) == 1,2,4,6 ]] || fail "the server does not hold the errand's and the roulette's tutorials: $(document)"
+[[ $(tutorials) == 1,2,4,5,6 ]] || fail "the server does not hold the errand's, the roulette's and the hotel's tutorials: $(document)"
 [[ $(field '$.ITEM_DATA."305"') == 500 ]] || fail "a tutorial's touch bought a spin: $(document)"
 [[ $(field '$.EXPLORE_DATA.IS_EXPLORE') != 1 ]] || fail "a tutorial's touch started an errand: $(document)"
 
 for shot in stut-01-explore-start-lifted stut-02-explore-waits-for-start stut-03-explore-after-tutorial \
-            stut-04-roulette-spin-lifted stut-05-roulette-waits-for-spin stut-06-roulette-after-tutorial; do
+            stut-04-roulette-spin-lifted stut-05-roulette-waits-for-spin stut-06-roulette-after-tutorial \
+            stut-07-hotel-room-lifted stut-08-hotel-gift-list stut-09-hotel-after-tutorial \
+            stut-10-hotel-gift-list-after-tutorial; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
 expect_no_refusals
