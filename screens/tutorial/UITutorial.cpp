@@ -1,7 +1,5 @@
 #include "screens/tutorial/UITutorial.h"
 
-#include <algorithm>
-
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
@@ -82,6 +80,16 @@ std::vector<Farlane::SLayer*> ExplainedLayers(kTUTORIAL kind) {
   return layers;
 }
 
+// A kind that explains a screen of its own, not the lobby: the screen opens with its tutorial, or
+// slides into view.
+bool ExplainsOwnScreen(kTUTORIAL kind) {
+  const std::string_view screen = tutorial::ScreenOf(kind);
+  return !screen.empty() && screen != "UILobby";
+}
+
+// The longest wait for a screen to settle before its step's widget is looked for all the same.
+constexpr float kSETTLE_SECONDS = 10.f;
+
 // While the lobby's panels slide (the hotel comes into view) or a request is out (a screen that
 // has just opened asks the server, its loading block over it), a widget is not where it will be.
 bool ScreenSettling() {
@@ -89,14 +97,14 @@ bool ScreenSettling() {
   return NetworkManager::Instance().LoadingCount() > 0 || (lobby && lobby->IsSliding());
 }
 
-// The widget a touch area makes touchable: the area's own object, or, for an object that is only
-// a touch area (a slot's touch zone over its picture and label), the slot it lies on.
+// The widget a touch area makes touchable: the area's own object, or, for a slot's touch zone (an
+// object with nothing but the touch area, right under a slot of a list), the whole slot with its
+// picture and label.
 host::SceneObject& TouchedWidget(host::SceneObject& hit, const host::SceneObject& layer) {
-  const bool drawsNothing = std::none_of(hit.components().begin(), hit.components().end(), [](const auto& c) {
-    const auto* widget = dynamic_cast<const ui::Widget*>(c.get());
-    return widget && !dynamic_cast<const ui::TouchArea*>(widget);
-  });
-  return drawsNothing && hit.parent() && hit.parent() != &layer ? *hit.parent() : hit;
+  host::SceneObject* slot = hit.parent();
+  const bool slotTouchZone = hit.components().size() == 1 && slot && slot != &layer &&
+                             slot->GetComponent<Farlane::SObject>() && !slot->GetComponent<Farlane::SLayer>();
+  return slotTouchZone ? *slot : hit;
 }
 
 // Runs the touch's handler as the widget's own screen would: on the widget itself (a room button
@@ -152,8 +160,7 @@ void UITutorial::UpdateUI(kTUTORIAL type, std::vector<TutorialData> steps) {
   Lock(type);
   // A screen other than the lobby comes up with its tutorial: it opens, or (the hotel) the lobby
   // starts sliding it into view right after.
-  const std::string_view screen = tutorial::ScreenOf(type);
-  ShowStep(m_Index, !screen.empty() && screen != "UILobby");
+  ShowStep(m_Index, ExplainsOwnScreen(type));
 }
 
 void UITutorial::Notify(const Farlane::NotifyValue& value) {
@@ -187,7 +194,7 @@ void UITutorial::ShowStep(std::size_t index, bool screenJustOpened) {
   const TutorialData& step = m_List[index];
   ShowTalkBox(step);
   if (m_TargetSearch) StopRoutine(std::exchange(m_TargetSearch, 0));
-  if (tutorial::HasTarget(step) && (screenJustOpened || ScreenSettling()))
+  if (tutorial::HasTarget(step) && ExplainsOwnScreen(m_Type) && (screenJustOpened || ScreenSettling()))
     m_TargetSearch = StartRoutine(ShowTargetWhenSettled(index));
   else
     ShowTarget(step);
@@ -196,11 +203,12 @@ void UITutorial::ShowStep(std::size_t index, bool screenJustOpened) {
 }
 
 // The step's widget is looked for once its screen has been filled (a frame after it opened) and
-// has settled; meanwhile a touch of the dim does nothing.
+// has settled, or after a while in any case; meanwhile a touch of the dim does nothing.
 host::Routine UITutorial::ShowTargetWhenSettled(std::size_t index) {
   SetTouch(m_BoxCollider, false);
   co_await host::NextFrame{};
-  while (ScreenSettling()) co_await host::NextFrame{};
+  for (float waited = 0; ScreenSettling() && waited < kSETTLE_SECONDS; waited += host::World::Main().time().deltaTime)
+    co_await host::NextFrame{};
   m_TargetSearch = 0;
   if (index == m_Index && index < m_List.size()) ShowTarget(m_List[index]);
 }

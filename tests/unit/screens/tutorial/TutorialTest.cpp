@@ -22,9 +22,13 @@
 #include "host/Files.h"
 #include "host/SceneObject.h"
 #include "screens/attendance/UIAttendance.h"
+#include "screens/character/UICharacterPopup.h"
+#include "screens/character/UICharacterSlot.h"
+#include "screens/character/UIGiftSlot.h"
 #include "screens/explore/UIExplore.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/hotel/UIHotel.h"
 #include "screens/placeholder/UIPlaceholder.h"
 #include "screens/roulette/UIRoulette.h"
 #include "screens/shop/UIShop.h"
@@ -58,7 +62,7 @@ class Tutorial : public nettest::NetFixture {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
     FitScreen(720, 1280);
-    for (const char* table : {"TUTORIAL", "GAMBLE_ROULETTE", "GAMBLE_EXPLORE"}) PutShippedTable(table);
+    for (const char* table : {"TUTORIAL", "GAMBLE_ROULETTE", "GAMBLE_EXPLORE", "ITEM", "GIFT"}) PutShippedTable(table);
     data().Initialization();
     SignInGuest();
     Answer(R"({"ERROR": 0})");
@@ -339,6 +343,51 @@ TEST_F(Tutorial, TheErrandAndRouletteTutorialsOpenTheirScreenAndLiftTheButtonThe
     GameManager::Instance().Pop<UILobby>();
     RunFrames(2);
   }
+}
+
+// The hotel's tutorial waits for the hotel to slide into view, lifts its first room, and the
+// room's touch opens the character's gift list under the next step, which lifts a gift; the end
+// closes the list and gives everything back.
+TEST_F(Tutorial, TheHotelsTutorialLiftsARoomWhoseTouchOpensTheGiftListForTheNextStep) {
+  UILobby* lobby = OpenLobby(R"({"DT": 100, "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1005, "CLEAR_EPISODE_COUNT": 4},
+      "TUTORIAL_DATA": {"0": 1, "1": 4}, "ITEM_DATA": {"601": 1}})");
+  ASSERT_NE(lobby, nullptr);
+  GameManager::Instance().Pop<UIShop>();
+  GameManager::Instance().Pop<UIAttendance>();
+  const UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+  ASSERT_NE(hotel, nullptr);
+
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel);
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_EQ(Lifted(), "") << "nothing is lifted while the hotel slides into view";
+  ASSERT_TRUE(RunUntil([] { return !Lifted().empty(); }));
+  const UICharacterSlot* room = Overlay()->TargetObject()->GetComponent<UICharacterSlot>();
+  ASSERT_NE(room, nullptr) << "a room is lifted once the hotel is in view, not " << Lifted();
+  const auto inHotel = [hotel](const host::SceneObject& o) {
+    for (const host::SceneObject* up = &o; up; up = up->parent())
+      if (up == &hotel->sceneObject()) return true;
+    return false;
+  };
+  EXPECT_EQ(TalkBoxText(), Text(15003));
+  EXPECT_TRUE(hotel->IsTutorial());
+
+  Tap({0, 300});
+  EXPECT_EQ(TalkBoxText(), Text(15003)) << "the step waits for the room";
+  Tap({-150, 300});
+  const UICharacterPopup* gifts = GameManager::Instance().GetObject<UICharacterPopup>();
+  ASSERT_NE(gifts, nullptr) << "the room's touch opens the gift list";
+  EXPECT_EQ(gifts->CharCode(), room->GetCharCode());
+  EXPECT_TRUE(inHotel(room->sceneObject())) << "the room went back";
+  ASSERT_TRUE(RunUntil([] { return !Lifted().empty(); }));
+  EXPECT_EQ(TalkBoxText(), Text(15004));
+  ASSERT_NE(Overlay()->TargetObject()->GetComponent<UIGiftSlot>(), nullptr) << "the step lifts a gift, not its touch zone";
+
+  Answer(R"({"TUTORIAL_DATA": {"9": 5}})");
+  Tap({0, 300});
+  ASSERT_TRUE(RunUntilOverlayGone());
+  EXPECT_EQ(SentTutorials(), std::vector<std::string>{R"({"TUTORIAL_DATA":[5]})"});
+  EXPECT_FALSE(GameManager::Instance().HasKey<UICharacterPopup>()) << "the end of the tutorial closes the gift list";
+  EXPECT_FALSE(hotel->IsTutorial());
 }
 
 TEST_F(Tutorial, ALiftedWidgetWhoseScreenClosesGoesWithItAndTheOverlayClosesCleanly) {
