@@ -60,12 +60,13 @@ until UILoading/Block hidden 20
 wait 1
 expect UIExplore/Window visible
 expect-text UITutorial/m_LabelTalkBox Send an errand to get rewards.
-expect UITutorial/m_ObjectLift/m_BtnExplore visible
+# The start button is lifted once the screen's first answer (its place) is in.
+until UITutorial/m_ObjectLift/m_BtnExplore visible 20
 shot stut-01-explore-start-lifted
 tap 0 300
 wait 0.5
 expect-text UITutorial/m_LabelTalkBox Collect the reward when time is up.
-expect UITutorial/m_ObjectLift/m_BtnExplore visible
+until UITutorial/m_ObjectLift/m_BtnExplore visible 20
 shot stut-02-explore-waits-for-start
 # The dim does nothing on this step: only the start button moves the tutorial on.
 tap 0 300
@@ -84,11 +85,12 @@ until UITutorial/m_TalkBox visible 10
 wait 1
 expect UIRoulette/Window visible
 expect-text UITutorial/m_LabelTalkBox Give the roulette a spin!
-expect UITutorial/m_ObjectLift/m_ButtonChip visible
+until UITutorial/m_ObjectLift/m_ButtonChip visible 20
 shot stut-04-roulette-spin-lifted
 tap 0 300
 wait 0.5
 expect-text UITutorial/m_LabelTalkBox Spins cost gold.
+until UITutorial/m_ObjectLift/m_ButtonChip visible 20
 shot stut-05-roulette-waits-for-spin
 tap -150 -340
 until UITutorial/m_TalkBox hidden 20
@@ -102,6 +104,8 @@ tap UIBottom/OnClickRight
 until UITutorial/m_TalkBox visible 10
 wait 1
 expect-text UITutorial/m_LabelTalkBox Meet the characters in the hotel.
+# The room is lifted once the hotel has slid into view.
+until UITutorial/m_ObjectLift/UICharacterSlot visible 20
 shot stut-07-hotel-room-lifted
 # The step waits for the room: its touch opens the character's gift list under the next step.
 tap 0 -40
@@ -111,6 +115,7 @@ tap -150 300
 until UICharacterPopup/Window visible 5
 wait 1
 expect-text UITutorial/m_LabelTalkBox Gifts raise their favor.
+until UITutorial/m_ObjectLift/UIGiftSlot visible 20
 shot stut-08-hotel-gift-list
 tap 0 300
 until UITutorial/m_TalkBox hidden 20
