@@ -206,6 +206,7 @@ void UITopbar::MoveForEpisode(float dx) {
 // --- the buttons ---
 
 void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
+  if (s_IsRouletteSpinning) return;
   // An open shop only changes tab, and only to its packages.
   GameManager& game = GameManager::Instance();
   if (game.HasKey<UIShop>()) {
@@ -219,6 +220,7 @@ void UITopbar::OpenShop(UIShop::kNOTIFY tab) {
 }
 
 void UITopbar::OnClickMail() {
+  if (s_IsRouletteSpinning) return;
   if (LayerNamed("UIMail")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays("UIMail");
@@ -226,6 +228,7 @@ void UITopbar::OnClickMail() {
 }
 
 void UITopbar::OnClickConfig() {
+  if (s_IsRouletteSpinning) return;
   if (LayerNamed("UIConfig")) return;
   PlayEffect("CHOICE_a");
   CloseOtherOverlays("UIConfig");
@@ -236,7 +239,6 @@ void UITopbar::CloseOtherOverlays(std::string_view opening) {
   GameManager& game = GameManager::Instance();
   for (const std::string_view overlay : kOVERLAYS) {
     if (overlay == opening) continue;
-    if (overlay == "UIRoulette" && s_IsRouletteSpinning) continue;
     if (SLayer* layer = LayerNamed(overlay)) game.Pop(layer);
   }
 }

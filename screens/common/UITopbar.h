@@ -39,7 +39,8 @@ class UITopbar : public Farlane::SLayer {
   // Seconds between two gain toasts of one refresh, so they read one after the other.
   static constexpr float kTOAST_STEP = 1.f;
 
-  // The roulette tells whether its wheel is turning: a turning wheel is never closed from here.
+  // The roulette tells whether its wheel is turning: while it turns, the bar's buttons open
+  // nothing, so no screen comes over the wheel or closes it.
   static void SetRouletteSpinning(bool spinning) { s_IsRouletteSpinning = spinning; }
   static bool IsRouletteSpinning() { return s_IsRouletteSpinning; }
   // The roulette layer is on the stack and shown; it then refreshes the ticket and ruby counts

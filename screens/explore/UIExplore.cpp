@@ -22,6 +22,7 @@
 #include "screens/common/UIItemPopUp.h"
 #include "screens/explore/UIExploreItemList.h"
 #include "screens/explore/UIExplorePopup.h"
+#include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
 #include "ui/Animation.h"
 #include "ui/Label.h"
@@ -261,6 +262,11 @@ host::Routine UIExplore::ChangePlaceForRubies() {
 }
 
 void UIExplore::OnClickExploreStart() {
+  // The tutorial's step waits for this touch: it moves the tutorial on, and no errand starts.
+  if (m_IsTutorial) {
+    if (const auto& finish = LobbyLinks::Instance().TutorialFinishEvent) finish();
+    return;
+  }
   if (m_IsCharging || m_Mode != kMODE::ExploreStart) return;
   StartRoutine(StartErrand());
 }

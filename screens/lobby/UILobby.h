@@ -70,6 +70,8 @@ class UILobby : public Farlane::SLayer {
   kMODE Mode() const { return m_Mode; }
   kDIRECTION Direction() const { return m_Direction; }
   bool IsMove() const { return m_IsMove; }
+  // The panels move: a drag, or the snap to a panel after it.
+  bool IsSliding() const { return m_IsMove || m_RunningRoutine != 0; }
   bool IsDropdownOpen() const { return m_IsOpen; }
   bool IsTutorial() const { return m_IsTutorial; }
   bool IsLoginCompensation() const { return m_IsLoginCompensation; }

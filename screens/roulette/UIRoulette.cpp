@@ -20,6 +20,7 @@
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
 #include "screens/common/UITopbar.h"
+#include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/roulette/RouletteRules.h"
 #include "ui/Animation.h"
@@ -121,6 +122,11 @@ void UIRoulette::DirectionTutorial() {
 // --- The spin ---
 
 void UIRoulette::OnClickGold() {
+  // The tutorial's step waits for this touch: it moves the tutorial on, and the wheel stays.
+  if (m_IsTutorial) {
+    if (const auto& finish = LobbyLinks::Instance().TutorialFinishEvent) finish();
+    return;
+  }
   if (m_IsRoulletPlaying) return;
   if (!m_TableFault.empty()) {
     host::log::Error("roulette: no spin, the prize table is refused ({})", m_TableFault);

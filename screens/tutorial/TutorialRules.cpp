@@ -13,9 +13,23 @@ bool IsZero(float x, float y) { return x * x + y * y < kZERO_SQUARED; }
 
 }  // namespace
 
-std::string_view ScreenOf(kTUTORIAL kind) {
+namespace {
+
+const KindScreen* RowOf(kTUTORIAL kind) {
   const auto row = std::find_if(kKIND_SCREENS.begin(), kKIND_SCREENS.end(), [kind](const KindScreen& s) { return s.kind == kind; });
-  return row == kKIND_SCREENS.end() ? std::string_view{} : row->layer;
+  return row == kKIND_SCREENS.end() ? nullptr : &*row;
+}
+
+}  // namespace
+
+std::string_view ScreenOf(kTUTORIAL kind) {
+  const KindScreen* row = RowOf(kind);
+  return row ? row->layer : std::string_view{};
+}
+
+std::string_view PopUpOf(kTUTORIAL kind) {
+  const KindScreen* row = RowOf(kind);
+  return row ? row->popUp : std::string_view{};
 }
 
 std::size_t FinishedKindCount(const std::vector<int>& finished) {

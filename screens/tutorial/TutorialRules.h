@@ -15,20 +15,24 @@
 namespace tutorial {
 
 // The screen a kind explains: the layer class that takes its lock (`DirectionTutorial`) and
-// whose widgets the steps lift; empty for a kind that locks nothing.
+// whose widgets the steps lift; empty for a kind that locks nothing. A kind may also open a
+// pop-up from its screen whose widgets its later steps lift (the hotel's room opens the
+// character's gift list).
 struct KindScreen {
   kTUTORIAL kind;
   std::string_view layer;
+  std::string_view popUp = {};
 };
 inline constexpr std::array<KindScreen, 6> kKIND_SCREENS = {{
     {kTUTORIAL::Lobby, "UILobby"},
     {kTUTORIAL::Explore, "UIExplore"},
     {kTUTORIAL::Special, ""},
     {kTUTORIAL::Critical, "UILobby"},
-    {kTUTORIAL::Hotel, "UIHotel"},
+    {kTUTORIAL::Hotel, "UIHotel", "UICharacterPopup"},
     {kTUTORIAL::Roulette, "UIRoulette"},
 }};
 std::string_view ScreenOf(kTUTORIAL kind);
+std::string_view PopUpOf(kTUTORIAL kind);
 
 // How many of the known kinds the list holds, each counted once: duplicates and numbers that
 // name no kind do not count.

@@ -12,7 +12,10 @@
 #include "host/World.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
+#include "screens/character/UICharacterPopup.h"
+#include "screens/explore/UIExplore.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/roulette/UIRoulette.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/TutorialRules.h"
 #include "story/EpisodeManager.h"
@@ -62,10 +65,76 @@ bool InScene(const host::SceneObject* object) {
   return false;
 }
 
-// The layer of the screen a kind explains, or nullptr when it has none or it is not open.
-Farlane::SLayer* ScreenLayer(kTUTORIAL kind) {
-  const std::string_view name = tutorial::ScreenOf(kind);
+Farlane::SLayer* LayerNamed(std::string_view name) {
   return name.empty() ? nullptr : GameManager::Instance().FindByClassName(name);
+}
+
+// The layer of the screen a kind explains, or nullptr when it has none or it is not open.
+Farlane::SLayer* ScreenLayer(kTUTORIAL kind) { return LayerNamed(tutorial::ScreenOf(kind)); }
+
+// The layers whose widgets a kind's steps lift: its screen and the pop-up it opens from it.
+std::vector<Farlane::SLayer*> ExplainedLayers(kTUTORIAL kind) {
+  std::vector<Farlane::SLayer*> layers;
+  for (Farlane::SLayer* layer : {ScreenLayer(kind), LayerNamed(tutorial::PopUpOf(kind))})
+    if (layer) layers.push_back(layer);
+  return layers;
+}
+
+// A kind that explains a screen of its own, not the lobby: the screen opens with its tutorial, or
+// slides into view.
+bool ExplainsOwnScreen(kTUTORIAL kind) {
+  const std::string_view screen = tutorial::ScreenOf(kind);
+  return !screen.empty() && screen != "UILobby";
+}
+
+// The longest wait for a screen to settle before its step's widget is looked for all the same.
+constexpr float kSETTLE_SECONDS = 10.f;
+
+// While the lobby's panels slide (the hotel comes into view) or a request is out (a screen that
+// has just opened asks the server, its loading block over it), a widget is not where it will be.
+bool ScreenSettling() {
+  const UILobby* lobby = GameManager::Instance().GetObject<UILobby>();
+  return NetworkManager::Instance().LoadingCount() > 0 || (lobby && lobby->IsSliding());
+}
+
+// The widget a touch area makes touchable: the area's own object, or, for a slot's touch zone (an
+// object with nothing but the touch area, right under a slot of a list), the whole slot with its
+// picture and label.
+host::SceneObject& TouchedWidget(host::SceneObject& hit, const host::SceneObject& layer) {
+  host::SceneObject* slot = hit.parent();
+  const bool slotTouchZone = hit.components().size() == 1 && slot && slot != &layer &&
+                             slot->GetComponent<Farlane::SObject>() && !slot->GetComponent<Farlane::SLayer>();
+  return slotTouchZone ? *slot : hit;
+}
+
+// Runs the touch's handler as the widget's own screen would: on the widget itself (a room button
+// handles its own touch), else on the screen it was lifted from.
+void CallHandler(host::SceneObject& widget, host::SceneObject* home, const std::string& method) {
+  for (const auto& component : widget.components())
+    if (!component->destroyed() && component->CallMethod(method)) return;
+  if (home && InScene(home)) home->CallUpwards(method);
+}
+
+// The errand's and the roulette's tutorials explain a screen of their own: it opens under the
+// overlay, unless the player has it open already.
+void OpenScreen(kTUTORIAL kind) {
+  GameManager& game = GameManager::Instance();
+  if (kind == kTUTORIAL::Explore && !game.HasKey<UIExplore>()) game.Push<UIExplore>(UIExplore::kPREFAB_PATH);
+  if (kind == kTUTORIAL::Roulette && !game.HasKey<UIRoulette>()) game.Push<UIRoulette>(UIRoulette::kPREFAB_PATH);
+}
+
+// The buttons of the explained screens that their tutorial lock has turned off. The hit test
+// looks for a step's widget among them too: a locked button is still the one the step points
+// at. A touch area with no handler only keeps touches off what lies below: never a step's widget.
+std::vector<ui::TouchArea*> LockedAreas(kTUTORIAL kind) {
+  std::vector<ui::TouchArea*> areas;
+  for (Farlane::SLayer* layer : ExplainedLayers(kind)) {
+    std::vector<ui::TouchArea*> found;
+    layer->sceneObject().GetComponentsInChildren<ui::TouchArea>(found);
+    for (ui::TouchArea* area : found)
+      if (!area->enabled() && !area->m_Handler.empty()) areas.push_back(area);
+  }
+  return areas;
 }
 
 }  // namespace
@@ -87,8 +156,11 @@ void UITutorial::UpdateUI(kTUTORIAL type, std::vector<TutorialData> steps) {
   m_Type = type;
   m_List = std::move(steps);
   SetActive(m_ObjectSkip, type != kTUTORIAL::Critical);
+  OpenScreen(type);
   Lock(type);
-  ShowStep(m_Index);
+  // A screen other than the lobby comes up with its tutorial: it opens, or (the hotel) the lobby
+  // starts sliding it into view right after.
+  ShowStep(m_Index, ExplainsOwnScreen(type));
 }
 
 void UITutorial::Notify(const Farlane::NotifyValue& value) {
@@ -98,7 +170,12 @@ void UITutorial::Notify(const Farlane::NotifyValue& value) {
   if (!step || !WaitsForAction(*step)) return;
   ++m_Index;
   PutBack();
-  ShowStep(m_Index);
+  // The hotel's room opens its character's gift list under the overlay, for the next step; the
+  // room fills it once this returns.
+  const bool opensPopUp = m_Type == kTUTORIAL::Hotel;
+  if (opensPopUp && !GameManager::Instance().HasKey<UICharacterPopup>())
+    GameManager::Instance().Push<UICharacterPopup>(UICharacterPopup::kPREFAB_PATH);
+  ShowStep(m_Index, opensPopUp);
 }
 
 const TutorialData* UITutorial::CurrentStep() const { return m_Index < m_List.size() ? &m_List[m_Index] : nullptr; }
@@ -109,16 +186,31 @@ bool UITutorial::WaitsForAction(const TutorialData& step) const { return step.TA
 
 // --- Showing a step ---
 
-void UITutorial::ShowStep(std::size_t index) {
+void UITutorial::ShowStep(std::size_t index, bool screenJustOpened) {
   if (index >= m_List.size()) {
     Record(Finish());
     return;
   }
   const TutorialData& step = m_List[index];
   ShowTalkBox(step);
-  ShowTarget(step);
+  if (m_TargetSearch) StopRoutine(std::exchange(m_TargetSearch, 0));
+  if (tutorial::HasTarget(step) && ExplainsOwnScreen(m_Type) && (screenJustOpened || ScreenSettling()))
+    m_TargetSearch = StartRoutine(ShowTargetWhenSettled(index));
+  else
+    ShowTarget(step);
   ShowHand(step);
   ShowImage(step);
+}
+
+// The step's widget is looked for once its screen has been filled (a frame after it opened) and
+// has settled, or after a while in any case; meanwhile a touch of the dim does nothing.
+host::Routine UITutorial::ShowTargetWhenSettled(std::size_t index) {
+  SetTouch(m_BoxCollider, false);
+  co_await host::NextFrame{};
+  for (float waited = 0; ScreenSettling() && waited < kSETTLE_SECONDS; waited += host::World::Main().time().deltaTime)
+    co_await host::NextFrame{};
+  m_TargetSearch = 0;
+  if (index == m_Index && index < m_List.size()) ShowTarget(m_List[index]);
 }
 
 void UITutorial::ShowTalkBox(const TutorialData& step) {
@@ -134,7 +226,10 @@ void UITutorial::ShowTarget(const TutorialData& step) {
     SetTouch(m_BoxCollider, false);
     SetTouch(m_BoxColliderFixed, false);
     SetActive(m_ObjectSkip, false);
+    const std::vector<ui::TouchArea*> locked = LockedAreas(m_Type);
+    for (ui::TouchArea* area : locked) area->SetEnabled(true);
     host::SceneObject* target = FindTarget({step.TARGET.X, step.TARGET.Y});
+    for (ui::TouchArea* area : locked) area->SetEnabled(false);
     SetActive(m_ObjectSkip, skipShown);
     SetTouch(m_BoxColliderFixed, true);
     if (!target)
@@ -179,8 +274,9 @@ host::SceneObject* UITutorial::FindTarget(host::Vec2 design) const {
   // Under the overlay only the widget lifted already counts.
   if (IsBelow(&hit, &sceneObject())) return &hit == m_TargetObject ? m_TargetObject : nullptr;
   if (tutorial::ScreenOf(m_Type).empty()) return &hit;
-  const Farlane::SLayer* screen = ScreenLayer(m_Type);
-  return screen && IsBelow(&hit, &screen->sceneObject()) ? &hit : nullptr;
+  for (const Farlane::SLayer* layer : ExplainedLayers(m_Type))
+    if (IsBelow(&hit, &layer->sceneObject())) return &TouchedWidget(hit, layer->sceneObject());
+  return nullptr;
 }
 
 // The widget draws above the dim where it stands now, under the overlay.
@@ -194,12 +290,16 @@ void UITutorial::Lift(host::SceneObject& target) {
   std::vector<ui::TouchArea*> areas;
   target.GetComponentsInChildren<ui::TouchArea>(areas, true);
   for (ui::TouchArea* area : areas) {
-    m_LiftedTouches.push_back({area, area->m_Handler, area->onClick});
-    area->onClick = [parent = m_TransParentTargetObject, handler = std::exchange(area->m_Handler, {})] {
+    m_LiftedTouches.push_back({area, area->m_Handler, area->onClick, area->enabled()});
+    // Lifted, it takes the touch even while its screen's lock keeps its other buttons still.
+    area->SetEnabled(true);
+    area->onClick = [widget = &area->sceneObject(), parent = m_TransParentTargetObject,
+                     handler = std::exchange(area->m_Handler, {})] {
       // The handler may put the widget back, which replaces this callable: work on copies.
+      host::SceneObject* const own = widget;
       host::SceneObject* const screen = parent;
       const std::string method = handler;
-      if (screen && InScene(screen)) screen->CallUpwards(method);
+      CallHandler(*own, screen, method);
     };
   }
   target.SetParent(m_ObjectLift);
@@ -219,6 +319,7 @@ void UITutorial::PutBack() {
   for (LiftedTouch& lifted : m_LiftedTouches) {
     lifted.area->m_Handler = std::move(lifted.handler);
     lifted.area->onClick = std::move(lifted.onClick);
+    lifted.area->SetEnabled(lifted.enabled);
   }
   m_LiftedTouches.clear();
   if (m_SpriteSpot) m_SpriteSpot->sceneObject().SetActive(false);
@@ -311,6 +412,7 @@ void UITutorial::Unlock() {
 void UITutorial::DisposeObject() {
   PutBack();
   m_List.clear();
+  if (m_HasKind && m_Type == kTUTORIAL::Hotel) GameManager::Instance().Pop<UICharacterPopup>();
   Unlock();
   if (m_HasKind && m_Type == kTUTORIAL::Lobby) {
     EventManager::Instance().UserLoginStep("tutorial_end");

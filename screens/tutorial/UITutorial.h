@@ -66,9 +66,11 @@ class UITutorial : public Farlane::SLayer {
                         m_SpriteImage, m_ObjectSkip, m_ObjectLift, m_SpriteSpot, m_SpotMargin))
 
  private:
-  void ShowStep(std::size_t index);
+  // `screenJustOpened`: the step's screen came up with this step and is filled after it.
+  void ShowStep(std::size_t index, bool screenJustOpened = false);
   void ShowTalkBox(const TutorialData& step);
   void ShowTarget(const TutorialData& step);
+  host::Routine ShowTargetWhenSettled(std::size_t index);
   void ShowHand(const TutorialData& step);
   void ShowImage(const TutorialData& step);
   const TutorialData* CurrentStep() const;
@@ -95,8 +97,10 @@ class UITutorial : public Farlane::SLayer {
     ui::TouchArea* area;
     std::string handler;
     std::function<void()> onClick;
+    bool enabled;
   };
   std::vector<LiftedTouch> m_LiftedTouches;
   std::optional<kTUTORIAL> m_LockedKind;
   host::RoutineId m_Recording = 0;
+  host::RoutineId m_TargetSearch = 0;
 };

@@ -1,7 +1,7 @@
 // The hotel in the lobby's pastel style: each character's room as a little lit window in their
 // own colour with a hint of their look, a frosted lock over a closed room, a cream speech
-// bubble, the dialog's gray and gold buttons, the illustration thumbnails, the gift items, the
-// player's own character in every outfit for special mode and the viewer's black cover.
+// bubble, the dialog's gray and gold buttons, the illustration thumbnails, the player's own
+// character in every outfit for special mode and the viewer's black cover.
 #include <array>
 #include <string>
 
@@ -96,30 +96,6 @@ Image StageSpot() {
 }
 
 // A wrapped present in the gift's colours; the number names the item.
-Image Present(const Color& box, const Color& ribbon, int variant) {
-  Image image(96, 96);
-  if (variant % 3 == 0) {
-    image.Shadow(shape::RoundRect(14, 38, 68, 50, 8), 0, 3, 3, kShadow);
-    image.Fill(shape::RoundRect(14, 38, 68, 50, 8), box);
-    image.Fill(shape::RoundRect(10, 30, 76, 16, 6), box.Mix(kWhite, 0.2f));
-    image.Fill(shape::RoundRect(42, 30, 12, 58, 3), ribbon);
-    image.Fill(shape::Circle(38, 24, 10), ribbon);
-    image.Fill(shape::Circle(58, 24, 10), ribbon);
-  } else if (variant % 3 == 1) {
-    image.Shadow(shape::Heart(48, 54, 36), 0, 3, 3, kShadow);
-    image.Fill(shape::Heart(48, 54, 36), box);
-    image.Fill(shape::Circle(40, 26, 8), ribbon);
-    image.Fill(shape::Circle(56, 26, 8), ribbon);
-    image.Fill(shape::Circle(48, 28, 5), box.Mix(ribbon, 0.5f));
-  } else {
-    image.Shadow(shape::Circle(48, 56, 32), 0, 3, 3, kShadow);
-    image.Fill(shape::Circle(48, 56, 32), box);
-    image.Fill(shape::Ring(48, 56, 20, 4), ribbon);
-    image.Fill(shape::Polygon({{40, 18}, {56, 18}, {52, 30}, {44, 30}}), ribbon);
-  }
-  return image;
-}
-
 // The thumbnail of a character's illustration of a kind: a framed close-up in the kind's tone;
 // before it is obtained, a veiled silhouette.
 Image Thumbnail(const Room& room, int kind, bool unlocked) {
@@ -169,22 +145,6 @@ void AddHotelSprites(AtlasBuilder& atlas, TTF_Font* /*font*/) {
       for (bool unlocked : {true, false})
         atlas.Add("illust0" + std::to_string(room.code) + "_0" + std::to_string(kind) + (unlocked ? "" : "_off"),
                   Thumbnail(room, kind, unlocked));
-}
-
-void AddGiftItems(AtlasBuilder& atlas) {
-  struct Gift {
-    int code;
-    Color box, ribbon;
-  };
-  const std::array<Gift, 8> gifts{{{601, kRose, kWhite},
-                                   {602, Color::Hex(0x8FC7F4), kGold},
-                                   {603, Color::Hex(0xB08AE0), kWhite},
-                                   {604, kGold, kRoseDark},
-                                   {605, Color::Hex(0x6CC4A1), kWhite},
-                                   {606, Color::Hex(0xE8846B), kCream},
-                                   {607, Color::Hex(0xF4A68A), kPlum},
-                                   {608, Color::Hex(0x4A5C8C), kGold}}};
-  for (const Gift& g : gifts) atlas.Add(std::to_string(g.code), Present(g.box, g.ribbon, g.code));
 }
 
 ARTGEN_WRITER("Hotel", WriteHotelPictures);

@@ -1,8 +1,8 @@
 #pragma once
 // The hotel's and the character screens' placeholder art that lives in the shared atlases: the
-// rooms, their lock, the speech bubble and the dialog's buttons in the hotel atlas, and the gift
-// items in the item atlas. The atlas writers call these; the hotel's own pictures (the player's
-// outfits, the dialog's characters) come from the hotel writer.
+// rooms, their lock, the speech bubble and the dialog's buttons in the hotel atlas (the gift items
+// of the item atlas are GiftArt's). The atlas writer calls this; the hotel's own pictures (the
+// player's outfits, the dialog's characters) come from the hotel writer.
 #include <SDL_ttf.h>
 
 #include "tools/artgen/Atlas.h"
@@ -10,6 +10,5 @@
 namespace artgen {
 
 void AddHotelSprites(AtlasBuilder& atlas, TTF_Font* font);
-void AddGiftItems(AtlasBuilder& atlas);
 
 }  // namespace artgen

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/artgen/Atlas.h"
+#include "tools/artgen/GiftArt.h"
 #include "tools/artgen/HotelArt.h"
 #include "tools/artgen/Image.h"
 #include "tools/artgen/ProfileArt.h"

@@ -67,6 +67,18 @@ wait 1
 shot wheel-02-spinning
 key back
 expect UIRoulette/Window visible
+# Neither the exit button nor the top bar's buttons do anything while the wheel turns.
+tap UIRoulette/OnClickExit
+tap UITopbar/OnClickMail
+tap UITopbar/OnClickConfig
+tap UITopbar/OnClickShopPackageTab
+wait 0.3
+expect UIRoulette/Window/m_ButtonChip hidden
+expect UIRoulette/Window visible
+expect UIMail hidden
+expect UIConfig hidden
+expect UIShop hidden
+shot wheel-02b-spinning-after-touches
 until UIRoulette/Window/m_ButtonChip visible 20
 wait 0.3
 shot wheel-03-prize
@@ -210,7 +222,7 @@ SCRIPT
 [[ $(field '$.EXPLORE_DATA.IS_EXPLORE') == 0 ]] || fail "the errand is still running on the server: $(document)"
 [[ $(field '$.EXPLORE_DATA.EXPLORE_COUNT') == 1 ]] || fail "the server counts no collected errand: $(document)"
 
-for shot in wheel-01-idle wheel-02-spinning wheel-03-prize wheel-04-ad-question wheel-05-ad-wait wheel-06-ad-not-yet \
+for shot in wheel-01-idle wheel-02-spinning wheel-02b-spinning-after-touches wheel-03-prize wheel-04-ad-question wheel-05-ad-wait wheel-06-ad-not-yet \
             explore-01-place explore-02-reward-list explore-03-ad-wait explore-03-place-change explore-04-place-changed explore-05-running \
             explore-06-running-after-restart explore-07-finish-now explore-08-finished explore-09-lobby-mark \
             explore-10-reward explore-11-new-place; do

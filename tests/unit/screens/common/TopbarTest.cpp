@@ -431,14 +431,18 @@ TEST_F(Topbar, EachButtonOpensItsScreenInPlaceOfTheOtherOverlays) {
   game.Pop<UIConfig>();
 }
 
-TEST_F(Topbar, ATurningRouletteStaysOpenWhenAnotherScreenOpens) {
+TEST_F(Topbar, ATurningRouletteKeepsEveryButtonFromOpeningAScreen) {
   UITopbar* bar = Open();
   ASSERT_NE(bar, nullptr);
   OpenRoulette();
   UITopbar::SetRouletteSpinning(true);
   bar->OnClickMail();
+  bar->OnClickConfig();
+  bar->OnClickShopPackageTab();
   EXPECT_TRUE(GameManager::Instance().HasKey<standin::UIRoulette>());
-  EXPECT_TRUE(GameManager::Instance().HasKey<UIMail>());
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIMail>());
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIConfig>());
+  EXPECT_FALSE(GameManager::Instance().HasKey<UIShop>());
   UITopbar::SetRouletteSpinning(false);
   bar->OnClickShopItemTab();
   EXPECT_FALSE(GameManager::Instance().HasKey<standin::UIRoulette>()) << "a roulette at rest closes for the shop";

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +22,14 @@
 #include "host/Files.h"
 #include "host/SceneObject.h"
 #include "screens/attendance/UIAttendance.h"
+#include "screens/character/UICharacterPopup.h"
+#include "screens/character/UICharacterSlot.h"
+#include "screens/character/UIGiftSlot.h"
+#include "screens/explore/UIExplore.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/hotel/UIHotel.h"
+#include "screens/roulette/UIRoulette.h"
 #include "screens/shop/UIShop.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/TutorialRules.h"
@@ -52,11 +61,7 @@ class Tutorial : public nettest::NetFixture {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
     FitScreen(720, 1280);
-    std::string error;
-    const std::optional<std::string> steps =
-        host::Files::ReadFile(std::filesystem::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts/TUTORIAL.json", &error);
-    EXPECT_TRUE(steps) << error;
-    PutTable("TUTORIAL", steps.value_or("[]"));
+    for (const char* table : {"TUTORIAL", "GAMBLE_ROULETTE", "GAMBLE_EXPLORE", "ITEM", "GIFT"}) PutShippedTable(table);
     data().Initialization();
     SignInGuest();
     Answer(R"({"ERROR": 0})");
@@ -96,6 +101,14 @@ class Tutorial : public nettest::NetFixture {
     GameManager::Instance().InitDefaultScreenSize(720, 1280);
   }
 
+  void PutShippedTable(const std::string& name) {
+    std::string error;
+    const std::optional<std::string> rows =
+        host::Files::ReadFile(std::filesystem::path(GLIMMERHAVEN_GAME_TABLES_DIR) / ("Scripts/" + name + ".json"), &error);
+    EXPECT_TRUE(rows) << error;
+    PutTable(name, rows.value_or("[]"));
+  }
+
   void Answer(std::string_view result) { transport().answers["/functions/onUpdateUserData"] = Result(result); }
 
   UILobby* OpenLobby(std::string_view document) {
@@ -125,13 +138,19 @@ class Tutorial : public nettest::NetFixture {
   }
   bool RunUntilOverlayGone() { return RunUntil([] { return !GameManager::Instance().HasKey<UITutorial>(); }); }
 
-  // The packets sent so far, each with the kinds of its TUTORIAL_DATA in a list.
+  std::size_t SentUpdates() {
+    return std::count_if(transport().sent.begin(), transport().sent.end(),
+                         [](const standin::CloudRequest& r) { return r.path == "/functions/onUpdateUserData"; });
+  }
+
+  // The tutorial packets sent so far, each with the kinds of its TUTORIAL_DATA in a list.
   std::vector<std::string> SentTutorials() {
     std::vector<std::string> sent;
     for (const standin::CloudRequest& r : transport().sent) {
       if (r.path != "/functions/onUpdateUserData") continue;
       const boost::json::object args = boost::json::parse(r.body).as_object().at("data").as_object();
       boost::json::object packet = boost::json::parse(args.at("PACKET").as_string()).as_object();
+      if (!packet.contains("TUTORIAL_DATA")) continue;
       // The keys are the clock's, which runs with the frames: the kinds are what counts.
       boost::json::array kinds;
       for (const auto& kind : packet.at("TUTORIAL_DATA").as_object()) kinds.push_back(kind.value());
@@ -254,6 +273,122 @@ TEST_F(Tutorial, TheCriticalTutorialHasNoSkipLocksTheLobbyOnceAndRecordsItsEpiso
   EXPECT_FALSE(ShopIsOpen()) << "only the lobby's tutorial leads into the shop";
 }
 
+// The lobby's errand and roulette buttons bring up their tutorial over the screen itself: the
+// screen opens locked, each step lifts the button it explains, the last step waits for that very
+// button (its touch moves the tutorial on and spends nothing), and the end gives the lock back.
+TEST_F(Tutorial, TheErrandAndRouletteTutorialsOpenTheirScreenAndLiftTheButtonTheyExplain) {
+  struct Case {
+    kTUTORIAL kind;
+    std::function<void(UILobby&)> open;
+    std::function<Farlane::SLayer*()> screen;
+    const char* button;
+    host::Vec2 at;  // where the button stands on the design screen
+    std::array<int, 2> texts;
+    std::size_t updates;  // the packets sent in all, the tutorial's record among them
+  };
+  const Case cases[] = {
+      {kTUTORIAL::Explore, [](UILobby& lobby) { lobby.OnClickExplore(); },
+       [] { return GameManager::Instance().GetObject<UIExplore>(); }, "m_BtnExplore", {150, -410}, {15009, 15010}, 2},
+      {kTUTORIAL::Roulette, [](UILobby& lobby) { lobby.OnClickRoulette(); },
+       [] { return GameManager::Instance().GetObject<UIRoulette>(); }, "m_ButtonChip", {-150, -340}, {15011, 15012}, 1},
+  };
+  // A player with no errand place yet: the errand screen asks the server for its first place
+  // as it opens, and the step's button is looked for once the answer is in.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(host::json::EnumName(c.kind));
+    UILobby* lobby = OpenLobby(R"({"DT": 100, "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1005, "CLEAR_EPISODE_COUNT": 4},
+        "TUTORIAL_DATA": {"0": 1, "1": 4}, "ITEM_DATA": {"305": 500}})");
+    ASSERT_NE(lobby, nullptr);
+    GameManager::Instance().Pop<UIShop>();
+    GameManager::Instance().Pop<UIAttendance>();
+    transport().sent.clear();
+    c.open(*lobby);
+    Farlane::SLayer* screen = c.screen();
+    ASSERT_NE(screen, nullptr) << "the tutorial opens the screen it explains";
+    ASSERT_NE(Overlay(), nullptr);
+    RunFrames(3);
+    std::vector<ui::TouchArea*> areas;
+    screen->sceneObject().GetComponentsInChildren<ui::TouchArea>(areas);
+    const std::string home = screen->sceneObject().name();
+    const auto locked = [&areas] {
+      return std::count_if(areas.begin(), areas.end(), [](const ui::TouchArea* a) { return !a->enabled(); });
+    };
+    EXPECT_GT(locked(), 0) << "the screen's buttons are locked while the tutorial explains it";
+
+    for (const int text : c.texts) {
+      EXPECT_EQ(TalkBoxText(), Text(text));
+      ASSERT_EQ(Lifted(), c.button) << "the step points at its button";
+      EXPECT_EQ(Overlay()->TargetObject()->parent(), Overlay()->m_ObjectLift) << "it draws above the dim";
+      if (text == c.texts.front()) Tap({0, 300});
+    }
+    // The last step waits for the button: the dim does nothing, the button moves the tutorial on.
+    Tap({0, 300});
+    EXPECT_EQ(TalkBoxText(), Text(c.texts.back()));
+    Answer(R"({"TUTORIAL_DATA": {"9": )" + std::to_string(static_cast<int>(c.kind)) + "}}");
+    Tap(c.at);
+    ASSERT_TRUE(RunUntilOverlayGone());
+    EXPECT_EQ(SentTutorials(), std::vector<std::string>{R"({"TUTORIAL_DATA":[)" +
+                                                        std::to_string(static_cast<int>(c.kind)) + "]}"})
+        << "the touch recorded the tutorial";
+    EXPECT_EQ(SentUpdates(), c.updates) << "no errand started, no spin bought";
+    EXPECT_EQ(c.screen(), screen) << "the screen stays open after its tutorial";
+    EXPECT_EQ(locked(), 0) << "the lock is given back once";
+    for (const ui::TouchArea* area : areas) {
+      const host::SceneObject* o = &area->sceneObject();
+      while (o && o != &screen->sceneObject()) o = o->parent();
+      EXPECT_NE(o, nullptr) << area->sceneObject().name() << " went back under " << home;
+    }
+    GameManager::Instance().Pop(screen);
+    GameManager::Instance().Pop<UILobby>();
+    RunFrames(2);
+  }
+}
+
+// The hotel's tutorial waits for the hotel to slide into view, lifts its first room, and the
+// room's touch opens the character's gift list under the next step, which lifts a gift; the end
+// closes the list and gives everything back.
+TEST_F(Tutorial, TheHotelsTutorialLiftsARoomWhoseTouchOpensTheGiftListForTheNextStep) {
+  UILobby* lobby = OpenLobby(R"({"DT": 100, "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1005, "CLEAR_EPISODE_COUNT": 4},
+      "TUTORIAL_DATA": {"0": 1, "1": 4}, "ITEM_DATA": {"601": 1}})");
+  ASSERT_NE(lobby, nullptr);
+  GameManager::Instance().Pop<UIShop>();
+  GameManager::Instance().Pop<UIAttendance>();
+  const UIHotel* hotel = GameManager::Instance().GetObject<UIHotel>();
+  ASSERT_NE(hotel, nullptr);
+
+  GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel);
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_EQ(Lifted(), "") << "nothing is lifted while the hotel slides into view";
+  ASSERT_TRUE(RunUntil([] { return !Lifted().empty(); }));
+  const UICharacterSlot* room = Overlay()->TargetObject()->GetComponent<UICharacterSlot>();
+  ASSERT_NE(room, nullptr) << "a room is lifted once the hotel is in view, not " << Lifted();
+  const auto inHotel = [hotel](const host::SceneObject& o) {
+    for (const host::SceneObject* up = &o; up; up = up->parent())
+      if (up == &hotel->sceneObject()) return true;
+    return false;
+  };
+  EXPECT_EQ(TalkBoxText(), Text(15003));
+  EXPECT_TRUE(hotel->IsTutorial());
+
+  Tap({0, 300});
+  EXPECT_EQ(TalkBoxText(), Text(15003)) << "the step waits for the room";
+  Tap({-150, 300});
+  const UICharacterPopup* gifts = GameManager::Instance().GetObject<UICharacterPopup>();
+  ASSERT_NE(gifts, nullptr) << "the room's touch opens the gift list";
+  EXPECT_EQ(gifts->CharCode(), room->GetCharCode());
+  EXPECT_TRUE(inHotel(room->sceneObject())) << "the room went back";
+  ASSERT_TRUE(RunUntil([] { return !Lifted().empty(); }));
+  EXPECT_EQ(TalkBoxText(), Text(15004));
+  ASSERT_NE(Overlay()->TargetObject()->GetComponent<UIGiftSlot>(), nullptr) << "the step lifts a gift, not its touch zone";
+
+  Answer(R"({"TUTORIAL_DATA": {"9": 5}})");
+  Tap({0, 300});
+  ASSERT_TRUE(RunUntilOverlayGone());
+  EXPECT_EQ(SentTutorials(), std::vector<std::string>{R"({"TUTORIAL_DATA":[5]})"});
+  EXPECT_FALSE(GameManager::Instance().HasKey<UICharacterPopup>()) << "the end of the tutorial closes the gift list";
+  EXPECT_FALSE(hotel->IsTutorial());
+}
+
 TEST_F(Tutorial, ALiftedWidgetWhoseScreenClosesGoesWithItAndTheOverlayClosesCleanly) {
   ASSERT_NE(OpenLobby(kNEW_IN_CHAPTER_ONE), nullptr);
   Tap({0, 0});
@@ -337,8 +472,12 @@ TEST_F(Tutorial, EveryKindPlaysOnceAndAFinishedOneNeverComesUp) {
     TutorialManager::Instance().PlayTutorial(kind);
     ASSERT_NE(Overlay(), nullptr);
     EXPECT_EQ(Overlay()->Type(), kind);
-    // Steps that wait for their screen's action move on with a touch here: no such screen is open.
-    for (std::size_t i = 0; i < steps; ++i) Overlay()->OnClickScreen();
+    // A step moves on with a touch of the dim, or, when it waits for its screen's action, with
+    // that action.
+    for (std::size_t i = 0; i < steps && Overlay(); ++i) {
+      Overlay()->OnClickScreen();
+      if (Overlay()) GameManager::Instance().Notify<UITutorial>(UITutorial::kNOTIFY::FinishEvent);
+    }
     ASSERT_TRUE(RunUntilOverlayGone());
     ASSERT_TRUE(TutorialManager::IsTutorialFinished(kind));
     TutorialManager::Instance().PlayTutorial(kind);
