@@ -1,3 +1,6 @@
+// The player's data on the client, in the order of its sections:
+//   1. reading answers: keys, sections, records    3. each section's parser, in merge order
+//   2. the server data, the sign-in and updates    4. the clocks
 #include "data/DataManager.h"
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include "framework/TimeExtension.h"
 #include "host/World.h"
 #include "host/json/Numbers.h"
+
+// --- 1. Reading answers: keys, sections, records ---
 
 namespace data_detail {
 
@@ -172,6 +177,8 @@ void DataManager::LoadDefaultResources() { m_ConfigData = Farlane::PreferenceMan
 
 void DataManager::SaveConfigData() { Farlane::PreferenceManager::Instance().Save(m_ConfigData); }
 
+// --- 2. The server data, the sign-in and updates ---
+
 void DataManager::Initialization() {
   m_ShopData = LoadTable<ShopData>("SHOP");
   m_ValueData = LoadTable<ValueData>("VALUE");
@@ -266,6 +273,8 @@ void DataManager::SetAdvertiseWaiver(bool waived) {
   m_IsAdvertiseWaived = waived;
   OnAdvertiseWaiverChanged.Raise(waived);
 }
+
+// --- 3. Each section's parser ---
 
 void DataManager::ParseToRouletteData(const boost::json::value* node) {
   if (!Present(node) || !RequireUserData("PLAYER_ROULETTE_DATA")) return;
@@ -529,6 +538,8 @@ void DataManager::ParseToPuzzle(const boost::json::value* node) {
       host::log::Warn("data: PUZZLE_REWARD: '{}' is not a reward index; skipped", std::string_view(member.key()));
   }
 }
+
+// --- 4. The clocks ---
 
 std::int64_t DataManager::GetCurrentUTCTime() const {
   if (!m_ServerData) return Farlane::TimeExtension::ParseToEpochUniversal(Farlane::DateTime::UtcNow());

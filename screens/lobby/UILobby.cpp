@@ -1,3 +1,6 @@
+// The lobby, in the order of its sections: creation, showing and hiding; the three panels; the
+// drop-down menu; what the lobby shows; claims (the episode reward, the quest, the clicker's
+// rubies, the day's attendance); the buttons; reminders and quitting.
 #include "screens/lobby/UILobby.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The shape check of an update packet, in the order of its sections:
+//   1. bounds and keys                 3. the fields of a packet, one table
+//   2. rules: numbers, texts, maps, records, lists, mails, logs
+//   4. items against their log, and the calls
 #include "server/functions/PacketCheck.h"
 
 #include <fmt/format.h>
@@ -9,6 +13,8 @@
 #include <utility>
 
 #include "host/json/Numbers.h"
+
+// --- 1. Bounds and keys ---
 
 namespace server {
 namespace {
@@ -90,6 +96,8 @@ class Checker {
   std::optional<PacketFault> fault_;
   std::size_t members_ = 0;
 };
+
+// --- 2. Rules ---
 
 Rule Integer(std::int64_t low, std::int64_t high) {
   return [low, high](Checker& c, const boost::json::value& v, const std::string& where) {
@@ -267,6 +275,8 @@ Rule LogRule() {
   };
 }
 
+// --- 3. The fields of a packet ---
+
 const Fields& TopLevelFields() {
   static const Fields fields = [] {
     Rule select_list = Map(0, 499, 500, kCode);
@@ -333,6 +343,8 @@ const Fields& TopLevelFields() {
   }();
   return fields;
 }
+
+// --- 4. Items against their log, and the calls ---
 
 // Every changed item count must come with its change in the log, and the two must agree.
 bool CheckItemChanges(Checker& c, const boost::json::object& packet) {

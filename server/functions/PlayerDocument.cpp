@@ -1,3 +1,8 @@
+// The stored player document, in the order of its sections:
+//   1. the new player's document and the helpers of its lists
+//   2. applying an update packet (Applier: one member at a time, refusing what the rules forbid)
+//   3. player names (the letters a name may hold)
+//   4. the calls: a new document, bringing an old one up, a name, the prologue's fields
 #include "server/functions/PlayerDocument.h"
 
 #include "server/functions/PacketCheck.h"
@@ -8,6 +13,8 @@
 
 #include <algorithm>
 #include <string_view>
+
+// --- 1. The new player's document and the helpers of its lists ---
 
 namespace server {
 namespace {
@@ -75,6 +82,8 @@ std::string Append(json::object& list, std::int64_t value) {
   list[key] = value;
   return key;
 }
+
+// --- 2. Applying an update packet ---
 
 class Applier {
  public:
@@ -468,6 +477,8 @@ class Applier {
   AppliedPacket result_;
 };
 
+// --- 3. Player names ---
+
 // Decodes one UTF-8 code point at text[i], moving i past it; nothing for broken UTF-8.
 std::optional<char32_t> NextCodePoint(const std::string& text, std::size_t& i) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -521,6 +532,8 @@ bool IsNameCharacter(char32_t c, bool after_letter) {
 }
 
 }  // namespace
+
+// --- 4. The calls ---
 
 json::object NewPlayerDocument() {
   json::object document = json::parse(kNewPlayer).as_object();

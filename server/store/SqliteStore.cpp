@@ -1,3 +1,8 @@
+// The SQLite store, in the order of its sections:
+//   1. statements and the schema        5. accounts and sessions
+//   2. opening and the readers          6. documents and the ledger
+//   3. the writer and its batches       7. the operator's calls
+//   4. the journal: growth, rewinding, recovery, checkpoints
 #include "server/store/SqliteStore.h"
 
 #include "server/Clock.h"
@@ -18,6 +23,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+// --- 1. Statements and the schema ---
 
 namespace server {
 namespace {
@@ -155,6 +162,8 @@ CREATE TABLE IF NOT EXISTS admin_audit(
 )sql";
 
 }  // namespace
+
+// --- 2. Opening and the readers ---
 
 struct SqliteStore::Job {
   Work work;
@@ -297,6 +306,8 @@ void SqliteStore::ReturnReader(sqlite3* db) {
   idle_readers_.push_back(db);
 }
 
+// --- 3. The writer and its batches ---
+
 void SqliteStore::Write(Work work) {
   std::future<void> done;
   {
@@ -390,6 +401,8 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
     }
   });
 }
+
+// --- 4. The journal: growth, rewinding, recovery, checkpoints ---
 
 int SqliteStore::OnJournalGrown(void* store, sqlite3*, const char*, int pages) {
   // Runs on the writer thread, after each commit; pages counts the journal from its beginning.
@@ -488,6 +501,8 @@ void SqliteStore::SyncJournal() const {
   ::close(fd);
 }
 
+// --- 5. Accounts and sessions ---
+
 bool SqliteStore::CreateUser(const std::string& uid) {
   bool created = false;
   Write([&](sqlite3* db) {
@@ -574,6 +589,8 @@ void SqliteStore::DeleteUser(const std::string& uid) {
     }
   });
 }
+
+// --- 6. Documents and the ledger ---
 
 namespace {
 
@@ -721,6 +738,8 @@ std::vector<LedgerEntry> SqliteStore::Ledger(const std::string& uid) {
   }
   return entries;
 }
+
+// --- 7. The operator's calls ---
 
 void SqliteStore::SetBanned(const std::string& uid, bool banned) {
   Write([&](sqlite3* db) {
