@@ -109,7 +109,7 @@ class TestPlayer : public Farlane::VNScriptManager<TestPlayer> {
     if (!name.empty()) Journal().push_back("bgm " + name);
   }
   void PlayEffect(const std::string&) override {}
-  void UpdateToNext() override { Journal().push_back("line " + std::to_string(m_Index)); }
+  void UpdateToNext() override { Journal().push_back("line " + std::to_string(GetCurrentIndex())); }
   bool OnTouchIgnore() override { return m_IgnoreTouch; }
   void OnChangedAuto() override { ++m_AutoChanges; }
   bool IsReplay() const override { return m_Replay; }
