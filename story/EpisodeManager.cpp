@@ -530,7 +530,7 @@ void EpisodeManager::OnPlay() { m_IsPlay = true; }
 // within Play() itself, and clearing then would blank it.
 void EpisodeManager::ClearTalkBox() { Game().Notify<UITalkBox>(UITalkBox::kNOTIFY::Clear); }
 
-void EpisodeManager::CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) {
+void EpisodeManager::CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) {
   MergeFollowingStage(src, acc);
   // The lines read before the resumed one go to the log as the talk box would have sent them;
   // the resumed line itself reaches it through the talk box.

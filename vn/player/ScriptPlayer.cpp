@@ -103,7 +103,7 @@ void ScriptPlayer::PlayFollowing(int index, const std::vector<int>& selectedGrou
   play.state = resumeLine && resumeLine->SCRIPT.SELECT_TYPE != 0 ? kSTATE::SelectTalk : kSTATE::Talk;
   VN_EPISODE_DATA acc;
   for (int key = 1; key <= play.index; ++key) {
-    VN_EPISODE_DATA* line = FindLine(key);
+    const VN_EPISODE_DATA* line = GetEpisodeData(key);
     if (!line) continue;
     Follow(*line, acc);
     if (line->SELECT.GROUP_CODE == 0 || selectedGroups.empty()) continue;
@@ -324,12 +324,7 @@ void ScriptPlayer::DiscardPendingInput() {
   m_Play->isTouch = false;
 }
 
-VN_EPISODE_DATA* ScriptPlayer::FindLine(int index) {
-  const auto it = m_DicOfEpisodeData.find(index);
-  return it == m_DicOfEpisodeData.end() ? nullptr : &it->second;
-}
-
-void ScriptPlayer::Follow(VN_EPISODE_DATA& line, VN_EPISODE_DATA& acc) {
+void ScriptPlayer::Follow(const VN_EPISODE_DATA& line, VN_EPISODE_DATA& acc) {
   m_Play->isEscapeScript = line.IsEscape();
   CheckFollowingData(line, acc);
 }
@@ -339,7 +334,7 @@ int ScriptPlayer::FollowBranch(int buttonIndex, VN_EPISODE_DATA& acc) {
   const int mark = button ? button->SCRIPT.SELECT_TYPE : 0;
   int key = buttonIndex + 1;
   for (; key <= m_Play->index; ++key) {
-    VN_EPISODE_DATA* line = FindLine(key);
+    const VN_EPISODE_DATA* line = GetEpisodeData(key);
     if (!line) continue;
     if (line->SCRIPT.SELECT_TYPE != mark) break;
     Follow(*line, acc);

@@ -76,7 +76,7 @@ class ScriptPlayer : public VNScriptPlayer {
   // Hooks, in the order the game's player meets them.
   virtual void UpdateApplicationFocus(bool active) = 0;
   // Resume: merges line `src` into the rebuilt stage `acc`.
-  virtual void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) = 0;
+  virtual void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) = 0;
   // The script has no next line (or the player gave up).
   virtual void FinishEpisode(bool giveUp) = 0;
   virtual void PlayBGM(const std::string& fileName) = 0;
@@ -156,8 +156,7 @@ class ScriptPlayer : public VNScriptPlayer {
   void Release();
   void DiscardPendingInput();
 
-  VN_EPISODE_DATA* FindLine(int index);
-  void Follow(VN_EPISODE_DATA& line, VN_EPISODE_DATA& acc);
+  void Follow(const VN_EPISODE_DATA& line, VN_EPISODE_DATA& acc);
   // Walks the branch after the button line up to the resume line; the key it stopped at.
   int FollowBranch(int buttonIndex, VN_EPISODE_DATA& acc);
   // The first line from `key` on that belongs to the common story (or is past the resume line).

@@ -100,7 +100,7 @@ HOST_COMPONENT(FakeSelect)
 class TestPlayer : public Farlane::VNScriptManager<TestPlayer> {
  public:
   void UpdateApplicationFocus(bool) override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override {
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override {
     m_Followed.push_back(src.INDEX);
     MergeFollowingStage(src, acc);
   }
