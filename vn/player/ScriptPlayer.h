@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Input.h"
@@ -118,7 +119,7 @@ class ScriptPlayer : public VNScriptPlayer {
   // illustration and choice, the music and effect where the line names them.
   static void MergeFollowingStage(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc);
 
-  // What the scene object the player lives on passes on to it.
+  // VNScriptManager<T> passes its scene object's frame ticks, restart and Hide() on to these.
   // A frame: in auto play the next line once no direction runs, else this frame's taps.
   void Tick();
   // The restart: the state goes, the stage layers leave the layer stack, the script is
