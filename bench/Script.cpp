@@ -18,7 +18,7 @@ namespace {
 class BenchPlayer : public Farlane::VNScriptManager<BenchPlayer> {
  public:
   void UpdateApplicationFocus(bool) override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
   void FinishEpisode(bool) override { ++m_Finished; }
   void PlayBGM(const std::string&) override {}
   void PlayEffect(const std::string&) override {}

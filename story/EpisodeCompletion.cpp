@@ -57,21 +57,21 @@ void EpisodeManager::FinishEpisode(bool giveUp) {
     return;
   }
   if (giveUp) {
-    Call(m_Platform.episodeEnd, m_playDirection.DIRECTION_FILE, "stop", std::to_string(m_Index));
+    Call(m_Platform.episodeEnd, m_playDirection.DIRECTION_FILE, "stop", std::to_string(GetCurrentIndex()));
     if (IsKind(m_playDirection, kEPISODE::MEMORY) || IsKind(m_playDirection, kEPISODE::GIFT)) return EpisodeExit();
-    const int lastIndex = StoryRules::AbandonedLine(m_Index, static_cast<int>(m_DicOfEpisodeData.size()));
+    const int lastIndex = StoryRules::AbandonedLine(GetCurrentIndex(), LineCount());
     m_Requests->Following(lastIndex, WhileAlive([this] { EpisodeExit(); }));
     return;
   }
-  if (m_ResourcePath == kRESOURCE_PATH::Local) {
-    Data().SetFollowPrologueIndex(m_Index + 1);
+  if (ResourcePath() == kRESOURCE_PATH::Local) {
+    Data().SetFollowPrologueIndex(GetCurrentIndex() + 1);
     Call(m_Screens.finishPrologue);
     return;
   }
   ReportClear();
 }
 
-void EpisodeManager::FinishEpisode(std::function<void()> callback) { m_Requests->Following(m_Index, std::move(callback)); }
+void EpisodeManager::FinishEpisode(std::function<void()> callback) { m_Requests->Following(GetCurrentIndex(), std::move(callback)); }
 
 void EpisodeManager::ReportClear() {
   const DirectionSEQData played = m_playDirection;

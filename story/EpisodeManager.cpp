@@ -57,11 +57,11 @@ bool IsShown() {
 
 void EpisodeManager::Initialization() {
   std::string error;
-  if (auto select = ScriptReader::LoadSelectTable(m_ResourcePath, &error))
+  if (auto select = ScriptReader::LoadSelectTable(ResourcePath(), &error))
     SetSelectData(std::move(*select));
   else
     host::log::Error("episode play: the choice table cannot be read: {}", error);
-  if (auto table = ScriptReader::LoadDirectionTable(m_ResourcePath, &error))
+  if (auto table = ScriptReader::LoadDirectionTable(ResourcePath(), &error))
     m_ListDirectionData = std::move(*table);
   else
     host::log::Error("episode play: the episode table cannot be read: {}", error);
@@ -82,7 +82,7 @@ void EpisodeManager::Initialization() {
     Game().Push<UIEpisodeEndingEffect>(kPREFAB_UI_ENDING_EFFECT);
     Game().Hide<UIEpisodeEndingEffect>();
   }
-  if (m_ResourcePath != kRESOURCE_PATH::Resource) {
+  if (ResourcePath() != kRESOURCE_PATH::Resource) {
     // Each title visit reads the list again: one entry per chapter, so one pop-up at most.
     m_ListReviewIndex.clear();
     for (int key : {kIVALUE_REVIEW_EPISODE_LEVEL1, kIVALUE_REVIEW_EPISODE_LEVEL2, kIVALUE_REVIEW_EPISODE_LEVEL3}) {
@@ -99,7 +99,7 @@ void EpisodeManager::Initialization() {
   // The journey event sent when focus goes during an episode names the episode and its line.
   EventManager::SetPlayingEpisodeSource([this]() -> std::optional<EventManager::PlayingEpisode> {
     if (!m_IsPlay) return std::nullopt;
-    return EventManager::PlayingEpisode{m_playDirection.DIRECTION_FILE, m_Index};
+    return EventManager::PlayingEpisode{m_playDirection.DIRECTION_FILE, GetCurrentIndex()};
   });
 }
 
@@ -202,7 +202,7 @@ void EpisodeManager::PlayEpisode(int episodeIndex) {
     m_Requests->ContinueEpisode(following.INDEX, WhileAlive([this, following] { StartByKind(following); }));
     return;
   }
-  if (m_ResourcePath != kRESOURCE_PATH::Resource && lastIndex > 0) return PlayEpisode(data);
+  if (ResourcePath() != kRESOURCE_PATH::Resource && lastIndex > 0) return PlayEpisode(data);
   StartByKind(data);
 }
 
@@ -277,7 +277,7 @@ void EpisodeManager::PlayEpisode(const DirectionSEQData& data) {
   // An illustration seen in an earlier episode belongs to that one, never to this.
   ClearIllustData();
   CheckRatio();
-  if (m_ResourcePath != kRESOURCE_PATH::Resource) Call(m_Platform.showBanner);
+  if (ResourcePath() != kRESOURCE_PATH::Resource) Call(m_Platform.showBanner);
   const auto type = static_cast<kEPISODE>(data.TYPE);
   if (type == kEPISODE::MEMORY || type == kEPISODE::GIFT) {
     ShowLogo(data);
@@ -285,7 +285,7 @@ void EpisodeManager::PlayEpisode(const DirectionSEQData& data) {
     return;
   }
   const UserData* user = User();
-  if (m_ResourcePath != kRESOURCE_PATH::Resource && user && user->PLAYER_EPISODE_DATA.LAST_INDEX > 1) {
+  if (ResourcePath() != kRESOURCE_PATH::Resource && user && user->PLAYER_EPISODE_DATA.LAST_INDEX > 1) {
     ClearTalkBox();
     PlayFollowing(user->PLAYER_EPISODE_DATA.LAST_INDEX, user->PLAYER_EPISODE_DATA.CHOICE_SELECT);
     ShowEpisodeUI();
@@ -343,7 +343,7 @@ void EpisodeManager::Replay(int directionIndex) {
 
 std::vector<VN_EPISODE_DATA> EpisodeManager::ParseToEpisodeFile(const std::string& name) const {
   std::string error;
-  std::optional<std::vector<VN_EPISODE_DATA>> lines = ScriptReader::LoadEpisode(m_ResourcePath, name, &error);
+  std::optional<std::vector<VN_EPISODE_DATA>> lines = ScriptReader::LoadEpisode(ResourcePath(), name, &error);
   if (!lines) {
     // An empty script: the first tap after the title card ends the episode.
     host::log::Error("episode play: {}", error);
@@ -429,7 +429,7 @@ void EpisodeManager::HideEpisodeUI() {
 }
 
 void EpisodeManager::CheckRatio() {
-  if (m_ResourcePath != kRESOURCE_PATH::Resource && DataManager::Instance().GetItemCount(static_cast<int>(kITEM::ADVERTISE)) > 0) {
+  if (ResourcePath() != kRESOURCE_PATH::Resource && DataManager::Instance().GetItemCount(static_cast<int>(kITEM::ADVERTISE)) > 0) {
     if (m_ResultY != 0) ShiftEpisodeLayers(-m_ResultY);
     m_ResultY = 0;
     return;
@@ -466,7 +466,7 @@ void EpisodeManager::PlayBGM(const std::string& fileName) {
     return;
   }
   SoundManager& sound = SoundManager::Instance();
-  if (m_ResourcePath == kRESOURCE_PATH::Resource)
+  if (ResourcePath() == kRESOURCE_PATH::Resource)
     sound.PlayBGM(std::string_view(fileName));
   else
     sound.PlayBGM(kBUNDLE::Sound, fileName);
@@ -479,10 +479,10 @@ void EpisodeManager::FinishBGM() {
 }
 
 void EpisodeManager::PlayEffect(const std::string& fileName) {
-  if (m_Auto == kAUTO::FastAuto || fileName.empty()) return;
+  if (Auto() == kAUTO::FastAuto || fileName.empty()) return;
   SoundManager& sound = SoundManager::Instance();
   if (fileName == "1") return sound.StopEffect();
-  if (m_ResourcePath == kRESOURCE_PATH::Resource)
+  if (ResourcePath() == kRESOURCE_PATH::Resource)
     sound.PlayEffect(std::string_view(fileName), 1.0f);
   else
     sound.PlayEffect(kBUNDLE::Sound, fileName, 1.0f);
@@ -502,7 +502,7 @@ void EpisodeManager::OnUpdate(float dt) {
 }
 
 bool EpisodeManager::OnTouchIgnore() {
-  if (m_Auto != kAUTO::None) return false;
+  if (Auto() != kAUTO::None) return false;
   if (IsShown<UIEpisodeLog>() || IsShown<UIEpisodeEndingEffect>() || Game().HasPopUp()) return true;
   const host::SceneObject* hit = UtilManager::Instance().GetTouchObject();
   return !hit || hit->tag() != host::json::EnumName(kTAG::TouchWidget);
@@ -530,11 +530,11 @@ void EpisodeManager::OnPlay() { m_IsPlay = true; }
 // within Play() itself, and clearing then would blank it.
 void EpisodeManager::ClearTalkBox() { Game().Notify<UITalkBox>(UITalkBox::kNOTIFY::Clear); }
 
-void EpisodeManager::CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) {
+void EpisodeManager::CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) {
   MergeFollowingStage(src, acc);
   // The lines read before the resumed one go to the log as the talk box would have sent them;
   // the resumed line itself reaches it through the talk box.
-  if (src.INDEX == m_Index) return;
+  if (src.INDEX == GetCurrentIndex()) return;
   if (UIEpisodeLog* log = Game().GetObject<UIEpisodeLog>()) log->UpdateUI(src.SCRIPT);
 }
 

@@ -79,7 +79,7 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
 
   void UpdateApplicationFocus(bool) override {}
   void UpdateToNext() override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override;
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override;
   void PlayBGM(const std::string& fileName) override;
   void PlayEffect(const std::string& fileName) override;
   bool OnTouchIgnore() override;

@@ -96,7 +96,7 @@ class StoryPlayer : public VNScriptManager<StoryPlayer> {
   std::vector<int> started;
   std::function<void()> onLineStart;
   void UpdateApplicationFocus(bool) override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
   void FinishEpisode(bool) override {
     if (onLineStart) onLineStart();
     finished = true;

@@ -48,7 +48,7 @@ class StagePlayer : public VNScriptManager<StagePlayer> {
   bool finished = false;
   int lines = 0;
   void UpdateApplicationFocus(bool) override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override { MergeFollowingStage(src, acc); }
   void FinishEpisode(bool) override { finished = true; }
   void PlayBGM(const std::string&) override {}
   void PlayEffect(const std::string& name) override { SoundManager::Instance().PlayEffect("Sound", name, 1.f); }

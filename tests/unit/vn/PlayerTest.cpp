@@ -100,7 +100,7 @@ HOST_COMPONENT(FakeSelect)
 class TestPlayer : public Farlane::VNScriptManager<TestPlayer> {
  public:
   void UpdateApplicationFocus(bool) override {}
-  void CheckFollowingData(VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override {
+  void CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DATA& acc) override {
     m_Followed.push_back(src.INDEX);
     MergeFollowingStage(src, acc);
   }
@@ -109,7 +109,7 @@ class TestPlayer : public Farlane::VNScriptManager<TestPlayer> {
     if (!name.empty()) Journal().push_back("bgm " + name);
   }
   void PlayEffect(const std::string&) override {}
-  void UpdateToNext() override { Journal().push_back("line " + std::to_string(m_Index)); }
+  void UpdateToNext() override { Journal().push_back("line " + std::to_string(GetCurrentIndex())); }
   bool OnTouchIgnore() override { return m_IgnoreTouch; }
   void OnChangedAuto() override { ++m_AutoChanges; }
   bool IsReplay() const override { return m_Replay; }
