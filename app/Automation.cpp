@@ -266,6 +266,7 @@ const Automation::Verb* Automation::FindVerb(std::string_view name) {
       {"expect", &Automation::RunUntilOrExpect, false},
       {"expect-text", &Automation::RunExpectText, false},
       {"advance-until", &Automation::RunAdvanceUntil, false},
+      {"tap-if-shown", &Automation::RunTapIfShown, false},
       {"shot", &Automation::RunShot, true},
       {"quit", &Automation::RunQuit, false},
   };
@@ -381,6 +382,16 @@ bool Automation::RunAdvanceUntil(const Command& c, host::Input& input, double no
       TapAt({0, 0}, input);
   }
   return false;
+}
+
+// For what a long run meets only sometimes (a reward pop-up after one episode, none after the
+// next): the node is tapped if it shows within the seconds, and the script goes on either way.
+bool Automation::RunTapIfShown(const Command& c, host::Input& input, double now) {
+  auto limit = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
+  if (!limit) return Fail(c, "expected: tap-if-shown PATH SECONDS");
+  host::SceneObject* node = Resolve(c.args[0]);
+  if (node && node->activeInHierarchy()) return TapWhenUncovered(c, *node, input, now);
+  return TimedOut(now, *limit);
 }
 
 bool Automation::RunShot(const Command& c, host::Input&, double) {
