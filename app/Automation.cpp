@@ -200,14 +200,20 @@ ui::TouchArea* Automation::FirstChoiceOption() {
   // The options only: the layer's other buttons (the hint) are not choices.
   std::vector<Farlane::UISelectText*> options;
   select->GetComponentsInChildren(options);
+  // An option that asks for an advertisement is taken only when no other is open: a watched
+  // advertisement waits for its close button, which a script taps by position.
+  ui::TouchArea* advertised = nullptr;
   for (Farlane::UISelectText* option : options) {
     if (!option->sceneObject().activeInHierarchy()) continue;
     std::vector<ui::TouchArea*> areas;
     option->sceneObject().GetComponentsInChildren(areas);
-    for (ui::TouchArea* a : areas)
-      if (a->isActiveAndEnabled()) return a;  // the choice layer disables options the player cannot take
+    for (ui::TouchArea* a : areas) {
+      if (!a->isActiveAndEnabled()) continue;  // the choice layer disables options the player cannot take
+      if (option->SelectData().AD == 0) return a;
+      if (!advertised) advertised = a;
+    }
   }
-  return nullptr;
+  return advertised;
 }
 
 void Automation::TapAt(host::Vec2 ui, host::Input& input) {

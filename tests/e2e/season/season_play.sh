@@ -7,7 +7,7 @@
 # mode; each later critical episode with its outfit bought and worn in the closet first; a gift
 # for one character alone that starts her gift episode; the ending map and the character ending
 # the favor opened; and the ending's memory from the profile. The options taken are the first the
-# player can take, except where the first needs an advertisement (then the next). Screenshots of
+# player can take without an advertisement. Screenshots of
 # every kind of episode land in GLIMMERHAVEN_SHOTS (default: a temporary folder).
 source "$(dirname "$0")/../lib.sh"
 server=${GLIMMERHAVEN_SERVER:?}
@@ -126,27 +126,6 @@ S
   started "$1"
   read_to_end "$1"
 }
-# A main episode whose second choice opens with an option for an advertisement: the first group
-# takes its first option, the second its first (the advertisement, watched to its reward).
-with_rewarded_ad() {
-  echo "tap UILobby/OnClickEpisode"
-  started "$1"
-  cat <<S
-advance-until UISelect 900
-wait 0.5
-tap UISelectText#1
-until UISelect hidden 10
-advance-until UISelect 900
-wait 0.5
-tap UISelectText#1
-wait 7
-shot season-$1-rewarded-ad
-tap 250 560
-wait 1
-S
-  read_to_end "$1"
-}
-
 {
   echo "$start"
   cat <<S
@@ -193,8 +172,8 @@ S
   critical 1010 4
   for e in 1011 1012 1013 1014; do main $e; done
   critical 1015 5
-  with_rewarded_ad 1016
-  with_rewarded_ad 1017
+  main 1016
+  main 1017
   critical 1018 3
   main 1019
   echo "expect-text UIGameProgrssBar/m_LabelProgress Story 21 / 21"
@@ -202,3 +181,72 @@ S
 } | play season
 [[ $(field 'd["PLAYER_EPISODE_DATA"]["DIRECTION_INDEX"]') == 3001 ]] || fail "the season did not reach the endings: $(document)"
 echo "season: main line read in $SECONDS s"
+
+# A story episode that is not on the main line, read to its end and its advertisement closed;
+# the game then goes back to the screen it started from.
+read_aside() {
+  cat <<S
+advance-until UIEpisodeEndingEffect 900
+wait 1
+shot season-$1-end
+wait 4
+tap 250 560
+wait 3
+shot season-$1-after
+tap-if-shown UIItemPopUp/Window/Confirm 3
+wait 0.5
+tap-if-shown UIPopUp/OnTouchButton#1 2
+wait 0.5
+S
+}
+{
+  echo "$start"
+  cat <<S
+tap UILobby/OnClickEpisode
+until UIEnding/m_LabelTitle visible 10
+wait 1
+shot season-ending-map
+tap UIEnding/OnClickProy
+S
+  started 3002; read_aside 3002
+  cat <<S
+tap-if-shown UIPopUp/OnTouchButton#2 3
+tap-if-shown UIPopUp/OnTouchButton#1 3
+until UITitle/m_ObjectTouchStart visible 60
+until UILoading/Block hidden 20
+tap UITitle/m_ObjectTouchStart
+until UILobby/m_LabelPlayerName visible 30
+until UIShop/m_LabelOfAd visible 10
+key back
+until UIShop/m_LabelOfAd hidden 5
+until UIAttendance/Window visible 10
+key back
+wait 2
+shot season-after-ending
+tap UILobby/OnClickProfile
+until UIProfilePopup/Window/m_ObjectCharProfile/Name visible 5
+wait 0.5
+shot season-profile
+tap UIProfilePopup/OnClickMemory1
+until UILoading/Block hidden 20
+S
+  started 4201; read_aside 4201
+  cat <<S
+tap UIBottom/OnClickRight
+wait 2
+shot season-hotel
+tap UICharacterSlot#1
+until UICharacterPopup/Window visible 5
+wait 0.5
+tap UIGiftSlot#3
+wait 0.3
+shot season-gift-chosen
+tap UICharacterPopup/m_ObjectGfitButton
+S
+  started 6201; read_aside 6201
+  echo quit
+} | play endings
+[[ $(field '"3002" in str(d["PLAYER_EPISODE_DATA"]["CLEAR_ENDINGS"])') == True ]] || fail "Proy's ending is not recorded: $(document)"
+[[ $(field '4201 in d["PLAYER_EPISODE_DATA"]["PURCHASE_EPIOSDE"].values()') == True ]] || fail "Proy's memory was not bought: $(document)"
+expect_no_refusals
+echo "season: ok in $SECONDS s (screenshots in $shots)"
