@@ -200,14 +200,20 @@ ui::TouchArea* Automation::FirstChoiceOption() {
   // The options only: the layer's other buttons (the hint) are not choices.
   std::vector<Farlane::UISelectText*> options;
   select->GetComponentsInChildren(options);
+  // An option that asks for an advertisement is taken only when no other is open: a watched
+  // advertisement waits for its close button, which a script taps by position.
+  ui::TouchArea* advertised = nullptr;
   for (Farlane::UISelectText* option : options) {
     if (!option->sceneObject().activeInHierarchy()) continue;
     std::vector<ui::TouchArea*> areas;
     option->sceneObject().GetComponentsInChildren(areas);
-    for (ui::TouchArea* a : areas)
-      if (a->isActiveAndEnabled()) return a;  // the choice layer disables options the player cannot take
+    for (ui::TouchArea* a : areas) {
+      if (!a->isActiveAndEnabled()) continue;  // the choice layer disables options the player cannot take
+      if (option->SelectData().AD == 0) return a;
+      if (!advertised) advertised = a;
+    }
   }
-  return nullptr;
+  return advertised;
 }
 
 void Automation::TapAt(host::Vec2 ui, host::Input& input) {
@@ -266,6 +272,7 @@ const Automation::Verb* Automation::FindVerb(std::string_view name) {
       {"expect", &Automation::RunUntilOrExpect, false},
       {"expect-text", &Automation::RunExpectText, false},
       {"advance-until", &Automation::RunAdvanceUntil, false},
+      {"tap-if-shown", &Automation::RunTapIfShown, false},
       {"shot", &Automation::RunShot, true},
       {"quit", &Automation::RunQuit, false},
   };
@@ -381,6 +388,16 @@ bool Automation::RunAdvanceUntil(const Command& c, host::Input& input, double no
       TapAt({0, 0}, input);
   }
   return false;
+}
+
+// For what a long run meets only sometimes (a reward pop-up after one episode, none after the
+// next): the node is tapped if it shows within the seconds, and the script goes on either way.
+bool Automation::RunTapIfShown(const Command& c, host::Input& input, double now) {
+  auto limit = c.args.size() == 2 ? Number(c.args[1]) : std::nullopt;
+  if (!limit) return Fail(c, "expected: tap-if-shown PATH SECONDS");
+  host::SceneObject* node = Resolve(c.args[0]);
+  if (node && node->activeInHierarchy()) return TapWhenUncovered(c, *node, input, now);
+  return TimedOut(now, *limit);
 }
 
 bool Automation::RunShot(const Command& c, host::Input&, double) {

@@ -68,6 +68,7 @@ class Automation {
   bool RunExpectText(const Command& c, host::Input& input, double now);
   bool RunTapText(const Command& c, host::Input& input, double now);
   bool RunAdvanceUntil(const Command& c, host::Input& input, double now);
+  bool RunTapIfShown(const Command& c, host::Input& input, double now);
   bool RunShot(const Command& c, host::Input& input, double now);
   bool RunQuit(const Command& c, host::Input& input, double now);
   bool TimedOut(double now, double limit) const;

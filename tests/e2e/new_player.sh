@@ -58,7 +58,7 @@ tap UITutorial/OnClickSkip
 $(lobby_arrival reward)
 wait 0.5
 expect-text UILobby/m_LabelPlayerName Welcome home, Mina
-expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 20
+expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 21
 shot np-08-lobby-after-prologue
 quit
 SCRIPT

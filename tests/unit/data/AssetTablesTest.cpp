@@ -16,6 +16,7 @@
 #include "framework/TextManager.h"
 #include "host/Resources.h"
 #include "unit/data/DataFixture.h"
+#include "vn/script/ScriptRecords.h"
 
 namespace {
 
@@ -135,6 +136,38 @@ TEST_F(AssetTables, ValueRowsTheGameReadsAreThere) {
   EXPECT_LT(data().GetValueData(7000), data().GetValueData(7001));
   EXPECT_LT(data().GetValueData(7001), data().GetValueData(7002));
   EXPECT_LE(data().GetValueData(7010), data().GetValueData(7007));
+}
+
+// The story goes on from an episode to the first episode in table order whose chapter is the one
+// its row names next. Walked from the prologue, that chain must meet every main and critical
+// episode once, open the special mode of every special evening's chapter (a special episode is
+// the first of it), and end at the endings after as many steps as the lobby's progress bar counts.
+TEST_F(AssetTables, TheStoryChainReachesEveryEpisodeInTheProgressBarsSteps) {
+  const std::vector<DirectionSEQData> episodes = Table<DirectionSEQData>("DIRECTION_SEQ");
+  const auto firstOfChapter = [&](int chapter) {
+    return std::find_if(episodes.begin(), episodes.end(), [&](const DirectionSEQData& d) { return d.SCENE_NUMBER.CURRENT == chapter; });
+  };
+  auto at = std::find_if(episodes.begin(), episodes.end(), [](const DirectionSEQData& d) { return d.INDEX == 1000; });
+  std::set<int> walked, specialChapters;
+  int steps = 0;
+  while (at != episodes.end() && at->TYPE != static_cast<int>(kEPISODE::ENDING)) {
+    ASSERT_TRUE(walked.insert(at->INDEX).second) << "the story comes back to episode " << at->INDEX;
+    if (at->TYPE == static_cast<int>(kEPISODE::SPECIAL)) specialChapters.insert(at->SCENE_NUMBER.CURRENT);
+    ++steps;
+    at = firstOfChapter(at->SCENE_NUMBER.NEXT);
+  }
+  ASSERT_NE(at, episodes.end()) << "the story stops before the endings after " << steps << " steps";
+  EXPECT_EQ(steps, data().GetValueData(7007)) << "steps from the prologue to the endings";
+  for (const DirectionSEQData& d : episodes) {
+    switch (static_cast<kEPISODE>(d.TYPE)) {
+      case kEPISODE::MAIN:
+      case kEPISODE::CRITICAL: EXPECT_TRUE(walked.count(d.INDEX)) << "the story never reaches episode " << d.INDEX; break;
+      case kEPISODE::SPECIAL:
+        EXPECT_TRUE(specialChapters.count(d.SCENE_NUMBER.CURRENT)) << "the story never opens the special mode of episode " << d.INDEX;
+        break;
+      default: break;
+    }
+  }
 }
 
 TEST_F(AssetTables, ShopRowsSellItemsThatExistForGoodsThatExist) {
