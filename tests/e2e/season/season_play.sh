@@ -78,8 +78,9 @@ until UIShop/m_LabelOfAd hidden 5
 until UIAttendance/Window visible 10
 key back
 wait 1'
-# What may come up in the lobby after an episode: its reward, a quest's, and a question
-# (answered with its left button).
+# What may come up in the lobby after an episode: its reward, a quest's, a question (answered
+# with its left button), and after the third, sixth and tenth chapters a character's request for
+# a review ("Later"; the character pop-up's other use, the favor hint, leads to the hotel).
 after_episode() {
   cat <<S
 until UILobby/m_LabelPlayerName visible 60
@@ -92,6 +93,7 @@ tap-if-shown UIItemPopUp/Window/Confirm 2
 wait 0.5
 shot season-$1-question
 tap-if-shown UIPopUp/OnTouchButton#1 2
+$([[ $1 == 1003 || $1 == 1006 || $1 == 1010 ]] && echo "tap-if-shown UICharPopUp/Window/Down 3")
 wait 0.5
 S
 }
