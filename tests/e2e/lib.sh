@@ -43,6 +43,24 @@ lobby_arrival() {
   esac
 }
 
+# The player id the game signed in as, from the log of the run named $1.
+signed_in_as() { sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/$1.log" | head -1; }
+
+# Signs a new guest up on the started server (the download accepted, the guest button, up to the
+# touch to start) and sets $user to the new player's id. The run's log is $work/sign_up.log.
+sign_up_guest() {
+  play sign_up <<'SCRIPT'
+until UIPopUp/m_LabelText visible 20
+tap UIPopUp/OnTouchButton#2
+until UITitle/m_RootOfButtons visible 60
+tap UITitle/OnTouchLoginWithGeust
+until UITitle/m_ObjectTouchStart visible 30
+quit
+SCRIPT
+  user=$(signed_in_as sign_up)
+  [[ -n $user ]] || fail "sign-up: nobody signed in"
+}
+
 # Starts the built server ($server) on a free loopback port with a fresh SQLite file in
 # $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
 # server (and removes $work) when the script ends. Further options for the server come from the

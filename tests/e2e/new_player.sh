@@ -62,7 +62,7 @@ expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 21
 shot np-08-lobby-after-prologue
 quit
 SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/first_start.log" | head -1)
+user=$(signed_in_as first_start)
 [[ -n $user ]] || fail "first start: nobody signed in"
 
 # The server's copy of the player.
@@ -87,7 +87,7 @@ expect-text UILobby/m_LabelPlayerName Welcome home, Mina
 shot np-09-second-start-lobby
 quit
 SCRIPT
-second_user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/second_start.log" | head -1)
+second_user=$(signed_in_as second_start)
 [[ $second_user == "$user" ]] || fail "the second start signed in as '$second_user', not '$user'"
 rewritten=$(find "$work/game/bundles" -type f -newer "$work/before_second_start" ! -path '*/manifest/*')
 [[ -z $rewritten ]] || fail "the second start downloaded bundles again: $rewritten"

@@ -18,16 +18,7 @@ rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 store=$work/server/store.sqlite
 
 start_server "$cdn"
-play sign_up <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 60
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_up.log" | head -1)
-[[ -n $user ]] || fail "nobody signed up"
+sign_up_guest
 
 # The player as the season left them: past the fourth chapter, Proy's ending cleared, every
 # tutorial done, 100 rubies, Proy's first illustration, and pieces 401 ×4, 402 ×2 and 403 ×1 (four

@@ -50,7 +50,7 @@ shot 06-after-touch
 quit
 EOF
 grep -q "signed in as" "$work/first_run.log" || fail "first run: nobody signed in"
-first_user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/first_run.log" | head -1)
+first_user=$(signed_in_as first_run)
 
 touch "$work/before_second_run"
 sleep 1.1  # file times have a one-second grain on some file systems
@@ -61,7 +61,7 @@ expect UITitle/m_RootOfButtons hidden
 shot 07-second-run
 quit
 EOF
-second_user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/second_run.log" | head -1)
+second_user=$(signed_in_as second_run)
 [[ -n $first_user && $first_user == "$second_user" ]] || fail "second run signed in as '$second_user', not '$first_user'"
 rewritten=$(find "$work/game/bundles" -type f -newer "$work/before_second_run" ! -path '*/manifest/*')
 [[ -z $rewritten ]] || fail "second run downloaded bundles again: $rewritten"

@@ -24,16 +24,7 @@ rm -rf "$shots"/*.png "$shots/differences"
 
 start_server "$cdn"
 
-play sign_in <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 60
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_in.log" | head -1)
-[[ -n $user ]] || fail "nobody signed in"
+sign_up_guest
 
 db=$work/server/store.sqlite
 # Sets top-level fields of the server's document of the player (a JSON object in $1).

@@ -42,7 +42,7 @@ tap UITitle/OnTouchLoginWithGeust
 until UITitle/m_ObjectTouchStart visible 30
 quit
 SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_in.log" | head -1)
+user=$(signed_in_as sign_in)
 [[ -n $user ]] || fail "sign-in: nobody signed in"
 [[ $user =~ ^[0-9a-f]+$ ]] || fail "unexpected user id '$user'"
 

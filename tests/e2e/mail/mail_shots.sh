@@ -64,16 +64,7 @@ $(lobby_arrival)
 SCRIPT
 }
 
-play first_start <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 60
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/first_start.log" | head -1)
-[[ -n $user ]] || fail "first start: nobody signed in"
+sign_up_guest
 
 # A player past the prologue and the lobby's tutorial.
 edit_document '$.PLAYER_EPISODE_DATA.PLAYER_NAME' '"Mina"' '$.PLAYER_EPISODE_DATA.DIRECTION_INDEX' 1001 \

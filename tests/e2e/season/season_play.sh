@@ -61,7 +61,7 @@ wait 0.5
 expect-text UIGameProgrssBar/m_LabelProgress Story 1 / 21
 quit
 SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/first_start.log" | head -1)
+user=$(signed_in_as first_start)
 [[ -n $user ]] || fail "first start: nobody signed in"
 "$admin" --db "sqlite:$db" mail --to "$user" --title "Season pass" --body "For the whole season." \
   --reward 304:500,305:3000,303:3,601:1,602:1,603:1,604:1,605:1,606:1 --items "$items" --expire-days 7 >/dev/null ||

@@ -42,7 +42,6 @@ rubies() {
   count=$(document "$1" | grep -o '"ITEM_DATA":{[^}]*}' | grep -o '"304":[0-9]*' | cut -d: -f2 || true)
   echo "${count:-0}"
 }
-signed_in_as() { sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/$1.log" | head -1; }
 
 play_max_seconds=600  # the prologue is played through
 play first_start <<SCRIPT

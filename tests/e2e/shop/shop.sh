@@ -22,16 +22,7 @@ rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 
 start_server "$cdn"
 
-play sign_up <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 30
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_up.log" | head -1)
-[[ -n $user ]] || fail "sign-up: nobody signed in"
+sign_up_guest
 
 # Changes the server's copy of the player: json_set's paths and values, in pairs.
 edit_player() {

@@ -22,16 +22,7 @@ field() { sqlite3 "$store" "SELECT json_extract(doc, '$1') FROM users WHERE uid 
 tutorials() { sqlite3 "$store" "SELECT group_concat(value) FROM (SELECT value FROM users, json_each(doc, '$.TUTORIAL_DATA') WHERE uid = '$user' ORDER BY value)"; }
 
 start_server "$cdn"
-play sign_in <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 30
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_in.log" | head -1)
-[[ -n $user ]] || fail "nobody signed in"
+sign_up_guest
 
 # A player past the prologue and the lobby's tutorial, with gold, rubies, one of each of the first
 # six gifts and today's attendance.
@@ -42,18 +33,12 @@ sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
   '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000) WHERE uid = '$user'"
 start_server "$cdn"
 
-play tutorials <<'SCRIPT'
+play tutorials <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival board)
 tap UILobby/OnClickExplore
 until UITutorial/m_TalkBox visible 10
 until UILoading/Block hidden 20

@@ -86,7 +86,7 @@ wait 0.5
 shot tut-06-lobby-after-lobby-tutorial
 quit
 SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/first_start.log" | head -1)
+user=$(signed_in_as first_start)
 [[ -n $user ]] || fail "first start: nobody signed in"
 [[ $(tutorials) == 1 ]] || fail "the server does not hold the lobby's tutorial alone: $(document)"
 

@@ -21,16 +21,7 @@ document() { sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'"; }
 field() { sqlite3 "$store" "SELECT json_extract(doc, '$1') FROM users WHERE uid = '$user'"; }
 
 start_server "$cdn"
-play sign_in <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 30
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-quit
-SCRIPT
-user=$(sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/sign_in.log" | head -1)
-[[ -n $user ]] || fail "nobody signed in"
+sign_up_guest
 
 # A player past the prologue with the lobby's, the errand's and the roulette's tutorials done
 # and today's attendance taken.
@@ -41,19 +32,13 @@ sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
   '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000) WHERE uid = '$user'"
 start_server "$cdn"
 
-play roulette <<'SCRIPT'
+play roulette <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival board)
 tap UILobby/OnClickRoulette
 until UIRoulette/Window visible 10
 wait 0.5
@@ -116,19 +101,13 @@ grep -q "roulette: " "$work/roulette.log" && grep "roulette: " "$work/roulette.l
 [[ -n $gold && $gold -ge 500 ]] || fail "the server's gold after one spin and one ad is $gold"
 rubies=$(field '$.ITEM_DATA."304"')  # the wheel may have given some
 
-play explore_start <<'SCRIPT'
+play explore_start <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival board)
 tap UILobby/OnClickExplore
 until UIExplore/Window visible 10
 until UILoading/Block hidden 20
@@ -175,19 +154,13 @@ SCRIPT
 [[ $(field '$.EXPLORE_DATA.IS_EXPLORE') == 1 ]] || fail "the errand is not running on the server: $(document)"
 [[ $(field '$.ITEM_DATA."304"') == $((rubies - 10)) ]] || fail "the place change did not take 10 of $rubies rubies: $(document)"
 
-play explore_again <<'SCRIPT'
+play explore_again <<SCRIPT
 until UITitle/m_ObjectTouchStart visible 30
 until UILoading/Block hidden 20
 tap UITitle/m_ObjectTouchStart
 until UILobby/m_LabelPlayerName visible 20
 # A player past the lobby's tutorial is offered the shop on arrival.
-until UIShop/m_LabelOfAd visible 10
-key back
-until UIShop/m_LabelOfAd hidden 5
-until UIAttendance/Window visible 10
-key back
-wait 0.5
-expect UIAttendance/Window hidden
+$(lobby_arrival board)
 tap UILobby/OnClickExplore
 until UIExplore/Window/m_Timer visible 10
 wait 1.2
