@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup.sh
+# Every C++ file is in the one format .clang-format writes down.
+tools/check-format.sh
 preset=debug
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

@@ -133,8 +133,7 @@ host::SceneObject* Automation::Resolve(std::string_view path, std::string* why) 
     auto [name, index] = SplitIndex(segments[i]);
     std::vector<host::SceneObject*> found;
     CollectMatches(*at, name, found);
-    if (int(found.size()) < index)
-      return fail(fmt::format("no node '{}' below '{}'", segments[i], at->name()));
+    if (int(found.size()) < index) return fail(fmt::format("no node '{}' below '{}'", segments[i], at->name()));
     at = found[index - 1];
   }
   return at;
@@ -324,10 +323,14 @@ bool Automation::TapWhenUncovered(const Command& c, const host::SceneObject& nod
 }
 
 bool Automation::RunKey(const Command& c, host::Input& input, double) {
-  if (c.args.size() == 1 && c.args[0] == "back") input.backDown = true;
-  else if (c.args.size() == 1 && c.args[0] == "right") input.rightDown = true;
-  else if (c.args.size() == 1 && c.args[0] == "backspace") input.Erase();
-  else return Fail(c, "expected: key back|right|backspace");
+  if (c.args.size() == 1 && c.args[0] == "back")
+    input.backDown = true;
+  else if (c.args.size() == 1 && c.args[0] == "right")
+    input.rightDown = true;
+  else if (c.args.size() == 1 && c.args[0] == "backspace")
+    input.Erase();
+  else
+    return Fail(c, "expected: key back|right|backspace");
   return true;
 }
 

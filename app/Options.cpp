@@ -15,7 +15,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   app.add_flag("--headless", o.headless, "Run without a display");
   app.add_option("--input", o.input, "Automation script");
   app.add_option("--screenshot-dir", o.screenshotDir, "Where 'shot' writes its pictures");
-  app.add_option("--max-seconds", o.maxSeconds, "Stop with an error once this many seconds of both game and real time have passed");
+  app.add_option("--max-seconds", o.maxSeconds,
+                 "Stop with an error once this many seconds of both game and real time have passed");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
   app.add_option("--language", o.language, "Stands for the system language")
       ->check(CLI::IsMember({"Korean", "English", "Spanish", "Russian"}));

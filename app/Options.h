@@ -15,7 +15,7 @@ struct Options {
   std::string screenshotDir;
   double maxSeconds = 0;  // 0: no limit
   std::string logLevel = "info";
-  std::string language;  // Korean | English | Spanish | Russian
+  std::string language;               // Korean | English | Spanish | Russian
   std::optional<std::uint32_t> seed;  // repeatable random draws (screenshot runs)
 
   int windowWidth = 0;

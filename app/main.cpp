@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   host::Settings::Main().Open(data / "settings.json");
   if (!options->server.empty()) host::Settings::Main().SetString("net.server_url", options->server);
   if (!options->content.empty()) host::Settings::Main().SetString("content.url", options->content);
-  if (!options->adsReportKey.empty())
-    host::Settings::Main().SetString("ads.report_key_file", options->adsReportKey);
+  if (!options->adsReportKey.empty()) host::Settings::Main().SetString("ads.report_key_file", options->adsReportKey);
   if (!options->language.empty()) host::Device::SetSystemLanguage(options->language);
   host::Resources::Main().Mount(share / "resources");
   host::Resources::Main().Mount(share / "generated");
@@ -65,7 +64,8 @@ int main(int argc, char** argv) {
       host::log::Error("{}", error);
       return 2;
     }
-    automation->SetScreenshotDir(options->screenshotDir.empty() ? std::filesystem::path(".") : std::filesystem::path(options->screenshotDir));
+    automation->SetScreenshotDir(options->screenshotDir.empty() ? std::filesystem::path(".")
+                                                                : std::filesystem::path(options->screenshotDir));
   }
 
   host::DriverOptions driverOptions;
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
       host::log::Error("{}", automation->failure());
       status = 1;
     } else if (automation && !automation->finished()) {
-      host::log::Error("input script did not finish within --max-seconds {} of game and real time (or the window closed)", options->maxSeconds);
+      host::log::Error("input script did not finish within --max-seconds {} of game and real time (or the window closed)",
+                       options->maxSeconds);
       status = 1;
     }
   }

@@ -34,14 +34,22 @@ std::string Table(std::string_view name) { return ReadFile(kTables / (std::strin
 // Every table of the bundle, parsed into its rows.
 void BM_ParseAllTables(benchmark::State& state) {
   const std::map<std::string, std::string> texts = {
-      {"SHOP", Table("SHOP")},         {"VALUE", Table("VALUE")},
-      {"ITEM", Table("ITEM")},         {"GIFT", Table("GIFT")},
-      {"SELECTITEM", Table("SELECTITEM")}, {"CLICKER", Table("CLICKER")},
-      {"REPLAY", Table("REPLAY")},     {"PUZZLE", Table("PUZZLE")},
-      {"PUZZLE_REWARD", Table("PUZZLE_REWARD")}, {"EVENT", Table("EVENT")},
-      {"FAVOR", Table("FAVOR")},       {"ATTENDANCE", Table("ATTENDANCE")},
-      {"WAREHOUSE", Table("WAREHOUSE")}, {"GAMBLE_EXPLORE", Table("GAMBLE_EXPLORE")},
-      {"GAMBLE_ROULETTE", Table("GAMBLE_ROULETTE")}, {"TUTORIAL", Table("TUTORIAL")},
+      {"SHOP", Table("SHOP")},
+      {"VALUE", Table("VALUE")},
+      {"ITEM", Table("ITEM")},
+      {"GIFT", Table("GIFT")},
+      {"SELECTITEM", Table("SELECTITEM")},
+      {"CLICKER", Table("CLICKER")},
+      {"REPLAY", Table("REPLAY")},
+      {"PUZZLE", Table("PUZZLE")},
+      {"PUZZLE_REWARD", Table("PUZZLE_REWARD")},
+      {"EVENT", Table("EVENT")},
+      {"FAVOR", Table("FAVOR")},
+      {"ATTENDANCE", Table("ATTENDANCE")},
+      {"WAREHOUSE", Table("WAREHOUSE")},
+      {"GAMBLE_EXPLORE", Table("GAMBLE_EXPLORE")},
+      {"GAMBLE_ROULETTE", Table("GAMBLE_ROULETTE")},
+      {"TUTORIAL", Table("TUTORIAL")},
   };
   std::size_t bytes = 0;
   for (const auto& [name, text] : texts) {
@@ -131,7 +139,8 @@ std::string VeteranDocument() {
                           "1": {{"LANGUAGE": "English", "TITLE": "Reward", "MESSAGE": "Your attendance reward."}}}}}})",
                          i ? "," : "", 1703300000000 + i, 1703300000000 + i);
   for (int c = 2; c <= 5; ++c)
-    illusts += fmt::format(R"({}"{}": {{"01": "1{}01", "02": "1{}02", "03": "1{}03", "04": "1{}04"}})", c > 2 ? "," : "", c, c, c, c, c);
+    illusts +=
+        fmt::format(R"({}"{}": {{"01": "1{}01", "02": "1{}02", "03": "1{}03", "04": "1{}04"}})", c > 2 ? "," : "", c, c, c, c, c);
   for (int e = 1001; e <= 1020; ++e) selects += fmt::format(R"({}"{}": {{"0": 1, "1": 2, "2": 1}})", e > 1001 ? "," : "", e);
   return fmt::format(R"({{"DT": "1703300000000", "ITEM_DATA": {{{}}}, "MAIL": {{{}}}, "ILLUST_DATA": {{{}}},
       "PLAYER_EPISODE_DATA": {{"PLAYER_NAME": "Mina", "SELECT_DATA": {{{}}}, "CLEAR_ENDINGS": [3001, 3002]}}}})",

@@ -6,10 +6,10 @@
 
 #include <boost/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "server/functions/ContentTables.h"
 #include "server/functions/EconomyRules.h"
@@ -33,7 +33,7 @@ std::shared_ptr<const server::ContentTables> Tables() {
     std::vector<std::string> texts;
     texts.reserve(64);
     const fs::path scripts = fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts";
-  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
+    for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
       if (entry.path().extension() != ".json") continue;
       std::ifstream in(entry.path());
       std::stringstream text;
@@ -59,7 +59,7 @@ json::object Document() {
     "PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1003,"CHOICE_SELECT":{"0":10020101},"PURCHASE_SELECT":{},
       "CLEAR_EPISODE_COUNT":3,"SELECT_DATA":{}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":40}},
     "MAIL":{},"PURCHASE":{},"LOGIN_DATA":{"LOGIN_COMPENSATION_DT":1}})")
-                               .as_object();
+                              .as_object();
   json::object& mails = document["MAIL"].as_object();
   for (int id = 1; id <= 200; ++id)
     mails[std::to_string(id)] = json::object{{"TYPE", 1}, {"MAIL_ID", id}, {"OBTAIN_DT", 5}, {"REWARD", json::array{}}};
@@ -91,8 +91,9 @@ BENCHMARK_CAPTURE(Judge, episode_completion,
                       "CLEAR_EPISODE_COUNT":4,"IS_EPISODE_REWARD":true,"SELECT_DATA":{"1003":{"0":10020101}}},
                       "MAIL":{"1718000000000":{"TYPE":1,"MAIL_ID":"1718000000000","REWARD":[{"ITEM_CODE":403,"QTY":1}]}},
                       "PUZZLE_REWARD":{"403":1718000000000}})");
-BENCHMARK_CAPTURE(Judge, forged_shop_purchase,
-                  R"({"ITEM_DATA":{"304":1000000},"LOG":{"USED":"SHOP","304":{"QTY":999500,"QTY_BEFORE":500,"QTY_AFTER":1000000}}})");
+BENCHMARK_CAPTURE(
+    Judge, forged_shop_purchase,
+    R"({"ITEM_DATA":{"304":1000000},"LOG":{"USED":"SHOP","304":{"QTY":999500,"QTY_BEFORE":500,"QTY_AFTER":1000000}}})");
 
 }  // namespace
 

@@ -19,7 +19,6 @@
 #include "ui/Rect.h"
 #include "ui/TouchArea.h"
 
-
 namespace {
 
 struct Waiter : host::Component {

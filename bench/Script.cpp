@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
 #include "host/World.h"
 #include "vn/player/VNScriptManager.h"
@@ -33,8 +33,10 @@ std::string LongScript(int count) {
   for (int i = 1; i <= count; ++i) {
     const int place = i % 20;
     const int mark = place == 1 ? 1 : place == 2 ? 1 : place == 3 ? 2 : place == 4 ? 2 : 0;
-    boost::json::object script = {{"SPEED", 1},         {"SELECT_TYPE", mark},
-                                  {"NAME_CODE", i % 5}, {"KOREAN", fmt::format("대사 {} 입니다", i)},
+    boost::json::object script = {{"SPEED", 1},
+                                  {"SELECT_TYPE", mark},
+                                  {"NAME_CODE", i % 5},
+                                  {"KOREAN", fmt::format("대사 {} 입니다", i)},
                                   {"ENGLISH", fmt::format("Line {} of the long episode, said plainly.", i)},
                                   {"SPANISH", fmt::format("Línea {}", i)},
                                   {"RUSSIAN", fmt::format("Строка {}", i)}};
@@ -78,8 +80,7 @@ void BM_StepThroughEpisode(benchmark::State& state) {
   for (auto _ : state) {
     player.Play();
     // With no choice layer a choice line passes like any other, through the branches' exits.
-    while (player.MoveToNext()) {
-    }
+    while (player.MoveToNext()) {}
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -53,7 +53,8 @@ void Measure(benchmark::State& state, bool draw) {
     VN_SCRIPT_DATA line;
     line.NAME_CODE = 1;
     // Long enough to be still typing while the frames are measured.
-    for (int i = 0; i < 4; ++i) line.TEXT += "The little room is warm from the stove, and the rain taps on the window while we talk. ";
+    for (int i = 0; i < 4; ++i)
+      line.TEXT += "The little room is warm from the stove, and the rain taps on the window while we talk. ";
     UITalkBox* talk = game.GetObject<UITalkBox>();
     talk->SetEnableDirection(true);  // as the script player does before it hands over a line
     talk->UpdateUI(line, [] {});

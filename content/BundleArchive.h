@@ -32,5 +32,5 @@ class BundleArchive : public host::ResourceSource {
   std::string m_Bytes;  // libzip reads from here for the archive's whole life
   zip* m_Zip = nullptr;
   std::map<std::string, std::uint64_t, std::less<>> m_Entries;  // lower-case name → index
-  std::mutex m_Mutex;  // libzip handles are not shared between threads
+  std::mutex m_Mutex;                                           // libzip handles are not shared between threads
 };

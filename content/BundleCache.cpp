@@ -7,8 +7,7 @@
 
 namespace fs = std::filesystem;
 
-BundleCache::BundleCache(fs::path root, fs::path partialRoot)
-    : m_Root(std::move(root)), m_PartialRoot(std::move(partialRoot)) {}
+BundleCache::BundleCache(fs::path root, fs::path partialRoot) : m_Root(std::move(root)), m_PartialRoot(std::move(partialRoot)) {}
 
 BundleCache BundleCache::Device() {
   const fs::path& persistent = host::Files::PersistentDir();
@@ -33,8 +32,7 @@ bool BundleCache::IsCached(std::string_view name, const content::Hash128& hash) 
   return path && fs::is_regular_file(*path, ec);
 }
 
-std::optional<std::string> BundleCache::Read(std::string_view name, const content::Hash128& hash,
-                                             std::string* error) const {
+std::optional<std::string> BundleCache::Read(std::string_view name, const content::Hash128& hash, std::string* error) const {
   const std::optional<fs::path> path = EntryPath(name, hash);
   if (!path) {
     if (error) *error = fmt::format("bad bundle name '{}'", name);
@@ -48,8 +46,7 @@ std::optional<std::string> BundleCache::Read(std::string_view name, const conten
   return bytes;
 }
 
-bool BundleCache::Store(std::string_view name, const content::Hash128& hash, std::string_view bytes,
-                        std::string* error) const {
+bool BundleCache::Store(std::string_view name, const content::Hash128& hash, std::string_view bytes, std::string* error) const {
   const std::optional<fs::path> path = EntryPath(name, hash);
   if (!path) {
     if (error) *error = fmt::format("bad bundle name '{}'", name);

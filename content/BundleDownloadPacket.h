@@ -16,8 +16,7 @@ class BundleDownloadPacket : public DownloadBasedPacket {
   using OnResultHandler = std::function<void(bool error, const std::string& bundleName, const std::string& url,
                                              const content::Hash128& hash, std::shared_ptr<BundleArchive> bundle)>;
 
-  BundleDownloadPacket(std::string bundleName, std::string path, content::Hash128 hash, bool autoRelease,
-                       OnResultHandler result)
+  BundleDownloadPacket(std::string bundleName, std::string path, content::Hash128 hash, bool autoRelease, OnResultHandler result)
       : m_Result(std::move(result)), m_BundleName(std::move(bundleName)), m_Hash(hash), m_IsAutoRelease(autoRelease) {
     SetPath(std::move(path));
   }

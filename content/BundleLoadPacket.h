@@ -11,8 +11,7 @@
 
 class BundleLoadPacket : public DownloadBasedPacket {
  public:
-  using OnResultHandler =
-      std::function<void(bool error, const std::string& bundleName, std::shared_ptr<BundleArchive> bundle)>;
+  using OnResultHandler = std::function<void(bool error, const std::string& bundleName, std::shared_ptr<BundleArchive> bundle)>;
 
   BundleLoadPacket(std::string bundleName, std::string path, content::Hash128 hash, OnResultHandler result)
       : m_Result(std::move(result)), m_BundleName(std::move(bundleName)), m_Hash(hash) {

@@ -81,7 +81,8 @@ std::shared_ptr<BundleDownloadPacket> BundleManager::MakeDownload(const std::str
           OnManifest(error, std::move(bundle));
       }));
   const auto size = m_BundleData.BUNDLE_SIZE.find(name);
-  if (size != m_BundleData.BUNDLE_SIZE.end() && size->second > 0) packet->SetExpectedSize(static_cast<std::uint64_t>(size->second));
+  if (size != m_BundleData.BUNDLE_SIZE.end() && size->second > 0)
+    packet->SetExpectedSize(static_cast<std::uint64_t>(size->second));
   return packet;
 }
 
@@ -101,8 +102,7 @@ void BundleManager::OnManifest(bool error, std::shared_ptr<BundleArchive> manife
   if (!ReadManifest(*manifest)) return;
   manifest.reset();  // read once, then gone
   if (!m_DownloadPacket.empty())
-    Report(static_cast<int>(m_DownloadPacket.size()) == m_TotalBundleCount ? kRESULT_TYPE::NeedToAll
-                                                                           : kRESULT_TYPE::NeedToPart);
+    Report(static_cast<int>(m_DownloadPacket.size()) == m_TotalBundleCount ? kRESULT_TYPE::NeedToAll : kRESULT_TYPE::NeedToPart);
   else
     Report(m_LoadPacket.empty() ? kRESULT_TYPE::AlreadyAllExist : kRESULT_TYPE::None);
 }

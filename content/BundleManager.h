@@ -54,7 +54,7 @@ class BundleManager : public Farlane::SingletonSceneObject<BundleManager> {
 
   void RemoveDownloadBundle(std::string_view bundleName);
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void RemoveDownloadBundle(E bundle) {
     RemoveDownloadBundle(std::string_view(content::ToLowerAscii(host::json::EnumName(bundle))));
   }

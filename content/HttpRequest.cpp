@@ -29,10 +29,8 @@ bool BrokeOff(CURLcode code) {
     case CURLE_SEND_ERROR:
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_GOT_NOTHING:
-    case CURLE_COULDNT_CONNECT:
-      return true;
-    default:
-      return false;
+    case CURLE_COULDNT_CONNECT: return true;
+    default: return false;
   }
 }
 }  // namespace

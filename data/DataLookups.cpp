@@ -22,9 +22,7 @@ const std::vector<MailData>& DataManager::GetMailDatas() const {
   return m_UserData ? m_UserData->MAIL : kNone;
 }
 
-std::string DataManager::PlayerName() const {
-  return m_UserData ? m_UserData->PLAYER_EPISODE_DATA.PLAYER_NAME : m_PlayerName;
-}
+std::string DataManager::PlayerName() const { return m_UserData ? m_UserData->PLAYER_EPISODE_DATA.PLAYER_NAME : m_PlayerName; }
 
 void DataManager::SetPlayerName(std::string name) {
   if (m_UserData)
@@ -75,9 +73,8 @@ const ShopData* DataManager::GetShopData(int index) const {
 }
 
 const ReplayData* DataManager::GetReaplyData(int charCode, int illustType) const {
-  return FirstOf(m_ReplayData, [&](const ReplayData& r) {
-    return r.CHAR_CODE == charCode && static_cast<int>(r.ILLUST_TYPE) == illustType;
-  });
+  return FirstOf(m_ReplayData,
+                 [&](const ReplayData& r) { return r.CHAR_CODE == charCode && static_cast<int>(r.ILLUST_TYPE) == illustType; });
 }
 
 const PuzzleData* DataManager::GetPuzzleData(int puzzleIndex) const {
@@ -147,7 +144,8 @@ bool DataManager::IsPuzzleClear() const {
 }
 
 int DataManager::GetPuzzleRewradIndex(int episodeIndex) const {
-  const PuzzleData* row = FirstOf(m_ListPuzzleData, [&](const PuzzleData& r) { return r.IF_CLEAR_EPISODE_INDEX == episodeIndex; });
+  const PuzzleData* row =
+      FirstOf(m_ListPuzzleData, [&](const PuzzleData& r) { return r.IF_CLEAR_EPISODE_INDEX == episodeIndex; });
   if (!row) return 0;
   const bool granted = m_UserData && Contains(m_UserData->PUZZLE_REWARD, row->INDEX);
   return !granted || row->IS_DUPLICATE ? row->INDEX : 0;

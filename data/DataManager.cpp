@@ -132,8 +132,7 @@ const value* Present(const value* node) { return node && !node->is_null() ? node
 template <class T>
 void Overwrite(const value& v, T& record, std::string_view section) {
   host::json::Errors errors;
-  if (!host::json::Read(v, record, &errors))
-    host::log::Warn("data: {}: {}", section, errors.ToString());
+  if (!host::json::Read(v, record, &errors)) host::log::Warn("data: {}: {}", section, errors.ToString());
 }
 
 std::optional<object> ParseObject(std::string_view json, std::string_view what) {
@@ -202,7 +201,8 @@ bool DataManager::SetServerData(std::string_view json) {
   Overwrite(value(std::move(*rest)), fresh, "server data");
 
   if (const value* platform = Present(Section(sections, "PLATFORM")); platform && platform->is_object()) {
-    if (const auto found = platform->get_object().find("AOS"); found != platform->get_object().end() && found->value().is_object()) {
+    if (const auto found = platform->get_object().find("AOS");
+        found != platform->get_object().end() && found->value().is_object()) {
       object client = found->value().get_object();
       value versions;
       if (auto version = client.find("VERSION"); version != client.end()) {
@@ -301,8 +301,9 @@ void DataManager::ParseToMailData(const boost::json::value* node) {
       // A key matches a mail when it is the mail's id written in decimal ("0042" matches none).
       const std::optional<std::int64_t> id = KeyToInteger(key);
       const bool canonical = id && std::to_string(*id) == key;
-      const auto existing = canonical ? std::find_if(mails.begin(), mails.end(), [&](const MailData& mail) { return mail.MAIL_ID == *id; })
-                                      : mails.end();
+      const auto existing =
+          canonical ? std::find_if(mails.begin(), mails.end(), [&](const MailData& mail) { return mail.MAIL_ID == *id; })
+                    : mails.end();
       if (existing != mails.end()) {
         ReadMail(member.value().get_object(), *existing);
       } else {
@@ -323,12 +324,13 @@ void DataManager::ParseToItemData(const boost::json::value* node) {
       const std::optional<int> code = KeyTo<int>(member.key());
       const std::optional<int> qty = ToInteger<int>(member.value());
       if (!code || !qty) {
-        host::log::Warn("data: ITEM_DATA: '{}': {} is not an item code and a quantity; skipped",
-                        std::string_view(member.key()), boost::json::serialize(member.value()));
+        host::log::Warn("data: ITEM_DATA: '{}': {} is not an item code and a quantity; skipped", std::string_view(member.key()),
+                        boost::json::serialize(member.value()));
         continue;
       }
       if (*code == static_cast<int>(kITEM::ADVERTISE)) SetAdvertiseWaiver(*qty > 0);
-      const auto existing = std::find_if(items.begin(), items.end(), [&](const ItemData& item) { return item.ITEM_CODE == *code; });
+      const auto existing =
+          std::find_if(items.begin(), items.end(), [&](const ItemData& item) { return item.ITEM_CODE == *code; });
       if (existing != items.end())
         existing->QTY = *qty;
       else
@@ -359,7 +361,8 @@ void DataManager::ParseToFavorData(const boost::json::value* node) {
     std::vector<int> gifts;
     if (const auto found = entry->find("GIFT_LIST"); found != entry->end())
       gifts = IntegersOf<int>(found->value(), "FAVOR_DATA.GIFT_LIST");
-    const auto existing = std::find_if(favors.begin(), favors.end(), [&](const FavorData& f) { return f.CHAR_CODE == *charCode; });
+    const auto existing =
+        std::find_if(favors.begin(), favors.end(), [&](const FavorData& f) { return f.CHAR_CODE == *charCode; });
     if (existing == favors.end()) {
       FavorData fresh(*charCode, field("MIN").value_or(0));
       fresh.GIFT_LIST = std::move(gifts);
@@ -462,8 +465,8 @@ void DataManager::ParseToIllustData(const boost::json::value* node) {
         continue;
       }
       const std::string_view index = image.key();
-      const auto existing = std::find_if(entry->IMAGE.begin(), entry->IMAGE.end(),
-                                         [&](const ImageData& i) { return i.IMAGE_INDEX == index; });
+      const auto existing =
+          std::find_if(entry->IMAGE.begin(), entry->IMAGE.end(), [&](const ImageData& i) { return i.IMAGE_INDEX == index; });
       if (existing != entry->IMAGE.end())
         existing->IMAGE_NAME = std::move(name);
       else
@@ -493,7 +496,8 @@ void DataManager::ParseToPurchase(const boost::json::value* node) {
       if (const std::optional<std::int64_t> at = KeyToInteger(time.key()))
         AddShopPurchaseTime(*index, *at);
       else
-        host::log::Warn("data: PURCHASE.{}: '{}' is not a time; skipped", std::string_view(row.key()), std::string_view(time.key()));
+        host::log::Warn("data: PURCHASE.{}: '{}' is not a time; skipped", std::string_view(row.key()),
+                        std::string_view(time.key()));
     }
   }
 }

@@ -180,9 +180,9 @@ class DataManager : public Farlane::SingletonSceneObject<DataManager> {
 
   // --- Events raised by the merges ---
 
-  Farlane::Event<> OnMailChanged;        // the mail box and the top bar's new-mail mark
-  Farlane::Event<> OnItemsChanged;       // the top bar's counts
-  Farlane::Event<> OnProfileNewMark;     // a puzzle piece or an illustration came in
+  Farlane::Event<> OnMailChanged;     // the mail box and the top bar's new-mail mark
+  Farlane::Event<> OnItemsChanged;    // the top bar's counts
+  Farlane::Event<> OnProfileNewMark;  // a puzzle piece or an illustration came in
   // Outlives the manager: the game subscribes once at start (the ads follow the waiver).
   static inline Farlane::Event<bool> OnAdvertiseWaiverChanged;
 

@@ -3,6 +3,9 @@
 // scene tags, bundle names, the item-log reason, the sign-in type.
 #include <boost/describe.hpp>
 
+// The enumerations are tables: each keeps its members on the lines they are written on.
+// clang-format off
+
 enum class kTAG { UIRoot = 0, MainCamera = 1, AudioSourceForBGM = 2, AudioSourceForEffect = 3, TouchWidget = 4, UI = 5, Initialization = 6 };
 BOOST_DESCRIBE_ENUM(kTAG, UIRoot, MainCamera, AudioSourceForBGM, AudioSourceForEffect, TouchWidget, UI, Initialization)
 
@@ -100,3 +103,4 @@ BOOST_DESCRIBE_ENUM(kSOUND, Title, CARDFLIP, CARDSHUFFLE)
 
 enum class kSNS { Twitter = 0, Instagram = 1, Facebook = 2 };
 BOOST_DESCRIBE_ENUM(kSNS, Twitter, Instagram, Facebook)
+// clang-format on

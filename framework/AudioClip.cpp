@@ -25,9 +25,7 @@ void CloseOutput() {
   g_Output = OutputState::Failed;
 }
 
-SDL_RWops* ReadBytes(const std::string& bytes) {
-  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
+SDL_RWops* ReadBytes(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
 double ChunkSeconds(const Mix_Chunk& chunk) {
   int frequency = 0, channels = 0;

@@ -5,6 +5,7 @@
 
 namespace Farlane {
 
+// clang-format off
 enum class SystemLanguage {
   Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6,
   Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13,
@@ -19,5 +20,6 @@ BOOST_DESCRIBE_ENUM(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulga
                     Icelandic, Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish,
                     Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai,
                     Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown)
+// clang-format on
 
 }  // namespace Farlane

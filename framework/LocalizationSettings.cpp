@@ -78,9 +78,7 @@ std::string LocalizationSettings::GetCurrentLanguageToString() const {
   return std::string(host::json::EnumName(GetCurrentLanguage()));
 }
 
-std::string LocalizationSettings::GetSaveData() const {
-  return PreferenceManager::Instance().LoadString(kPREFERENCE_KEY, "");
-}
+std::string LocalizationSettings::GetSaveData() const { return PreferenceManager::Instance().LoadString(kPREFERENCE_KEY, ""); }
 
 void LocalizationSettings::SetLanguage(SystemLanguage language) {
   const SystemLanguage current = GetCurrentLanguage();

@@ -50,9 +50,7 @@ class LocalizationSettings {
 };
 
 struct LocalizationExtension {
-  static SystemLanguage GetCurrentSystemLanguage(const LocalizationSettings& settings) {
-    return settings.GetCurrentLanguage();
-  }
+  static SystemLanguage GetCurrentSystemLanguage(const LocalizationSettings& settings) { return settings.GetCurrentLanguage(); }
 };
 
 }  // namespace Farlane

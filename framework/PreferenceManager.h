@@ -33,10 +33,8 @@ class PreferenceManager : public SingletonObject<PreferenceManager> {
     return v ? static_cast<int>(*v) : defaultValue;
   }
   template <class E>
-    requires std::is_enum_v<E>
-  bool HasKey(E type) const {
-    return host::Settings::Main().Has(host::json::EnumName(type));
-  }
+  requires std::is_enum_v<E>
+  bool HasKey(E type) const { return host::Settings::Main().Has(host::json::EnumName(type)); }
 
   template <class T>
   void Save(const T& t, EncryptManager::kTYPE encryptType = EncryptManager::kTYPE::None) {
@@ -68,10 +66,7 @@ class PreferenceManager : public SingletonObject<PreferenceManager> {
     return t;
   }
   template <class T>
-    requires(!std::is_enum_v<T>)
-  bool HasKey() const {
-    return host::Settings::Main().Has(TypeName<T>());
-  }
+  requires(!std::is_enum_v<T>) bool HasKey() const { return host::Settings::Main().Has(TypeName<T>()); }
 };
 
 }  // namespace Farlane

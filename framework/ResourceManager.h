@@ -46,10 +46,9 @@ class ResourceManager : public SingletonSceneObject<ResourceManager> {
   std::optional<std::string> LoadBundleText(std::string_view bundleName, std::string_view filePath,
                                             std::string_view extension) const;
   template <class E>
-    requires std::is_enum_v<E>
-  std::optional<std::string> LoadBundleText(E bundle, std::string_view filePath, std::string_view extension) const {
-    return LoadBundleText(host::json::EnumName(bundle), filePath, extension);
-  }
+  requires std::is_enum_v<E> std::optional<std::string> LoadBundleText(E bundle, std::string_view filePath,
+                                                                       std::string_view extension)
+  const { return LoadBundleText(host::json::EnumName(bundle), filePath, extension); }
 
   // Reads the read-only data file at `path` in a frame routine and hands its text to the
   // callback on a later frame. Nothing happens without a callback; a path that would leave

@@ -84,9 +84,7 @@ void SoundManager::SetAudioSourceForBGMTag(std::string_view tag) {
 
 void SoundManager::SetAudioSourceForEffectTag(std::string_view tag) { m_AudioSourceForEffect = TaggedPlayer(tag); }
 
-void SoundManager::SetAudioSourceForStoryEffectTag(std::string_view tag) {
-  m_AudioSourceForStoryEffect = TaggedPlayer(tag);
-}
+void SoundManager::SetAudioSourceForStoryEffectTag(std::string_view tag) { m_AudioSourceForStoryEffect = TaggedPlayer(tag); }
 
 void SoundManager::SetAudioSourceForVoiceTag(std::string_view tag) {
   if (m_DicOfAudioSourceForVoice.contains(tag)) return;
@@ -96,8 +94,9 @@ void SoundManager::SetAudioSourceForVoiceTag(std::string_view tag) {
 void SoundManager::PlayBundleBGM(std::string_view bundleName, std::string_view key, std::string_view extension) {
   if (key.empty()) return;
   const std::string path = m_BGMRootPath + std::string(key);
-  PlayBGM(Cached(m_DicOfBGM, key, &AudioClip::FromMusicBytes, fmt::format("bundle '{}'", bundleName),
-                 [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)));
+  PlayBGM(Cached(
+      m_DicOfBGM, key, &AudioClip::FromMusicBytes, fmt::format("bundle '{}'", bundleName),
+      [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)));
 }
 
 void SoundManager::PlayBGM(std::string_view key) {
@@ -168,8 +167,9 @@ Clip SoundManager::LoadResourceEffect(std::string_view key) {
 Clip SoundManager::LoadBundleEffect(std::string_view bundleName, std::string_view key) {
   if (key.empty()) return nullptr;
   const std::string path = m_EffectRootPath + std::string(key);
-  return Cached(m_DicOfEffect, key, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
-                [&] { return BundleBytes(bundleName, path, ".wav"); }, CanMissFor(bundleName));
+  return Cached(
+      m_DicOfEffect, key, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
+      [&] { return BundleBytes(bundleName, path, ".wav"); }, CanMissFor(bundleName));
 }
 
 void SoundManager::PlayEffect(Clip clip, float volume) {
@@ -237,8 +237,9 @@ float SoundManager::PlayVoice(std::string_view bundleName, std::string_view file
                               bool isCanOverlap) {
   if (fileName.empty()) return 0;
   const std::string path = m_VoiceRootPath + std::string(fileName);
-  return PlayVoiceClip(Cached(m_DicOfVoice, fileName, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
-                              [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)),
+  return PlayVoiceClip(Cached(
+                           m_DicOfVoice, fileName, &AudioClip::FromEffectBytes, fmt::format("bundle '{}'", bundleName),
+                           [&] { return BundleBytes(bundleName, path, extension); }, CanMissFor(bundleName)),
                        isCanOverlap);
 }
 

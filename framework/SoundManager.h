@@ -32,16 +32,16 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   // Adds the player under the tag's name unless one is already there.
   void SetAudioSourceForVoiceTag(std::string_view tag);
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void SetAudioSourceForBGMTag(E tag) { SetAudioSourceForBGMTag(host::json::EnumName(tag)); }
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void SetAudioSourceForEffectTag(E tag) { SetAudioSourceForEffectTag(host::json::EnumName(tag)); }
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void SetAudioSourceForStoryEffectTag(E tag) { SetAudioSourceForStoryEffectTag(host::json::EnumName(tag)); }
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void SetAudioSourceForVoiceTag(E tag) { SetAudioSourceForVoiceTag(host::json::EnumName(tag)); }
 
   void SetBGMRootPath(std::string path) { m_BGMRootPath = std::move(path); }
@@ -52,11 +52,11 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   // (bundle by name), falling back to the other extension; the key forms load root + key from
   // the application's resources. An empty key does nothing.
   template <class B>
-    requires std::is_enum_v<B>
+  requires std::is_enum_v<B>
   void PlayBGM(B bundle, std::string_view key) { PlayBundleBGM(host::json::EnumName(bundle), key, ".wav"); }
   void PlayBGM(std::string_view bundleName, std::string_view key) { PlayBundleBGM(bundleName, key, ".ogg"); }
   template <class K>
-    requires std::is_enum_v<K>
+  requires std::is_enum_v<K>
   void PlayBGM(K key) { PlayBGM(std::string_view(host::json::EnumName(key))); }
   void PlayBGM(std::string_view key);
   // Stops the current music and loops `clip` from its start; an empty clip does nothing.
@@ -65,15 +65,15 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   void PlayBGM();
   // Starts the music unless it already plays the clip of that key.
   template <class K>
-    requires std::is_enum_v<K>
+  requires std::is_enum_v<K>
   void CheckPlayBGM(K key) { CheckPlayBGM(std::string_view(host::json::EnumName(key))); }
   void CheckPlayBGM(std::string_view key);
   template <class B>
-    requires std::is_enum_v<B>
+  requires std::is_enum_v<B>
   void CheckPlayBGM(B bundle, std::string_view name) {
     if (!name.empty() && !IsPlayingBGM(name)) PlayBGM(bundle, name);
   }
-  void StopBGM();  // and forgets the clip
+  void StopBGM();                  // and forgets the clip
   void FadeOutBGM(float seconds);  // and forgets the clip
   void PauseBGM();
   void ResumeBGM();
@@ -85,23 +85,19 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   // Effects, one-shots over each other. Nothing starts while the effect player's volume is 0;
   // a `volume` other than 1 becomes the effect player's volume.
   template <class B>
-    requires std::is_enum_v<B>
+  requires std::is_enum_v<B>
   void PlayEffect(B bundle, std::string_view key, float volume = 1) {
     PlayEffect(LoadBundleEffect(host::json::EnumName(bundle), key), volume);
   }
   template <class B, class K>
-    requires std::is_enum_v<B> && std::is_enum_v<K>
-  void PlayEffect(B bundle, K key, float volume = 1) {
-    PlayEffect(bundle, std::string_view(host::json::EnumName(key)), volume);
-  }
+  requires std::is_enum_v<B> && std::is_enum_v<K>
+  void PlayEffect(B bundle, K key, float volume = 1) { PlayEffect(bundle, std::string_view(host::json::EnumName(key)), volume); }
   void PlayEffect(std::string_view bundleName, std::string_view key, float volume = 1) {
     PlayEffect(LoadBundleEffect(bundleName, key), volume);
   }
   template <class K>
-    requires std::is_enum_v<K>
-  void PlayEffect(K key, float volume = 1) {
-    PlayEffect(std::string_view(host::json::EnumName(key)), volume);
-  }
+  requires std::is_enum_v<K>
+  void PlayEffect(K key, float volume = 1) { PlayEffect(std::string_view(host::json::EnumName(key)), volume); }
   void PlayEffect(std::string_view key, float volume = 1) { PlayEffect(LoadResourceEffect(key), volume); }
   void PlayEffect(Clip clip, float volume = 1);
   void StopEffect();
@@ -114,7 +110,7 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
 
   // Story effects: one at a time on their own player, from the effect cache.
   template <class B>
-    requires std::is_enum_v<B>
+  requires std::is_enum_v<B>
   void PlayStoryEffect(B bundle, std::string_view key, float volume = 1) {
     PlayStoryEffect(LoadBundleEffect(host::json::EnumName(bundle), key), volume);
   }
@@ -147,9 +143,7 @@ class SoundManager : public SingletonSceneObject<SoundManager> {
   void OnApplicationFocusEvent(bool hasFocus);
 
   host::SceneObject* BGMSource() const { return m_AudioSourceForBGM ? &m_AudioSourceForBGM->sceneObject() : nullptr; }
-  host::SceneObject* EffectSource() const {
-    return m_AudioSourceForEffect ? &m_AudioSourceForEffect->sceneObject() : nullptr;
-  }
+  host::SceneObject* EffectSource() const { return m_AudioSourceForEffect ? &m_AudioSourceForEffect->sceneObject() : nullptr; }
   AudioPlayer* BGMPlayer() const { return m_AudioSourceForBGM; }
   AudioPlayer* EffectPlayer() const { return m_AudioSourceForEffect; }
   AudioPlayer* StoryEffectPlayer() const { return m_AudioSourceForStoryEffect; }

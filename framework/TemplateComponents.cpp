@@ -4,8 +4,8 @@
 
 #include "framework/GameManager.h"
 #include "framework/ResourceManager.h"
-#include "host/Device.h"
 #include "host/ComponentRegistry.h"
+#include "host/Device.h"
 #include "host/Log.h"
 #include "ui/ParticleEmitter.h"
 #include "ui/Sprite.h"

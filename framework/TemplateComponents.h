@@ -33,8 +33,8 @@ class FixedPosition : public SObject {
   float kSCREEN_OFFSET = 30;
   bool kFREE_SPACE_IN_IPHONE = false;
 
-  BOOST_DESCRIBE_CLASS(FixedPosition, (), (UpdateFixedPosition),
-                       (), (m_Type, kAUTOMATIC_START, kSTART_DELAY, kSCREEN_OFFSET, kFREE_SPACE_IN_IPHONE))
+  BOOST_DESCRIBE_CLASS(FixedPosition, (), (UpdateFixedPosition), (),
+                       (m_Type, kAUTOMATIC_START, kSTART_DELAY, kSCREEN_OFFSET, kFREE_SPACE_IN_IPHONE))
 };
 
 // Stretches an object by the screen fit's ratio, once.

@@ -18,6 +18,7 @@ struct CodePointRange {
 
 // Code points of the categories Lu, Ll, Lt, Lm, Lo, Nd, Mn and Mc, merged into sorted ranges.
 // Generated from the Unicode Character Database 14.0.
+// clang-format off
 constexpr CodePointRange kLettersDigitsAndMarks[] = {
     {0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}, {0xAA, 0xAA}, {0xB5, 0xB5}, {0xBA, 0xBA},
     {0xC0, 0xD6}, {0xD8, 0xF6}, {0xF8, 0x2C1}, {0x2C6, 0x2D1}, {0x2E0, 0x2E4}, {0x2EC, 0x2EC},
@@ -180,12 +181,12 @@ constexpr CodePointRange kLettersDigitsAndMarks[] = {
     {0x2A700, 0x2B738}, {0x2B740, 0x2B81D}, {0x2B820, 0x2CEA1}, {0x2CEB0, 0x2EBE0},
     {0x2F800, 0x2FA1D}, {0x30000, 0x3134A}, {0xE0100, 0xE01EF},
 };
+// clang-format on
 
 bool IsLetterDigitOrMark(char32_t c) {
   const auto* const end = std::end(kLettersDigitsAndMarks);
-  const auto* const range = std::upper_bound(
-      std::begin(kLettersDigitsAndMarks), end, c,
-      [](char32_t value, const CodePointRange& r) { return value < r.first; });
+  const auto* const range = std::upper_bound(std::begin(kLettersDigitsAndMarks), end, c,
+                                             [](char32_t value, const CodePointRange& r) { return value < r.first; });
   return range != std::begin(kLettersDigitsAndMarks) && c <= std::prev(range)->last;
 }
 
@@ -291,13 +292,9 @@ bool TextExtension::IsUnicodeCategory(std::string_view utf8) {
   return true;
 }
 
-std::string TextExtension::LastOfSlashString(std::string_view text) {
-  return AfterLast(text, '/');
-}
+std::string TextExtension::LastOfSlashString(std::string_view text) { return AfterLast(text, '/'); }
 
-std::string TextExtension::LastOfBackSlashString(std::string_view text) {
-  return AfterLast(text, '\\');
-}
+std::string TextExtension::LastOfBackSlashString(std::string_view text) { return AfterLast(text, '\\'); }
 
 std::string TextExtension::AppendLastSlash(std::string_view text) {
   if (text.empty() || text.ends_with('/')) {

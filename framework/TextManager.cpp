@@ -8,9 +8,9 @@
 #include "framework/ResourceManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "host/Resources.h"
 #include "ui/Label.h"
-#include "host/Random.h"
 
 namespace Farlane {
 

@@ -37,8 +37,7 @@ std::tm LocalWallClock(std::time_t seconds) {
 }
 
 std::tm WallClockOf(const DateTime& date) {
-  const std::time_t seconds =
-      FloorDivide(date.microsecondsSinceEpochUtc, kMicrosecondsPerSecond);
+  const std::time_t seconds = FloorDivide(date.microsecondsSinceEpochUtc, kMicrosecondsPerSecond);
   if (date.kind != DateTime::Kind::Utc) {
     return LocalWallClock(seconds);
   }
@@ -48,8 +47,8 @@ std::tm WallClockOf(const DateTime& date) {
 }
 
 bool SameReading(const std::tm& a, const std::tm& b) {
-  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
-         a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+         a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
 }
 
 // mktime alone resolves a repeated or skipped reading however the C library likes, so each
@@ -77,22 +76,19 @@ std::time_t LocalReadingToSeconds(const std::tm& reading) {
 
 DateTime DateTime::FromEpochMilliseconds(std::int64_t milliseconds, Kind kind) {
   // Saturate rather than overflow on absurd server values (about 292,000 years away).
-  constexpr std::int64_t kLimit =
-      std::numeric_limits<std::int64_t>::max() / kMicrosecondsPerMillisecond;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kMicrosecondsPerMillisecond;
   return {std::clamp(milliseconds, -kLimit, kLimit) * kMicrosecondsPerMillisecond, kind};
 }
 
-std::optional<DateTime> DateTime::FromCalendar(int year, int month, int day, int hour,
-                                               int minute, int second, int millisecond,
+std::optional<DateTime> DateTime::FromCalendar(int year, int month, int day, int hour, int minute, int second, int millisecond,
                                                Kind kind) {
-  const bool inRange = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                       day <= 31 && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-                       second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
+  const bool inRange = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0 &&
+                       hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 &&
+                       millisecond <= 999;
   if (!inRange) {
     return std::nullopt;
   }
-  const std::chrono::year_month_day date{std::chrono::year(year),
-                                         std::chrono::month(static_cast<unsigned>(month)),
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                          std::chrono::day(static_cast<unsigned>(day))};
   if (!date.ok()) {
     return std::nullopt;
@@ -111,8 +107,7 @@ std::optional<DateTime> DateTime::FromCalendar(int year, int month, int day, int
     reading.tm_sec = second;
     seconds = LocalReadingToSeconds(reading);
   }
-  return DateTime{seconds * kMicrosecondsPerSecond + millisecond * kMicrosecondsPerMillisecond,
-                  kind};
+  return DateTime{seconds * kMicrosecondsPerSecond + millisecond * kMicrosecondsPerMillisecond, kind};
 }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
@@ -131,14 +126,11 @@ int DateTime::Second() const { return WallClockOf(*this).tm_sec; }
 
 int DateTime::Millisecond() const {
   const std::int64_t withinSecond =
-      microsecondsSinceEpochUtc -
-      FloorDivide(microsecondsSinceEpochUtc, kMicrosecondsPerSecond) * kMicrosecondsPerSecond;
+      microsecondsSinceEpochUtc - FloorDivide(microsecondsSinceEpochUtc, kMicrosecondsPerSecond) * kMicrosecondsPerSecond;
   return static_cast<int>(withinSecond / kMicrosecondsPerMillisecond);
 }
 
-int DateTime::UtcOffsetSeconds() const {
-  return kind == Kind::Utc ? 0 : static_cast<int>(WallClockOf(*this).tm_gmtoff);
-}
+int DateTime::UtcOffsetSeconds() const { return kind == Kind::Utc ? 0 : static_cast<int>(WallClockOf(*this).tm_gmtoff); }
 
 DateTime TimeExtension::ParseToLocalTime(std::int64_t serverMilliseconds) {
   return DateTime::FromEpochMilliseconds(serverMilliseconds, DateTime::Kind::Local);
@@ -148,23 +140,18 @@ DateTime TimeExtension::ParseToUniversalTime(std::int64_t serverMilliseconds) {
   return DateTime::FromEpochMilliseconds(serverMilliseconds, DateTime::Kind::Utc);
 }
 
-DateTime TimeExtension::ParseToGMTTime(std::int64_t serverMilliseconds) {
-  return ParseToUniversalTime(serverMilliseconds);
-}
+DateTime TimeExtension::ParseToGMTTime(std::int64_t serverMilliseconds) { return ParseToUniversalTime(serverMilliseconds); }
 
 std::int64_t TimeExtension::ParseToEpoch(const DateTime& date) {
   return RoundToMillisecondsHalfEven(date.microsecondsSinceEpochUtc);
 }
 
-std::int64_t TimeExtension::ParseToEpochUniversal(const DateTime& date) {
-  return ParseToEpoch(date);
-}
+std::int64_t TimeExtension::ParseToEpochUniversal(const DateTime& date) { return ParseToEpoch(date); }
 
 std::int64_t TimeExtension::ParseToLocalEpoch(const DateTime& date) {
   const DateTime local = date.ToLocalTime();
   return RoundToMillisecondsHalfEven(local.microsecondsSinceEpochUtc +
-                                     std::int64_t{local.UtcOffsetSeconds()} *
-                                         kMicrosecondsPerSecond);
+                                     std::int64_t{local.UtcOffsetSeconds()} * kMicrosecondsPerSecond);
 }
 
 }  // namespace Farlane

@@ -22,10 +22,8 @@ struct DateTime {
   // A local reading that happens twice (clocks going back) is taken in standard time; one that
   // never happens (clocks going forward) is taken with the standard offset, so it lands after
   // the change.
-  static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour = 0,
-                                              int minute = 0, int second = 0,
-                                              int millisecond = 0,
-                                              Kind kind = Kind::Unspecified);
+  static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                              int millisecond = 0, Kind kind = Kind::Unspecified);
   static DateTime Now();     // Local
   static DateTime UtcNow();  // Utc
 

@@ -42,8 +42,7 @@ class UIPopUpButton : public SLayer {
   ui::Sprite* m_ButtonSprite = nullptr;
   std::vector<UIPopUpSpriteButtonData> m_ButtonSpriteList;
 
-  BOOST_DESCRIBE_CLASS(UIPopUpButton, (), (OnTouchButton),
-                       (), (m_Button, m_ButtonLabelText, m_ButtonSprite, m_ButtonSpriteList))
+  BOOST_DESCRIBE_CLASS(UIPopUpButton, (), (OnTouchButton), (), (m_Button, m_ButtonLabelText, m_ButtonSprite, m_ButtonSpriteList))
 
  private:
   std::function<void()> m_PopUpExit;

@@ -1,8 +1,8 @@
 #include "framework/UITouchEffect.h"
 
 #include "framework/PoolManager.h"
-#include "host/ComponentRegistry.h"
 #include "framework/TemplateComponents.h"
+#include "host/ComponentRegistry.h"
 #include "ui/ParticleEmitter.h"
 #include "ui/Widget.h"
 

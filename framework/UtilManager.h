@@ -48,8 +48,8 @@ class UtilManager : public SingletonObject<UtilManager> {
   // Opens a link (http, https, mailto only); the callback runs once when the game next gets
   // focus back. A second call before that replaces the waiting callback.
   void OpenURL(std::string_view url, std::function<void()> resumeCallback = {});
-  void SendToMail(std::string_view emailAddress, std::string_view subject, std::string_view body,
-                  std::string_view uuid, std::string_view loginType, std::string_view bundleVer);
+  void SendToMail(std::string_view emailAddress, std::string_view subject, std::string_view body, std::string_view uuid,
+                  std::string_view loginType, std::string_view bundleVer);
   static std::string BuildMailLink(std::string_view emailAddress, std::string_view subject, std::string_view body,
                                    std::string_view uuid, std::string_view loginType, std::string_view bundleVer);
   static std::string EscapeURL(std::string_view url);

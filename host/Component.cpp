@@ -14,9 +14,7 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return m_Owner->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-  return m_Owner && !m_Destroyed && m_Enabled && m_Owner->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return m_Owner && !m_Destroyed && m_Enabled && m_Owner->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) return;
@@ -70,9 +68,7 @@ void Component::CancelInvoke(std::string_view method) {
 
 void Component::CancelInvoke() { CancelInvoke({}); }
 
-bool Component::IsInvoking(std::string_view method) const {
-  return m_Owner && m_Owner->world().HasInvoke(this, method);
-}
+bool Component::IsInvoking(std::string_view method) const { return m_Owner && m_Owner->world().HasInvoke(this, method); }
 
 bool Component::CallMethod(std::string_view method) {
   const ComponentClass* c = ComponentRegistry::Find(typeid(*this));

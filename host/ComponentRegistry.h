@@ -36,8 +36,8 @@ struct ComponentClass {
   std::function<std::unique_ptr<Component>()> create;
   // Sets the field `field` from `value`; false with `error` when there is no such field or
   // the value does not fit it.
-  std::function<bool(Component&, std::string_view field, const boost::json::value& value,
-                     const FieldContext& context, std::string& error)>
+  std::function<bool(Component&, std::string_view field, const boost::json::value& value, const FieldContext& context,
+                     std::string& error)>
       setField;
   std::function<bool(Component&, std::string_view method)> call;
 };
@@ -57,8 +57,7 @@ template <class T>
 struct IsPointerVector<std::vector<T*>> : std::true_type {};
 
 template <class F>
-bool SetReferenceOrValue(F& field, const boost::json::value& value, const FieldContext& context,
-                         std::string& error) {
+bool SetReferenceOrValue(F& field, const boost::json::value& value, const FieldContext& context, std::string& error) {
   if constexpr (IsPointerVector<F>::value) {
     // A list of references: ["@A", "@B"].
     if (!value.is_array()) {
@@ -163,10 +162,8 @@ bool RegisterComponent(std::string_view name) {
   c.name = std::string(name);
   c.type = typeid(T);
   c.create = [] { return std::make_unique<T>(); };
-  c.setField = [](Component& comp, std::string_view field, const boost::json::value& value,
-                  const FieldContext& context, std::string& error) {
-    return detail::SetField(static_cast<T&>(comp), field, value, context, error);
-  };
+  c.setField = [](Component& comp, std::string_view field, const boost::json::value& value, const FieldContext& context,
+                  std::string& error) { return detail::SetField(static_cast<T&>(comp), field, value, context, error); };
   c.call = [](Component& comp, std::string_view method) { return detail::CallByName(static_cast<T&>(comp), method); };
   return ComponentRegistry::Register(std::move(c));
 }
@@ -177,8 +174,7 @@ bool RegisterComponent(std::string_view name) {
 #define HOST_COMPONENT_CAT(a, b) HOST_COMPONENT_CAT2(a, b)
 // Registers a component class under its unqualified name. Use at namespace scope in the .cpp.
 #define HOST_COMPONENT(T) \
-  [[maybe_unused]] static const bool HOST_COMPONENT_CAT(host_component_registered_, __LINE__) = \
-      ::host::RegisterComponent<T>(#T);
-#define HOST_COMPONENT_NAMED(T, NAME) \
+  [[maybe_unused]] static const bool HOST_COMPONENT_CAT(host_component_registered_, __LINE__) = ::host::RegisterComponent<T>(#T);
+#define HOST_COMPONENT_NAMED(T, NAME)                                                           \
   [[maybe_unused]] static const bool HOST_COMPONENT_CAT(host_component_registered_, __LINE__) = \
       ::host::RegisterComponent<T>(NAME);

@@ -15,9 +15,9 @@
 #include <utility>
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <boost/uuid/uuid_generators.hpp>
 #include <boost/uuid/uuid_io.hpp>
-#include <fmt/format.h>
 
 #include "host/Log.h"
 #include "host/Settings.h"
@@ -63,8 +63,7 @@ std::optional<std::string_view> LinkRefusal(std::string_view url) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return "it has no scheme";
   const std::string scheme = Lower(url.substr(0, colon));
-  if (scheme != "http" && scheme != "https" && scheme != "mailto")
-    return "only http, https and mailto links are opened";
+  if (scheme != "http" && scheme != "https" && scheme != "mailto") return "only http, https and mailto links are opened";
   return std::nullopt;
 }
 
@@ -92,18 +91,15 @@ struct LocaleLanguage {
 };
 
 constexpr auto kLanguages = std::to_array<LocaleLanguage>({
-    {"af", "Afrikaans"},     {"ar", "Arabic"},     {"be", "Belarusian"},    {"bg", "Bulgarian"},
-    {"bs", "SerboCroatian"}, {"ca", "Catalan"},    {"cs", "Czech"},         {"da", "Danish"},
-    {"de", "German"},        {"el", "Greek"},      {"en", "English"},       {"es", "Spanish"},
-    {"et", "Estonian"},      {"eu", "Basque"},     {"fi", "Finnish"},       {"fo", "Faroese"},
-    {"fr", "French"},        {"he", "Hebrew"},     {"hi", "Hindi"},         {"hr", "SerboCroatian"},
-    {"hu", "Hungarian"},     {"id", "Indonesian"}, {"is", "Icelandic"},     {"it", "Italian"},
-    {"ja", "Japanese"},      {"ko", "Korean"},     {"lt", "Lithuanian"},    {"lv", "Latvian"},
-    {"nb", "Norwegian"},     {"nl", "Dutch"},      {"nn", "Norwegian"},     {"no", "Norwegian"},
-    {"pl", "Polish"},        {"pt", "Portuguese"}, {"ro", "Romanian"},      {"ru", "Russian"},
-    {"sk", "Slovak"},        {"sl", "Slovenian"},  {"sr", "SerboCroatian"}, {"sv", "Swedish"},
-    {"th", "Thai"},          {"tr", "Turkish"},    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
-    {"zh", "Chinese"},
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},     {"bs", "SerboCroatian"},
+    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},        {"el", "Greek"},
+    {"en", "English"},   {"es", "Spanish"},    {"et", "Estonian"},   {"eu", "Basque"},        {"fi", "Finnish"},
+    {"fo", "Faroese"},   {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},         {"hr", "SerboCroatian"},
+    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},    {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"nb", "Norwegian"},     {"nl", "Dutch"},
+    {"nn", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},    {"ro", "Romanian"},
+    {"ru", "Russian"},   {"sk", "Slovak"},     {"sl", "Slovenian"},  {"sr", "SerboCroatian"}, {"sv", "Swedish"},
+    {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},    {"zh", "Chinese"},
 });
 
 std::string_view LanguageOfCode(std::string_view code) {
@@ -143,8 +139,7 @@ std::string Device::Clipboard() {
 
 void Device::SetClipboard(std::string_view text) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
-      log::Warn("clipboard not set: {}", SDL_GetError());
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0) log::Warn("clipboard not set: {}", SDL_GetError());
     return;
   }
   std::lock_guard lock(g_Mutex);
@@ -232,8 +227,7 @@ std::string Device::AdvertisingId() {
 int Device::ApiLevel() {
   const auto level = Settings::Main().GetInt(kApiLevelKey);
   if (!level) return kDefaultApiLevel;
-  return static_cast<int>(std::clamp<std::int64_t>(*level, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<std::int64_t>(*level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool Device::HasPermission(std::string_view name) {

@@ -67,9 +67,9 @@ class Device {
   static bool HasPermission(std::string_view name);
   static void SetPermission(std::string_view name, bool granted);
 
-  static std::string_view Model();          // "Linux desktop"
-  static std::string_view PlatformName();   // "Android": the game takes this build's branches
-  static std::string_view AppVersion();     // HOST_APP_VERSION when defined, else "0.1.0"
+  static std::string_view Model();         // "Linux desktop"
+  static std::string_view PlatformName();  // "Android": the game takes this build's branches
+  static std::string_view AppVersion();    // HOST_APP_VERSION when defined, else "0.1.0"
 
   // Forgets the screen, frame rate, sleep wish, counts, quit request, language override, opener and in-process
   // clipboard (tests; a restarted driver).

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <utility>
 
-#include <boost/json/parser.hpp>
 #include <fmt/format.h>
 #include <fmt/std.h>
+#include <boost/json/parser.hpp>
 
 #include "host/Log.h"
 
@@ -123,8 +123,7 @@ std::optional<std::string> Files::ReadFile(const fs::path& path, std::string* er
   return bytes;
 }
 
-bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                            fs::perms mode) {
+bool Files::WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, fs::perms mode) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
@@ -158,8 +157,7 @@ void Files::SetBeforeReplaceHook(BeforeReplaceHook hook) { g_BeforeReplace = std
 
 std::optional<fs::path> Files::SafeJoin(const fs::path& base, std::string_view relative) {
   if (relative.empty() || relative.front() == '/') return std::nullopt;
-  if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos)
-    return std::nullopt;
+  if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) return std::nullopt;
   std::string_view rest = relative;
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');

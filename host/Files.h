@@ -18,8 +18,7 @@ class Files {
 
   // Remembers both folders and creates the persistent one (mode 0700, parents as needed) when
   // it is missing. False, with the reason in `error`, when it cannot be created.
-  static bool Configure(std::filesystem::path readOnlyDir, std::filesystem::path persistentDir,
-                        std::string* error = nullptr);
+  static bool Configure(std::filesystem::path readOnlyDir, std::filesystem::path persistentDir, std::string* error = nullptr);
   static const std::filesystem::path& ReadOnlyDir();
   static const std::filesystem::path& PersistentDir();
   // $XDG_DATA_HOME/<app>, or $HOME/.local/share/<app> when XDG_DATA_HOME is unset or relative.
@@ -32,8 +31,7 @@ class Files {
   // the new one: writes a temp file in the same folder, syncs it, renames it over the target
   // and syncs the folder. False, with the reason in `error`, on failure (the target is then
   // unchanged and the temp file removed).
-  static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
-                              std::string* error,
+  static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                               std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_write);
 
@@ -45,8 +43,7 @@ class Files {
 
   // base/relative, or nullopt when `relative` could leave `base`: empty, absolute, with a
   // backslash, a NUL or a ".." segment. Names that come from content go through here.
-  static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base,
-                                                       std::string_view relative);
+  static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base, std::string_view relative);
 };
 
 // Parses JSON text; on a syntax error returns nullopt with "line L, column C: reason" in

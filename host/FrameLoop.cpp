@@ -18,8 +18,7 @@ bool FrameLoop::Step(const std::function<void(Input&)>& beforeFrame, const std::
 
 void FrameLoop::Run(const std::function<bool()>& keepGoing, const std::function<void(Input&)>& beforeFrame,
                     const std::function<void()>& afterDraw) {
-  while ((!keepGoing || keepGoing()) && Step(beforeFrame, afterDraw)) {
-  }
+  while ((!keepGoing || keepGoing()) && Step(beforeFrame, afterDraw)) {}
 }
 
 }  // namespace host

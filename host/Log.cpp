@@ -33,8 +33,7 @@ std::optional<spdlog::level::level_enum> LevelFromName(std::string_view name) {
 
 spdlog::logger& Logger() {
   static const std::shared_ptr<spdlog::logger> logger = [] {
-    auto created = std::make_shared<spdlog::logger>(
-        "host", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto created = std::make_shared<spdlog::logger>("host", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     created->set_pattern(kPattern);
     created->set_level(spdlog::level::info);
     return created;
@@ -61,8 +60,7 @@ std::string Redact(std::string_view secret) {
   constexpr std::size_t kShortest = 9;
   std::size_t shown = secret.size() >= kShortest ? kShown : 0;
   // Never cut a UTF-8 sequence in two.
-  while (shown > 0 && shown < secret.size() && (static_cast<unsigned char>(secret[shown]) & 0xC0) == 0x80)
-    --shown;
+  while (shown > 0 && shown < secret.size() && (static_cast<unsigned char>(secret[shown]) & 0xC0) == 0x80) --shown;
   return fmt::format("{}…({})", secret.substr(0, shown), secret.size());
 }
 

@@ -84,8 +84,7 @@ bool Resources::Mount(const fs::path& directory, std::string* error) {
     return false;
   };
   std::error_code ec;
-  if (!fs::is_directory(directory, ec))
-    return fail(ec ? ec : std::make_error_code(std::errc::not_a_directory));
+  if (!fs::is_directory(directory, ec)) return fail(ec ? ec : std::make_error_code(std::errc::not_a_directory));
 
   std::vector<std::string> names;
   for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {

@@ -6,8 +6,7 @@
 
 namespace host {
 
-SceneObject::SceneObject(World& world, std::string name)
-    : m_World(world), m_Name(std::move(name)), m_Transform(*this) {}
+SceneObject::SceneObject(World& world, std::string name) : m_World(world), m_Name(std::move(name)), m_Transform(*this) {}
 
 SceneObject::~SceneObject() {
   // Children first, then components, mirroring creation.

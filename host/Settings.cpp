@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <fmt/std.h>
+#include <boost/json.hpp>
 
 #include "host/Files.h"
 #include "host/Log.h"
@@ -68,13 +68,12 @@ bool Settings::Open(fs::path path) {
     else if (value.is_int64())
       m_Values.emplace(key, value.get_int64());
     else
-      problems.push_back(fmt::format("key \"{}\" holds {}, not a string or an integer",
-                                     std::string_view(key), KindName(value.kind())));
+      problems.push_back(
+          fmt::format("key \"{}\" holds {}, not a string or an integer", std::string_view(key), KindName(value.kind())));
   }
   if (problems.empty()) return true;
   for (const auto& problem : problems) log::Warn("settings file {}: {}", m_Path, problem);
-  SetDamagedFileAside(fmt::format("{} damaged entr{} dropped", problems.size(),
-                                  problems.size() == 1 ? "y" : "ies"));
+  SetDamagedFileAside(fmt::format("{} damaged entr{} dropped", problems.size(), problems.size() == 1 ? "y" : "ies"));
   Save();
   return false;
 }
@@ -85,12 +84,13 @@ void Settings::SetDamagedFileAside(const std::string& reason) const {
   std::error_code ec;
   fs::rename(m_Path, damaged, ec);
   if (ec)
-    log::Error("settings file {} is damaged ({}) and could not be kept as {}: {}; went on with {} "
-               "valid entr{}", m_Path, reason, damaged, ec.message(), m_Values.size(),
-               m_Values.size() == 1 ? "y" : "ies");
+    log::Error(
+        "settings file {} is damaged ({}) and could not be kept as {}: {}; went on with {} "
+        "valid entr{}",
+        m_Path, reason, damaged, ec.message(), m_Values.size(), m_Values.size() == 1 ? "y" : "ies");
   else
-    log::Error("settings file {} is damaged ({}); kept it as {} and went on with {} valid entr{}",
-               m_Path, reason, damaged, m_Values.size(), m_Values.size() == 1 ? "y" : "ies");
+    log::Error("settings file {} is damaged ({}); kept it as {} and went on with {} valid entr{}", m_Path, reason, damaged,
+               m_Values.size(), m_Values.size() == 1 ? "y" : "ies");
 }
 
 void Settings::Close() {
@@ -138,9 +138,7 @@ std::vector<std::string> Settings::Keys() const {
   return keys;
 }
 
-bool Settings::SetString(std::string_view key, std::string_view value) {
-  return Store(key, std::string(value));
-}
+bool Settings::SetString(std::string_view key, std::string_view value) { return Store(key, std::string(value)); }
 
 bool Settings::SetInt(std::string_view key, std::int64_t value) { return Store(key, value); }
 
@@ -168,8 +166,7 @@ bool Settings::Save() const {
   if (m_Path.empty()) return true;
   boost::json::object object;
   object.reserve(m_Values.size());
-  for (const auto& [key, value] : m_Values)
-    std::visit([&](const auto& v) { object.emplace(key, v); }, value);
+  for (const auto& [key, value] : m_Values) std::visit([&](const auto& v) { object.emplace(key, v); }, value);
   std::string error;
   if (Files::WriteFileAtomic(m_Path, boost::json::serialize(object) + "\n", &error)) return true;
   log::Error("settings not saved: {}", error);

@@ -6,9 +6,9 @@
 namespace host {
 
 struct Time {
-  float deltaTime = 0;      // frame time of the current frame, seconds
-  double time = 0;          // sum of frame times since start
-  double realTime = 0;      // monotonic real time since start (virtual in headless runs)
+  float deltaTime = 0;  // frame time of the current frame, seconds
+  double time = 0;      // sum of frame times since start
+  double realTime = 0;  // monotonic real time since start (virtual in headless runs)
   std::uint64_t frameCount = 0;
 };
 

@@ -207,8 +207,7 @@ void World::SweepRoutines() {
       e.handle.destroy();
       e.handle = {};
     }
-  m_Routines.erase(std::remove_if(m_Routines.begin(), m_Routines.end(), [](auto& e) { return e.stopped; }),
-                   m_Routines.end());
+  m_Routines.erase(std::remove_if(m_Routines.begin(), m_Routines.end(), [](auto& e) { return e.stopped; }), m_Routines.end());
 }
 
 void World::AddInvoke(Component* owner, std::string_view method, double due) {
@@ -221,9 +220,8 @@ void World::CancelInvokes(const Component* owner, std::string_view method) {
 }
 
 bool World::HasInvoke(const Component* owner, std::string_view method) const {
-  return std::any_of(m_Invokes.begin(), m_Invokes.end(), [&](auto& e) {
-    return !e.cancelled && e.owner == owner && (method.empty() || e.method == method);
-  });
+  return std::any_of(m_Invokes.begin(), m_Invokes.end(),
+                     [&](auto& e) { return !e.cancelled && e.owner == owner && (method.empty() || e.method == method); });
 }
 
 void World::RunInvokes() {
@@ -236,11 +234,9 @@ void World::RunInvokes() {
     Component* owner = m_Invokes[i].owner;
     const std::string method = m_Invokes[i].method;
     if (owner->destroyed()) continue;
-    if (!owner->CallMethod(method))
-      log::Warn("delayed call: {} has no method '{}'", owner->ClassName(), method);
+    if (!owner->CallMethod(method)) log::Warn("delayed call: {} has no method '{}'", owner->ClassName(), method);
   }
-  m_Invokes.erase(std::remove_if(m_Invokes.begin(), m_Invokes.end(), [](auto& e) { return e.cancelled; }),
-                  m_Invokes.end());
+  m_Invokes.erase(std::remove_if(m_Invokes.begin(), m_Invokes.end(), [](auto& e) { return e.cancelled; }), m_Invokes.end());
 }
 
 void World::QueueDestroy(SceneObject* object) { m_DestroyObjects.push_back(object); }

@@ -48,8 +48,7 @@ int Value(int key) { return DataManager::Instance().GetValueData(key); }
 NetworkManager::ItemChanges Combined(const NetworkManager::ItemChanges& changes) {
   NetworkManager::ItemChanges combined;
   for (const auto& [code, qty] : changes) {
-    auto same =
-        std::find_if(combined.begin(), combined.end(), [code = code](const auto& c) { return c.first == code; });
+    auto same = std::find_if(combined.begin(), combined.end(), [code = code](const auto& c) { return c.first == code; });
     if (same != combined.end())
       same->second += qty;
     else
@@ -88,8 +87,7 @@ std::int64_t AddLocalDays(std::int64_t utcMs, int days) {
 void NetworkManager::ReqItemUpdate(kLOG_ITEM_USED used, int itemCode, int qty, Callback callback) {
   std::optional<Packet> items = ReqItemUpdate(itemCode, qty, kSHORTAGE::lobby);
   if (!items) return;
-  ReqUpdateUserData(Packet{{"ITEM_DATA", std::move(*items)}, {"LOG", ReqLogUpdate(used, itemCode, qty)}},
-                    std::move(callback));
+  ReqUpdateUserData(Packet{{"ITEM_DATA", std::move(*items)}, {"LOG", ReqLogUpdate(used, itemCode, qty)}}, std::move(callback));
 }
 
 void NetworkManager::ReqItemUpdate(kLOG_ITEM_USED used, const ItemChanges& changes, Callback callback) {
@@ -104,8 +102,7 @@ void NetworkManager::ReqItemUpdate(kLOG_ITEM_USED used, const ItemChanges& chang
     }
     items[std::to_string(code)] = updated;
   }
-  ReqUpdateUserData(Packet{{"ITEM_DATA", std::move(items)}, {"LOG", ReqLogUpdate(used, combined)}},
-                    std::move(callback));
+  ReqUpdateUserData(Packet{{"ITEM_DATA", std::move(items)}, {"LOG", ReqLogUpdate(used, combined)}}, std::move(callback));
 }
 
 // --- Shop ---
@@ -118,10 +115,9 @@ void NetworkManager::ReqPurchase(const ShopData& data) {
   std::optional<Packet> items = ReqItemUpdate(changes);
   if (!items) return;
   const std::int64_t epoch = GetCurrentUTCTime();
-  Packet packet{
-      {"PURCHASE", json::object{{std::to_string(data.INDEX), json::object{{std::to_string(epoch), ""}}}}},
-      {"ITEM_DATA", std::move(*items)},
-      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SHOP, changes)}};
+  Packet packet{{"PURCHASE", json::object{{std::to_string(data.INDEX), json::object{{std::to_string(epoch), ""}}}}},
+                {"ITEM_DATA", std::move(*items)},
+                {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SHOP, changes)}};
   const int shopIndex = data.INDEX;
   ReqUpdateUserData(packet, [shopIndex, epoch] {
     // A set of times: the answer's echo of this purchase and this add count once.
@@ -148,10 +144,9 @@ void NetworkManager::ReqSubscribe(const ShopData& data) {
   std::optional<Packet> items = ReqItemUpdate(rewards);
   if (!items) return;
   const std::int64_t epoch = GetCurrentUTCTime();
-  Packet packet{
-      {"PURCHASE", json::object{{std::to_string(data.INDEX), json::object{{std::to_string(epoch), ""}}}}},
-      {"ITEM_DATA", std::move(*items)},
-      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SNS_SUBSCRIBE, rewards)}};
+  Packet packet{{"PURCHASE", json::object{{std::to_string(data.INDEX), json::object{{std::to_string(epoch), ""}}}}},
+                {"ITEM_DATA", std::move(*items)},
+                {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SNS_SUBSCRIBE, rewards)}};
   const int shopIndex = data.INDEX;
   ReqUpdateUserData(packet, [shopIndex, epoch] {
     DataManager::Instance().AddShopPurchaseTime(shopIndex, epoch);
@@ -172,14 +167,12 @@ void NetworkManager::ReqRouletteAdsUpdate(int advertiseCount, std::int64_t adver
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqRouletteRewardupdate(int itemCode, int qty, int rewardItemCode, int rewardQTY,
-                                             Callback callback) {
+void NetworkManager::ReqRouletteRewardupdate(int itemCode, int qty, int rewardItemCode, int rewardQTY, Callback callback) {
   const ItemChanges changes = Combined({{itemCode, qty}, {rewardItemCode, rewardQTY}});
   std::optional<Packet> items = ReqItemUpdate(changes);
   if (!items) return;
-  ReqUpdateUserData(
-      Packet{{"ITEM_DATA", std::move(*items)}, {"LOG", ReqLogUpdate(kLOG_ITEM_USED::ROULETTE_REWARD, changes)}},
-      std::move(callback));
+  ReqUpdateUserData(Packet{{"ITEM_DATA", std::move(*items)}, {"LOG", ReqLogUpdate(kLOG_ITEM_USED::ROULETTE_REWARD, changes)}},
+                    std::move(callback));
 }
 
 // --- Mail box ---
@@ -212,8 +205,7 @@ void NetworkManager::ReqOpenMail(const MailData& mail, Callback callback) {
                     std::move(callback));
 }
 
-void NetworkManager::ReqObtainItemMail(const std::vector<MailData>& mails, const ItemChanges& rewards,
-                                       Callback callback) {
+void NetworkManager::ReqObtainItemMail(const std::vector<MailData>& mails, const ItemChanges& rewards, Callback callback) {
   const std::int64_t now = GetCurrentUTCTime();
   json::object obtained;
   bool everyBought = !mails.empty();
@@ -262,9 +254,8 @@ void NetworkManager::ReqExplorePlace(int explorePlace, int itemCode, int qty, Ca
 void NetworkManager::ReqExploreStart(int requiredTime, Callback callback) {
   if (User().PLAYER_EXPLORE_DATA.IS_EXPLORE) return;
   const std::int64_t end = GetCurrentUTCTime() + std::int64_t{requiredTime} * kMS_PER_SECOND;
-  ReqUpdateUserData(
-      Packet{{"EXPLORE_DATA", json::object{{"IS_EXPLORE", true}, {"EXPLORE_REDT", std::to_string(end)}}}},
-      std::move(callback));
+  ReqUpdateUserData(Packet{{"EXPLORE_DATA", json::object{{"IS_EXPLORE", true}, {"EXPLORE_REDT", std::to_string(end)}}}},
+                    std::move(callback));
 }
 
 void NetworkManager::ReqExploreAdView(int adViewTime, int adViewReduce, int explorePlace, Callback callback) {
@@ -280,8 +271,7 @@ void NetworkManager::ReqExploreTime(int reduceTime, int qty, std::int64_t adView
   std::optional<Packet> items = ReqItemUpdate(kRUBY, -qty, kSHORTAGE::lobby);
   if (!items) return;
   const std::int64_t now = GetCurrentUTCTime();
-  json::object explore{
-      {"EXPLORE_REDT", std::to_string(User().PLAYER_EXPLORE_DATA.EXPLORE_REDT + reduceTime * kMS_PER_MINUTE)}};
+  json::object explore{{"EXPLORE_REDT", std::to_string(User().PLAYER_EXPLORE_DATA.EXPLORE_REDT + reduceTime * kMS_PER_MINUTE)}};
   if (adViewTime != 0) explore["EXPLORE_AD_REDT"] = std::to_string(now + adViewTime * kMS_PER_MINUTE);
   Packet packet{{"ITEM_DATA", std::move(*items)},
                 {"LOG", ReqLogUpdate(kLOG_ITEM_USED::EXPLORE_SUCCESS_BUTTON, kRUBY, -qty)},
@@ -304,9 +294,7 @@ float NetworkManager::GetExploreRemainTime(std::int64_t dt) const {
   return static_cast<float>(dt - GetCurrentUTCTime()) / kMS_PER_SECOND;
 }
 
-void NetworkManager::ReqExploreAdViewable() {
-  ReqUpdateUserData(Packet{{"EXPLORE_DATA", json::object{{"IS_AD_VIEW", false}}}});
-}
+void NetworkManager::ReqExploreAdViewable() { ReqUpdateUserData(Packet{{"EXPLORE_DATA", json::object{{"IS_AD_VIEW", false}}}}); }
 
 void NetworkManager::ReqExploreAdShuffle(int adViewTime, Callback callback) {
   if (User().PLAYER_EXPLORE_DATA.EXPLORE_AD_REDT >= GetCurrentUTCTime()) {
@@ -323,8 +311,7 @@ void NetworkManager::ReqExploreAdShuffle(int adViewTime, Callback callback) {
   popUp->RightButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, 1, [this, adViewTime, callback = std::move(callback)] {
     const std::int64_t end = GetCurrentUTCTime() + std::int64_t{adViewTime} * kMS_PER_MINUTE;
     ReqUpdateUserData(
-        Packet{{"EXPLORE_DATA", json::object{{"IS_SHUFFLE_AD_VIEW", true}, {"SHUFFLE_AD_REDT", std::to_string(end)}}}},
-        callback);
+        Packet{{"EXPLORE_DATA", json::object{{"IS_SHUFFLE_AD_VIEW", true}, {"SHUFFLE_AD_REDT", std::to_string(end)}}}}, callback);
   });
   popUp->Show();
 }
@@ -339,8 +326,7 @@ void NetworkManager::ReqCharacterGift(int itemCode, int charCode, int currentEpi
   DataManager& data = DataManager::Instance();
   const GiftData* gift = data.GetGiftData(itemCode);
   if (!gift) {
-    host::log::Error("network: gift {} to character {} not sent, the GIFT table has no row for the item", itemCode,
-                     charCode);
+    host::log::Error("network: gift {} to character {} not sent, the GIFT table has no row for the item", itemCode, charCode);
     return;
   }
   std::optional<Packet> items = ReqItemUpdate(itemCode, -1, kSHORTAGE::lobby);
@@ -348,11 +334,9 @@ void NetworkManager::ReqCharacterGift(int itemCode, int charCode, int currentEpi
   const FavorData* favor = data.GetFavorData(charCode);
   Packet favorFragment = ReqFavorUpdate(charCode, gift->FAVOR);
   const std::size_t given = favor ? favor->GIFT_LIST.size() : 0;
-  favorFragment.at(std::to_string(charCode)).as_object()["GIFT_LIST"] =
-      json::object{{std::to_string(given), itemCode}};
-  Packet packet{{"FAVOR_DATA", std::move(favorFragment)},
-                {"GIFT_COUNT", User().GIFT_COUNT + 1},
-                {"ITEM_DATA", std::move(*items)}};
+  favorFragment.at(std::to_string(charCode)).as_object()["GIFT_LIST"] = json::object{{std::to_string(given), itemCode}};
+  Packet packet{
+      {"FAVOR_DATA", std::move(favorFragment)}, {"GIFT_COUNT", User().GIFT_COUNT + 1}, {"ITEM_DATA", std::move(*items)}};
   if (currentEpisodeIndex != 0) AddPuzzleGrant(packet, currentEpisodeIndex);
   packet["LOG"] = ReqLogUpdate(kLOG_ITEM_USED::GIFT, itemCode, -1);
   ReqUpdateUserData(packet, std::move(callback));
@@ -361,16 +345,14 @@ void NetworkManager::ReqCharacterGift(int itemCode, int charCode, int currentEpi
 void NetworkManager::ReqPlayerClothesChange(int clothesIndex, int prevRewardFavor, const Reward& clothesReward,
                                             Callback callback) {
   Packet packet{{"PLAYER_CLOTHES", clothesIndex}};
-  if (clothesReward.QTY != prevRewardFavor)
-    packet["FAVOR_DATA"] = ReqAllFavorUpdate(clothesReward.QTY - prevRewardFavor);
+  if (clothesReward.QTY != prevRewardFavor) packet["FAVOR_DATA"] = ReqAllFavorUpdate(clothesReward.QTY - prevRewardFavor);
   ReqUpdateUserData(packet, std::move(callback));
 }
 
 // --- Lobby rewards ---
 
 void NetworkManager::ReqMiniGameReward(int itemCode, int qty, Callback callback) {
-  Packet packet{{"MAIL", ReqMailUpdate(Reward{kREWARD_TYPE::Item, itemCode, qty}, kMINIGAME_MAIL_TITLE,
-                                       kMINIGAME_MAIL_MESSAGE)},
+  Packet packet{{"MAIL", ReqMailUpdate(Reward{kREWARD_TYPE::Item, itemCode, qty}, kMINIGAME_MAIL_TITLE, kMINIGAME_MAIL_MESSAGE)},
                 {"MINIGAME_COMPENSATION_COUNT", 1}};
   ReqUpdateUserData(packet, std::move(callback));
 }
@@ -431,8 +413,8 @@ void NetworkManager::ReqPuzzleComplete(const ItemChanges& rewards, Callback call
 void NetworkManager::ReqEditorReset() {
   Packet packet = host::json::Write(UserData{}).as_object();
   packet.erase("PLAYER_EXPLORE_DATA");  // the local name of the wire's "EXPLORE_DATA"
-  for (const char* section : {"PLAYER_EPISODE_DATA", "EXPLORE_DATA", "PLAYER_ROULETTE_DATA", "PLAYER_CLOTHES_DATA",
-                              "LOGIN_DATA", "ILLUST_DATA", "FAVOR_DATA", "PURCHASE"})
+  for (const char* section : {"PLAYER_EPISODE_DATA", "EXPLORE_DATA", "PLAYER_ROULETTE_DATA", "PLAYER_CLOTHES_DATA", "LOGIN_DATA",
+                              "ILLUST_DATA", "FAVOR_DATA", "PURCHASE"})
     packet[section] = nullptr;
   ReqUpdateUserData(packet);
 }

@@ -24,10 +24,11 @@ namespace json = boost::json;
 using Farlane::GameManager;
 using Farlane::UIPopUp;
 
-const std::map<std::string, kLOGIN_TYPE, std::less<>> NetworkManager::kPROVIDER_IDS = {
-    {"google.com", kLOGIN_TYPE::Google},  {"facebook.com", kLOGIN_TYPE::Facebook},
-    {"twitter.com", kLOGIN_TYPE::Twitter}, {"apple.com", kLOGIN_TYPE::Apple},
-    {"gc.apple.com", kLOGIN_TYPE::GameCenter}};
+const std::map<std::string, kLOGIN_TYPE, std::less<>> NetworkManager::kPROVIDER_IDS = {{"google.com", kLOGIN_TYPE::Google},
+                                                                                       {"facebook.com", kLOGIN_TYPE::Facebook},
+                                                                                       {"twitter.com", kLOGIN_TYPE::Twitter},
+                                                                                       {"apple.com", kLOGIN_TYPE::Apple},
+                                                                                       {"gc.apple.com", kLOGIN_TYPE::GameCenter}};
 
 namespace {
 
@@ -128,8 +129,7 @@ void NetworkManager::ShowUpdateFailurePopUp() {
   popUp->Show();
 }
 
-void NetworkManager::ReqUpdateUserData(const Packet& packet, std::function<void()> callback,
-                                       std::function<void()> failed) {
+void NetworkManager::ReqUpdateUserData(const Packet& packet, std::function<void()> callback, std::function<void()> failed) {
   const std::string uuid = FirebaseManager::Instance().GetUUID();
   const UserData* user = DataManager::Instance().GetUserData();
   if (uuid.empty() || !user) {
@@ -139,8 +139,7 @@ void NetworkManager::ReqUpdateUserData(const Packet& packet, std::function<void(
   }
   json::object dic{{"UUID", uuid}, {"DT", std::to_string(user->DT)}, {"PACKET", json::serialize(packet)}};
   CallFunction("onUpdateUserData", std::move(dic),
-               [this, callback = std::move(callback), failed = std::move(failed)](const std::string& result,
-                                                                                   bool isError) {
+               [this, callback = std::move(callback), failed = std::move(failed)](const std::string& result, bool isError) {
                  if (isError || IsResultError(result)) {
                    ShowUpdateFailurePopUp();
                    if (failed) failed();
@@ -232,8 +231,7 @@ NetworkManager::Packet NetworkManager::LogUpdate(std::string_view reason, const 
   return log;
 }
 
-NetworkManager::Packet NetworkManager::ReqMailUpdate(const std::vector<Reward>& rewards, int titleIndex,
-                                                     int messageIndex) {
+NetworkManager::Packet NetworkManager::ReqMailUpdate(const std::vector<Reward>& rewards, int titleIndex, int messageIndex) {
   const std::string now = std::to_string(GetCurrentUTCTime());
   json::array rewardList;
   for (const Reward& reward : rewards) rewardList.push_back(json::object{{"ITEM_CODE", reward.ITEM_CODE}, {"QTY", reward.QTY}});
@@ -247,8 +245,8 @@ NetworkManager::Packet NetworkManager::ReqMailUpdate(const std::vector<Reward>& 
                      {"TITLE", texts.GetLanguageText(language, titleIndex, false).value_or("")},
                      {"MESSAGE", texts.GetLanguageText(language, messageIndex, false).value_or("")}};
   }
-  json::object mail{{"TYPE", 1}, {"MAIL_ID", now}, {"STDT", now}, {"REWARD", std::move(rewardList)},
-                    {"LOCALIZATION", std::move(localization)}};
+  json::object mail{
+      {"TYPE", 1}, {"MAIL_ID", now}, {"STDT", now}, {"REWARD", std::move(rewardList)}, {"LOCALIZATION", std::move(localization)}};
   return Packet{{now, std::move(mail)}};
 }
 

@@ -191,8 +191,7 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   void ReqCharacterGift(int itemCode, int charCode, Callback callback = {});
   // A gift episode finished: the gift with the episode's puzzle grant.
   void ReqCharacterGift(int itemCode, int charCode, int currentEpisodeIndex, Callback callback = {});
-  void ReqPlayerClothesChange(int clothesIndex, int prevRewardFavor, const Reward& clothesReward,
-                              Callback callback = {});
+  void ReqPlayerClothesChange(int clothesIndex, int prevRewardFavor, const Reward& clothesReward, Callback callback = {});
   // The clicker's reward, sent as a mail.
   void ReqMiniGameReward(int itemCode, int qty, Callback callback = {});
   void ReqQuestUpdate(Callback callback = {});
@@ -217,8 +216,8 @@ class NetworkManager : public Farlane::SingletonSceneObject<NetworkManager> {
   // Deletes the account; only a deletion the server confirmed signs out.
   void ReqAccountDrop();
   // `failed` runs when the update was not sent or not applied.
-  void ReqLoginDataUpdate(int attendanceIndex, int itemCode, int qty, int compensationDay,
-                          std::function<void()> callback = {}, std::function<void()> failed = {});
+  void ReqLoginDataUpdate(int attendanceIndex, int itemCode, int qty, int compensationDay, std::function<void()> callback = {},
+                          std::function<void()> failed = {});
   void ReqAdvertisingUpdate(const std::string& advertisingId);
   // Kept until a document is loaded, then reported when it differs from the document's.
   void ReqPushTokenUpdate(const std::string& token);

@@ -43,8 +43,7 @@ json::object Appended(std::size_t size, int value) { return json::object{{std::t
 json::object SavedChoices() {
   const PlayerEpisodeData& episode = Episode();
   json::object choices;
-  for (std::size_t i = 0; i < episode.CHOICE_SELECT.size(); ++i)
-    choices[std::to_string(i)] = episode.CHOICE_SELECT[i];
+  for (std::size_t i = 0; i < episode.CHOICE_SELECT.size(); ++i) choices[std::to_string(i)] = episode.CHOICE_SELECT[i];
   return json::object{{std::to_string(episode.DIRECTION_INDEX), std::move(choices)}};
 }
 
@@ -89,8 +88,7 @@ void NetworkManager::AddEndingRewards(Packet& packet, std::vector<Reward> ending
   packet["MAIL"] = ReqMailUpdate(endingReward, kENDING_MAIL_TITLE, kENDING_MAIL_MESSAGE);
 }
 
-void NetworkManager::AddChoiceRewards(Packet& packet, const std::vector<VN_REWARD_DATA>& rewardList,
-                                      ItemChanges itemChanges) {
+void NetworkManager::AddChoiceRewards(Packet& packet, const std::vector<VN_REWARD_DATA>& rewardList, ItemChanges itemChanges) {
   std::optional<Packet> favor;
   if (const VN_REWARD_DATA* applied = AppliedFavorReward(rewardList))
     favor = applied->TYPE == static_cast<int>(kREWARD_TYPE::AllFavor) ? ReqAllFavorUpdate(applied->QTY)
@@ -115,8 +113,7 @@ void NetworkManager::AddChoiceRewards(Packet& packet, const std::vector<VN_REWAR
 
 // --- Episode completion ---
 
-void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex,
-                                      Callback callback) {
+void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, bool isReward, int currentEpisodeIndex, Callback callback) {
   const PlayerEpisodeData& episode = Episode();
   Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", nextEpisodeIndex},
                                                      {"CHOICE_SELECT", nullptr},
@@ -140,9 +137,8 @@ void NetworkManager::ReqLastEpisodeUpdate(bool isReward, int currentEpisodeIndex
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, const std::string& illustName,
-                                      const std::string& illustCharCode, const std::string& illustIndex,
-                                      int currentEpisodeIndex, Callback callback) {
+void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, const std::string& illustName, const std::string& illustCharCode,
+                                      const std::string& illustIndex, int currentEpisodeIndex, Callback callback) {
   const PlayerEpisodeData& episode = Episode();
   Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", nextEpisodeIndex},
                                                      {"CHOICE_SELECT", nullptr},
@@ -155,24 +151,22 @@ void NetworkManager::ReqEpisodeUpdate(int nextEpisodeIndex, const std::string& i
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqCriticalEpisodeUpdate(bool isSuccess, int episodeIndex, int nextEpisodeIndex,
-                                              int currentEpisodeIndex, Callback callback) {
+void NetworkManager::ReqCriticalEpisodeUpdate(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,
+                                              Callback callback) {
   const PlayerEpisodeData& episode = Episode();
-  Packet packet{{"PLAYER_EPISODE_DATA",
-                 json::object{{"CHOICE_SELECT", nullptr},
-                              {"CLEAR_CRITICAL", json::object{{std::to_string(episodeIndex), isSuccess}}},
-                              {"DIRECTION_INDEX", nextEpisodeIndex},
-                              {"LAST_INDEX", 0},
-                              {"CLEAR_EPISODE_COUNT", episode.CLEAR_EPISODE_COUNT + 1},
-                              {"SELECT_DATA", SavedChoices()}}}};
+  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"CHOICE_SELECT", nullptr},
+                                                     {"CLEAR_CRITICAL", json::object{{std::to_string(episodeIndex), isSuccess}}},
+                                                     {"DIRECTION_INDEX", nextEpisodeIndex},
+                                                     {"LAST_INDEX", 0},
+                                                     {"CLEAR_EPISODE_COUNT", episode.CLEAR_EPISODE_COUNT + 1},
+                                                     {"SELECT_DATA", SavedChoices()}}}};
   AddPuzzleGrant(packet, currentEpisodeIndex);
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqEndingEpisodeUpdate(int endingIndex, const std::vector<Reward>& endingReward,
-                                            int nextEpisodeIndex, const std::optional<std::string>& illustName,
-                                            const std::string& illustCharCode, const std::string& illustIndex,
-                                            int currentEpisodeIndex, Callback callback) {
+void NetworkManager::ReqEndingEpisodeUpdate(int endingIndex, const std::vector<Reward>& endingReward, int nextEpisodeIndex,
+                                            const std::optional<std::string>& illustName, const std::string& illustCharCode,
+                                            const std::string& illustIndex, int currentEpisodeIndex, Callback callback) {
   const std::int64_t now = GetCurrentUTCTime();
   Packet packet;
   if (std::optional<Packet> illust = ReqIllustUpdate(illustName, illustCharCode, illustIndex))
@@ -200,8 +194,8 @@ void NetworkManager::ReqEndingEpisodeUpdate(int nextEpisodeIndex, const std::vec
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqIllustUpdate(const std::string& illustName, const std::string& charCode,
-                                     const std::string& illustIndex, int currentEpisodeIndex, Callback callback) {
+void NetworkManager::ReqIllustUpdate(const std::string& illustName, const std::string& charCode, const std::string& illustIndex,
+                                     int currentEpisodeIndex, Callback callback) {
   Packet packet{{"ILLUST_DATA", *ReqIllustUpdate(std::optional<std::string>(illustName), charCode, illustIndex)}};
   AddPuzzleGrant(packet, currentEpisodeIndex);
   ReqUpdateUserData(packet, std::move(callback));
@@ -219,10 +213,9 @@ void NetworkManager::ReqEpisodePuzzleUpdate(int currentEpisodeIndex, Callback ca
 void NetworkManager::ReqMainEpisodeReward(int rewardCount, const ItemData& rewardData, Callback callback) {
   std::optional<Packet> items = ReqItemUpdate(rewardData.ITEM_CODE, rewardData.QTY, kSHORTAGE::lobby);
   if (!items) return;
-  Packet packet{
-      {"PLAYER_EPISODE_DATA", json::object{{"IS_EPISODE_REWARD", false}, {"REWARD_COUNT", rewardCount + 1}}},
-      {"ITEM_DATA", std::move(*items)},
-      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::MAIN_EPISODE_REWARD, rewardData.ITEM_CODE, rewardData.QTY)}};
+  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"IS_EPISODE_REWARD", false}, {"REWARD_COUNT", rewardCount + 1}}},
+                {"ITEM_DATA", std::move(*items)},
+                {"LOG", ReqLogUpdate(kLOG_ITEM_USED::MAIN_EPISODE_REWARD, rewardData.ITEM_CODE, rewardData.QTY)}};
   ReqUpdateUserData(packet, std::move(callback));
 }
 
@@ -237,17 +230,15 @@ void NetworkManager::ReqSelectUpdate(int lastIndex, int selectIndex, Callback ca
     if (callback) callback();
     return;
   }
-  Packet packet{{"PLAYER_EPISODE_DATA",
-                 json::object{{"CHOICE_SELECT", Appended(Episode().CHOICE_SELECT.size(), selectIndex)},
-                              {"LAST_INDEX", lastIndex}}}};
+  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"CHOICE_SELECT", Appended(Episode().CHOICE_SELECT.size(), selectIndex)},
+                                                     {"LAST_INDEX", lastIndex}}}};
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqSelectRewardUpdate(int lastIndex, int selectIndex,
-                                           const std::vector<VN_REWARD_DATA>& rewardList, Callback callback) {
-  Packet packet{{"PLAYER_EPISODE_DATA",
-                 json::object{{"CHOICE_SELECT", Appended(Episode().CHOICE_SELECT.size(), selectIndex)},
-                              {"LAST_INDEX", lastIndex}}}};
+void NetworkManager::ReqSelectRewardUpdate(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewardList,
+                                           Callback callback) {
+  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"CHOICE_SELECT", Appended(Episode().CHOICE_SELECT.size(), selectIndex)},
+                                                     {"LAST_INDEX", lastIndex}}}};
   AddChoiceRewards(packet, rewardList, {});
   ReqUpdateUserData(packet, std::move(callback));
 }
@@ -284,44 +275,42 @@ void NetworkManager::ReqPlayerName(const std::string& playerName, Callback callb
     if (callback) callback();
     return;
   }
-  ReqUpdateUserData(Packet{{"PLAYER_EPISODE_DATA", json::object{{"PLAYER_NAME", name}, {"LAST_INDEX", 1}}}},
-                    std::move(callback));
+  ReqUpdateUserData(Packet{{"PLAYER_EPISODE_DATA", json::object{{"PLAYER_NAME", name}, {"LAST_INDEX", 1}}}}, std::move(callback));
 }
 
 // --- Entering episodes ---
 
 void NetworkManager::ReqContinueEpisodeUpdate(int nextEpisodeIndex, Callback callback) {
-  Packet packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", nextEpisodeIndex},
-                                                     {"CHOICE_SELECT", nullptr},
-                                                     {"LAST_INDEX", 1}}}};
+  Packet packet{{"PLAYER_EPISODE_DATA",
+                 json::object{{"DIRECTION_INDEX", nextEpisodeIndex}, {"CHOICE_SELECT", nullptr}, {"LAST_INDEX", 1}}}};
   ReqUpdateUserData(packet, std::move(callback));
 }
 
 void NetworkManager::ReqSpecialEpisodeUpdate(int episodeIndex, int itemCode, int qty, Callback callback) {
   std::optional<Packet> items = ReqItemUpdate(itemCode, qty, kSHORTAGE::lobby);
   if (!items) return;
-  Packet packet{{"ITEM_DATA", std::move(*items)},
-                {"PLAYER_EPISODE_DATA",
-                 json::object{{"PURCHASE_EPIOSDE", Appended(Episode().PURCHASE_EPIOSDE.size(), episodeIndex)},
-                              {"DIRECTION_INDEX", episodeIndex},
-                              {"LAST_INDEX", 1}}},
-                {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SPECIAL_EPISODE, itemCode, qty)}};
+  Packet packet{
+      {"ITEM_DATA", std::move(*items)},
+      {"PLAYER_EPISODE_DATA", json::object{{"PURCHASE_EPIOSDE", Appended(Episode().PURCHASE_EPIOSDE.size(), episodeIndex)},
+                                           {"DIRECTION_INDEX", episodeIndex},
+                                           {"LAST_INDEX", 1}}},
+      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::SPECIAL_EPISODE, itemCode, qty)}};
   ReqUpdateUserData(packet, std::move(callback));
 }
 
 void NetworkManager::ReqMemoryEpisodeUpdate(int episdoeIndex, int itemCode, int qty, Callback callback) {
   std::optional<Packet> items = ReqItemUpdate(itemCode, qty, kSHORTAGE::lobby);
   if (!items) return;
-  Packet packet{{"ITEM_DATA", std::move(*items)},
-                {"PLAYER_EPISODE_DATA",
-                 json::object{{"PURCHASE_EPIOSDE", Appended(Episode().PURCHASE_EPIOSDE.size(), episdoeIndex)}}},
-                {"LOG", ReqLogUpdate(kLOG_ITEM_USED::MEMORY_EPISODE, itemCode, qty)}};
+  Packet packet{
+      {"ITEM_DATA", std::move(*items)},
+      {"PLAYER_EPISODE_DATA", json::object{{"PURCHASE_EPIOSDE", Appended(Episode().PURCHASE_EPIOSDE.size(), episdoeIndex)}}},
+      {"LOG", ReqLogUpdate(kLOG_ITEM_USED::MEMORY_EPISODE, itemCode, qty)}};
   ReqUpdateUserData(packet, std::move(callback));
 }
 
 void NetworkManager::ReqEpisodeUpdate(int index) {
-  ReqUpdateUserData(Packet{{"PLAYER_EPISODE_DATA",
-                            json::object{{"DIRECTION_INDEX", index}, {"LAST_INDEX", 1}, {"CHOICE_SELECT", nullptr}}}});
+  ReqUpdateUserData(
+      Packet{{"PLAYER_EPISODE_DATA", json::object{{"DIRECTION_INDEX", index}, {"LAST_INDEX", 1}, {"CHOICE_SELECT", nullptr}}}});
 }
 
 // --- Story reset, tutorials, review ---
@@ -340,8 +329,8 @@ void NetworkManager::ReqResetProgress(Callback callback) {
 void NetworkManager::ReqTutorialUpdate(int index, Callback callback) {
   Packet packet{{"TUTORIAL_DATA", json::object{{std::to_string(GetCurrentUTCTime()), index}}}};
   if (index == kCRITICAL_TUTORIAL) {
-    packet["PLAYER_EPISODE_DATA"] = json::object{
-        {"DIRECTION_INDEX", kCRITICAL_TUTORIAL_EPISODE}, {"CHOICE_SELECT", nullptr}, {"LAST_INDEX", 1}};
+    packet["PLAYER_EPISODE_DATA"] =
+        json::object{{"DIRECTION_INDEX", kCRITICAL_TUTORIAL_EPISODE}, {"CHOICE_SELECT", nullptr}, {"LAST_INDEX", 1}};
   }
   ReqUpdateUserData(packet, std::move(callback));
 }
@@ -358,6 +347,4 @@ void NetworkManager::ReqTutorialSkip(Callback callback) {
   ReqUpdateUserData(Packet{{"TUTORIAL_DATA", std::move(tutorials)}}, std::move(callback));
 }
 
-void NetworkManager::ReqReviewUpdate(Callback callback) {
-  ReqUpdateUserData(Packet{{"REVIEW_COUNT", 1}}, std::move(callback));
-}
+void NetworkManager::ReqReviewUpdate(Callback callback) { ReqUpdateUserData(Packet{{"REVIEW_COUNT", 1}}, std::move(callback)); }

@@ -94,8 +94,7 @@ void AchievementManager::ReportProgress(kACHIEVE key, Callback callback) {
   const auto loaded = std::find_if(m_ListOfAchievement.begin(), m_ListOfAchievement.end(),
                                    [&name](const Farlane::BasedAchieveData& d) { return d.KEY == name; });
   if (loaded == m_ListOfAchievement.end()) {
-    ReportProgressWithOutData(m_ListOfAchievementId[static_cast<std::size_t>(at - m_ListOfKeys.begin())],
-                              std::move(callback));
+    ReportProgressWithOutData(m_ListOfAchievementId[static_cast<std::size_t>(at - m_ListOfKeys.begin())], std::move(callback));
   } else if (!loaded->COMPLETE) {
     ReportProgressWithData(*loaded, std::move(callback));
   }

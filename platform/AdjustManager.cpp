@@ -1,7 +1,7 @@
 #include "platform/AdjustManager.h"
 
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
+#include <boost/json/serialize.hpp>
 
 #include "host/json/Enum.h"
 #include "platform/PlatformSettings.h"
@@ -11,8 +11,8 @@ AdjustSetting AdjustSetting::Load() { return PlatformSettings::Section<AdjustSet
 
 void AdjustManager::Initialization() {
   const AdjustSetting setting = AdjustSetting::Load();
-  standin::AttributionSdk::Main().Start({setting.m_AppToken, setting.m_IsSandboxMode,
-                                         std::string(host::json::EnumName(setting.m_LogLevel))});
+  standin::AttributionSdk::Main().Start(
+      {setting.m_AppToken, setting.m_IsSandboxMode, std::string(host::json::EnumName(setting.m_LogLevel))});
   m_Initialized = true;
 }
 

@@ -23,7 +23,7 @@ struct AdjustSetting {
 BOOST_DESCRIBE_STRUCT(AdjustSetting, (), (m_AppToken, m_IsSandboxMode, m_LogLevel))
 
 struct AdjustEventData {
-  std::string NAME;         // the event token
+  std::string NAME;          // the event token
   boost::json::object ARGS;  // callback parameters, sent as text
 };
 

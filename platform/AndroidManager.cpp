@@ -19,8 +19,7 @@ void AndroidManager::Initialization() {
     if (!AndroidManager::HasInstance()) return false;
     AndroidManager& self = AndroidManager::Instance();
     const standin::NativeArgs nativeArgs(args.begin(), args.end());
-    return method == FacebookManager::kNATIVE_INIT ? self.CallMethod(method, nativeArgs)
-                                                  : self.CallAARMethod(method, nativeArgs);
+    return method == FacebookManager::kNATIVE_INIT ? self.CallMethod(method, nativeArgs) : self.CallAARMethod(method, nativeArgs);
   });
 }
 

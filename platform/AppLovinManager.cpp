@@ -94,23 +94,18 @@ void AppLovinManager::OnRewardedEvent(const AdEvent& event) {
     case AdEventType::Loaded:
       if (m_RewardedVideoCallback && !m_RewardedShowing && standin::Ads().IsRewardedAdReady(event.unit)) PlayRewarded();
       break;
-    case AdEventType::LoadFailed:
-      EndRewarded(kSTATE::Failed);
-      break;
+    case AdEventType::LoadFailed: EndRewarded(kSTATE::Failed); break;
     case AdEventType::DisplayFailed:
       m_RewardedShowing = false;
       EndRewarded(kSTATE::FailedToDisplay);
       break;
-    case AdEventType::ReceivedReward:
-      EndRewarded(kSTATE::Rewarded);
-      break;
+    case AdEventType::ReceivedReward: EndRewarded(kSTATE::Rewarded); break;
     case AdEventType::Hidden:
       m_RewardedShowing = false;
       EndRewarded(kSTATE::Cancel);
       break;
     case AdEventType::Displayed:
-    case AdEventType::Clicked:
-      break;
+    case AdEventType::Clicked: break;
   }
 }
 
@@ -157,9 +152,7 @@ void AppLovinManager::OnInterstitialEvent(const AdEvent& event) {
         standin::Ads().ShowInterstitial(event.unit);
       }
       break;
-    case AdEventType::LoadFailed:
-      EndInterstitial();
-      break;
+    case AdEventType::LoadFailed: EndInterstitial(); break;
     case AdEventType::DisplayFailed:
       m_InterstitialShowing = false;
       EndInterstitial();
@@ -171,8 +164,7 @@ void AppLovinManager::OnInterstitialEvent(const AdEvent& event) {
       break;
     case AdEventType::Displayed:
     case AdEventType::Clicked:
-    case AdEventType::ReceivedReward:
-      break;
+    case AdEventType::ReceivedReward: break;
   }
 }
 

@@ -8,8 +8,8 @@ bool CustomChromeTab::LoadPlugin() {
   return s_PluginClass != nullptr;
 }
 
-void CustomChromeTab::OpenUrl(std::string_view url, std::string_view toolbarColorHex, bool showTitle,
-                              bool urlBarHidingEnabled, ErrorCallback onError) {
+void CustomChromeTab::OpenUrl(std::string_view url, std::string_view toolbarColorHex, bool showTitle, bool urlBarHidingEnabled,
+                              ErrorCallback onError) {
   if (url.empty()) {
     if (onError) onError(std::string(kERROR_EMPTY_URL));
     return;

@@ -21,7 +21,9 @@ class CustomChromeTab : public Farlane::SingletonSceneObject<CustomChromeTab> {
 
   void OpenUrl(std::string_view url) { OpenUrl(url, DEFAULT_TOOLBAR_COLOR, true, true, nullptr); }
   void OpenUrl(std::string_view url, std::string_view toolbarColorHex) { OpenUrl(url, toolbarColorHex, true, true, nullptr); }
-  void OpenUrl(std::string_view url, ErrorCallback onError) { OpenUrl(url, DEFAULT_TOOLBAR_COLOR, true, true, std::move(onError)); }
+  void OpenUrl(std::string_view url, ErrorCallback onError) {
+    OpenUrl(url, DEFAULT_TOOLBAR_COLOR, true, true, std::move(onError));
+  }
   void OpenUrl(std::string_view url, std::string_view toolbarColorHex, bool showTitle, bool urlBarHidingEnabled,
                ErrorCallback onError);
 

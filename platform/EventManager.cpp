@@ -57,8 +57,7 @@ void EventManager::Initialization() {
   const std::string stored = preferences.LoadString(key);
   std::optional<std::int64_t> first = stored.empty() ? std::nullopt : ParseMs(stored);
   if (!stored.empty() && !first)
-    host::log::Warn("app events: the stored setting \"{}\" is not a time in ms ('{}'); the first play starts now", key,
-                    stored);
+    host::log::Warn("app events: the stored setting \"{}\" is not a time in ms ('{}'); the first play starts now", key, stored);
   if (!first) {
     m_FirstPlay = LocalDate(now);
     preferences.SaveString(key, std::to_string(now));
@@ -85,8 +84,7 @@ void EventManager::EndingStart(std::string_view endingType) {
         false);
 }
 
-void EventManager::EpisodeEnd(std::string_view directionFile, std::string_view endType,
-                              std::string_view episodeQuitLocation) {
+void EventManager::EpisodeEnd(std::string_view directionFile, std::string_view endType, std::string_view episodeQuitLocation) {
   Raise(kAPP_EVENT::Episode_end,
         {{"episode_number", std::string(directionFile)},
          {"end_type", std::string(endType)},
@@ -105,8 +103,7 @@ void EventManager::ClickButton(std::string_view buttonType) {
 }
 
 void EventManager::UseGoods(std::string_view goodsType, std::string_view useRubyType) {
-  Raise(kAPP_EVENT::Use_goods, {{"goods_type", std::string(goodsType)}, {"use_ruby_type", std::string(useRubyType)}},
-        true);
+  Raise(kAPP_EVENT::Use_goods, {{"goods_type", std::string(goodsType)}, {"use_ruby_type", std::string(useRubyType)}}, true);
 }
 
 void EventManager::SavePlayTime(bool hasFocus) {

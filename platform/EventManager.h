@@ -26,7 +26,14 @@ BOOST_DESCRIBE_STRUCT(EventData, (), (EVENT_NAME, PARAMS))
 
 class EventManager : public Farlane::SingletonSceneObject<EventManager> {
  public:
-  enum class kAPP_EVENT { User_login_step = 0, Episode_start = 1, Ending_start = 2, Episode_end = 3, Click_button = 4, Use_goods = 5 };
+  enum class kAPP_EVENT {
+    User_login_step = 0,
+    Episode_start = 1,
+    Ending_start = 2,
+    Episode_end = 3,
+    Click_button = 4,
+    Use_goods = 5
+  };
   BOOST_DESCRIBE_NESTED_ENUM(kAPP_EVENT, User_login_step, Episode_start, Ending_start, Episode_end, Click_button, Use_goods)
   enum class kTIME { FirstPlayTime = 0, PlayTime = 1 };
   BOOST_DESCRIBE_NESTED_ENUM(kTIME, FirstPlayTime, PlayTime)

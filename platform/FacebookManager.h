@@ -60,10 +60,8 @@ class FacebookManager : public Farlane::SingletonSceneObject<FacebookManager> {
   void LogAppEvent(std::string_view name, float value);
   void LogAppEvent(std::string_view name, const std::map<std::string, std::string>& parameters, float value);
   template <class E>
-    requires std::is_enum_v<E>
-  void LogAppEvent(E member, float value) {
-    LogAppEvent(host::json::EnumName(member), value);
-  }
+  requires std::is_enum_v<E>
+  void LogAppEvent(E member, float value) { LogAppEvent(host::json::EnumName(member), value); }
 
   void DisposeObject() override;
 

@@ -13,9 +13,8 @@ using kAUTH_STATE = FirebaseManager::kAUTH_STATE;
 
 void FirebaseManager::Initialization() {
   m_Initialized = true;
-  Farlane::LocalizationSettings::SetTopicHandler([](std::string_view topic, bool subscribe) {
-    standin::CloudSdk::Main().SetTopic(std::string(topic), subscribe);
-  });
+  Farlane::LocalizationSettings::SetTopicHandler(
+      [](std::string_view topic, bool subscribe) { standin::CloudSdk::Main().SetTopic(std::string(topic), subscribe); });
   // The messaging service hands its token over once it is ready.
   m_TokenPending = true;
 }
@@ -80,8 +79,7 @@ void FirebaseManager::SignIn(const char* providerId, AuthCallback callback) {
     // Only a user signed in the way that was asked for counts as already signed in.
     const bool sameKind =
         user && (provider.empty() ? user->anonymous
-                                  : std::find(user->providers.begin(), user->providers.end(), provider) !=
-                                        user->providers.end());
+                                  : std::find(user->providers.begin(), user->providers.end(), provider) != user->providers.end());
     if (reloadError.empty() && sameKind) {
       callback(kAUTH_STATE::Success);
       return;
@@ -112,15 +110,15 @@ void FirebaseManager::SignIn(const char* providerId, AuthCallback callback) {
 void FirebaseManager::RequestProviderToken(const char* providerId, TokenCallback callback) {
   if (std::string_view(providerId) == kPROVIDER_GOOGLE) {
     if (!m_GoogleAuth) m_GoogleAuth = std::make_unique<GoogleSignIn>();
-    m_GoogleAuth->GetTokenResponse([callback](bool success, const std::string& error,
-                                              const std::optional<GoogleSignInTokenResponse>& response) {
-      if (success && response && !response->IdToken.empty()) {
-        callback(kAUTH_STATE::Success, response->IdToken);
-      } else {
-        // The client's error text is set when the player closed the picker.
-        callback(error.empty() ? kAUTH_STATE::Failure : kAUTH_STATE::Cancel, {});
-      }
-    });
+    m_GoogleAuth->GetTokenResponse(
+        [callback](bool success, const std::string& error, const std::optional<GoogleSignInTokenResponse>& response) {
+          if (success && response && !response->IdToken.empty()) {
+            callback(kAUTH_STATE::Success, response->IdToken);
+          } else {
+            // The client's error text is set when the player closed the picker.
+            callback(error.empty() ? kAUTH_STATE::Failure : kAUTH_STATE::Cancel, {});
+          }
+        });
     return;
   }
   FacebookManager::Instance().Authenticate([callback](const std::string& token) {

@@ -33,18 +33,10 @@ void GoogleSignIn::GetTokenResponse(TokenCallback callback) {
                                [this, callback](const standin::PickerOutcome& outcome) {
                                  using Kind = standin::PickerOutcome::Kind;
                                  switch (outcome.kind) {
-                                   case Kind::Cancel:
-                                     callback(false, kCancelled, std::nullopt);
-                                     return;
-                                   case Kind::Fail:
-                                     callback(false, {}, std::nullopt);
-                                     return;
-                                   case Kind::NoToken:
-                                     callback(true, {}, GoogleSignInTokenResponse{});
-                                     return;
-                                   case Kind::Account:
-                                     RequestToken(outcome.subject, callback);
-                                     return;
+                                   case Kind::Cancel: callback(false, kCancelled, std::nullopt); return;
+                                   case Kind::Fail: callback(false, {}, std::nullopt); return;
+                                   case Kind::NoToken: callback(true, {}, GoogleSignInTokenResponse{}); return;
+                                   case Kind::Account: RequestToken(outcome.subject, callback); return;
                                  }
                                });
 }

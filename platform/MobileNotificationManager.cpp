@@ -32,8 +32,7 @@ host::Routine MobileNotificationManager::RequestPermission() {
 void MobileNotificationManager::ScheduleNotitication(std::string_view localPushName, std::string_view localPushText,
                                                      int localPushId, int localPushSecond) {
   standin::NotificationCentre::Main().Schedule(
-      {localPushId, std::string(localPushName), std::string(localPushText),
-       LocalNowMs() + std::int64_t{localPushSecond} * 1000});
+      {localPushId, std::string(localPushName), std::string(localPushText), LocalNowMs() + std::int64_t{localPushSecond} * 1000});
 }
 
 void MobileNotificationManager::CancelNotification(int id) { standin::NotificationCentre::Main().Cancel(id); }

@@ -21,8 +21,7 @@ class MobileNotificationManager : public Farlane::SingletonSceneObject<MobileNot
   bool IsEnabledNotification() const { return m_PermissionStatus == standin::NotificationPermission::Granted; }
   standin::NotificationPermission PermissionStatus() const { return m_PermissionStatus; }
 
-  void ScheduleNotitication(std::string_view localPushName, std::string_view localPushText, int localPushId,
-                            int localPushSecond);
+  void ScheduleNotitication(std::string_view localPushName, std::string_view localPushText, int localPushId, int localPushSecond);
   void CancelNotification(int id);
   void CancelAllNotifiaction();
 

@@ -45,8 +45,7 @@ boost::json::object PlatformSettings::Raw(std::string_view section) {
     host::log::Warn("resource PlatformSettings: not a JSON object ({}); its settings are ignored", error);
     return {};
   }
-  if (const boost::json::value* v = builtIn->as_object().if_contains(section); v && v->is_object())
-    return v->as_object();
+  if (const boost::json::value* v = builtIn->as_object().if_contains(section); v && v->is_object()) return v->as_object();
   return {};
 }
 

@@ -25,9 +25,7 @@ void PushManager::RequestPushPermissionAndroid(Callback granted, Callback denied
         run = std::move(self.m_RequestPushPermissionDeniedAndDontAskAgainCallback);
         break;
       case standin::NotificationPermission::Denied:
-      case standin::NotificationPermission::NotDetermined:
-        run = std::move(self.m_RequestPushPermissionDeniedCallback);
-        break;
+      case standin::NotificationPermission::NotDetermined: run = std::move(self.m_RequestPushPermissionDeniedCallback); break;
     }
     self.m_RequestPushPermissionGrantedCallback = nullptr;
     self.m_RequestPushPermissionDeniedCallback = nullptr;

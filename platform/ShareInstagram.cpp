@@ -15,8 +15,8 @@ namespace {
 
 // The picture as PNG bytes; empty, with the reason in `error`, when it cannot be encoded.
 std::string EncodePng(const Farlane::TextureData& texture, std::string* error) {
-  const std::size_t expected = static_cast<std::size_t>(std::max(texture.width, 0)) *
-                               static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
+  const std::size_t expected =
+      static_cast<std::size_t>(std::max(texture.width, 0)) * static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
   if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() != expected) {
     *error = fmt::format("the picture is {}x{} but holds {} bytes", texture.width, texture.height, texture.rgba.size());
     return {};
@@ -72,8 +72,7 @@ void ShareInstagram::Post(const Farlane::TextureData& texture, PostCallback succ
     if (method == "OnPostResult" && ShareInstagram::HasInstance()) ShareInstagram::Instance().OnPostResult(text);
   });
   std::string error;
-  if (!m_JavaClass->Invoke("ShareWithInstagram", {standin::NativeBridge::Main().CurrentActivity(), m_TmpImagePath},
-                           &error)) {
+  if (!m_JavaClass->Invoke("ShareWithInstagram", {standin::NativeBridge::Main().CurrentActivity(), m_TmpImagePath}, &error)) {
     host::log::Warn("instagram share: {}", error);
     Fail(kPOST_RESULT::NoPermission);
   }

@@ -86,13 +86,10 @@ void TapjoyManager::OnEvent(const OfferwallEvent& event) {
         m_RewardCallback = nullptr;
       }
       break;
-    case OfferwallEventType::BalanceFailure:
-      host::log::Warn("offerwall: the balance cannot be had: {}", event.error);
-      break;
+    case OfferwallEventType::BalanceFailure: host::log::Warn("offerwall: the balance cannot be had: {}", event.error); break;
     case OfferwallEventType::RequestSuccess:
     case OfferwallEventType::PurchaseRequest:
-    case OfferwallEventType::RewardRequest:
-      break;
+    case OfferwallEventType::RewardRequest: break;
   }
 }
 

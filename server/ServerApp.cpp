@@ -4,8 +4,8 @@
 
 #include "server/auth/Crypto.h"
 
-#include <boost/asio/ip/address.hpp>
 #include <fmt/format.h>
+#include <boost/asio/ip/address.hpp>
 
 #include <chrono>
 
@@ -19,13 +19,13 @@ std::optional<int> PublishedVersion(ServerDataFile& server_data) {
   const auto* aos = platform != nullptr && platform->is_object()
                         ? platform->as_object().if_contains("AOS")
                         : nullptr;
-  const auto* versions = aos != nullptr && aos->is_object()
-                             ? aos->as_object().if_contains("VERSION")
-                             : nullptr;
+  const auto* versions =
+      aos != nullptr && aos->is_object() ? aos->as_object().if_contains("VERSION") : nullptr;
   std::optional<int> newest;
   if (versions != nullptr && versions->is_array()) {
     for (const auto& entry : versions->as_array()) {
-      const auto* bundle = entry.is_object() ? entry.as_object().if_contains("BUNDLE_VERSION") : nullptr;
+      const auto* bundle =
+          entry.is_object() ? entry.as_object().if_contains("BUNDLE_VERSION") : nullptr;
       if (bundle != nullptr && bundle->is_int64() && (!newest || bundle->as_int64() > *newest)) {
         newest = static_cast<int>(bundle->as_int64());
       }
@@ -41,11 +41,10 @@ ServerApp::ServerApp(const ServerSettings& settings) {
     throw std::runtime_error("the data folder is not set");
   }
   std::filesystem::create_directories(settings.data_dir);
-  store_ = OpenStore(settings.database.empty()
-                         ? "sqlite:" + (settings.data_dir / "glimmerhaven.sqlite").string()
-                         : settings.database,
-                     settings.database_connections != 0 ? settings.database_connections
-                                                        : settings.workers);
+  store_ = OpenStore(
+      settings.database.empty() ? "sqlite:" + (settings.data_dir / "glimmerhaven.sqlite").string()
+                                : settings.database,
+      settings.database_connections != 0 ? settings.database_connections : settings.workers);
   server_data_ = std::make_unique<ServerDataFile>(settings.server_data);
   server_data_->Current();
   if (!settings.provider_keys.empty()) {
@@ -83,8 +82,8 @@ ServerApp::ServerApp(const ServerSettings& settings) {
     economy_ = std::make_unique<EconomyGate>(std::move(tables), settings.economy_limits,
                                              metrics_.refusals);
   }
-  functions_ = std::make_unique<GameFunctions>(*store_, *server_data_, metrics_, NowMs,
-                                               economy_.get());
+  functions_ =
+      std::make_unique<GameFunctions>(*store_, *server_data_, metrics_, NowMs, economy_.get());
   ad_views_ = std::make_unique<AdViewReports>(
       *store_,
       LoadOrCreateKey(settings.ads_report_key_file.empty() ? settings.data_dir / "ads-report.key"

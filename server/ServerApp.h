@@ -3,12 +3,12 @@
 // The whole server put together from its settings: store, sign-in, functions, content, HTTP.
 
 #include "server/auth/Auth.h"
+#include "server/auth/ProviderTokens.h"
 #include "server/cdn/ContentFiles.h"
 #include "server/functions/GameFunctions.h"
+#include "server/functions/ServerDataFile.h"
 #include "server/http/HttpServer.h"
 #include "server/http/Metrics.h"
-#include "server/auth/ProviderTokens.h"
-#include "server/functions/ServerDataFile.h"
 #include "server/http/Service.h"
 #include "server/store/Store.h"
 
@@ -22,12 +22,12 @@ namespace server {
 struct ServerSettings {
   std::string host = "127.0.0.1";
   unsigned short port = 0;
-  std::string database;                 // empty: SQLite in the data folder
-  std::filesystem::path data_dir;       // keys and the default database live here
-  std::filesystem::path content_dir;    // empty: no content served
-  std::filesystem::path server_data;    // empty: the built-in server data
+  std::string database;                    // empty: SQLite in the data folder
+  std::filesystem::path data_dir;          // keys and the default database live here
+  std::filesystem::path content_dir;       // empty: no content served
+  std::filesystem::path server_data;       // empty: the built-in server data
   std::filesystem::path signing_key_file;  // empty: <data_dir>/signing.key, made at first start
-  std::filesystem::path provider_keys;  // identity-provider keys; empty: none
+  std::filesystem::path provider_keys;     // identity-provider keys; empty: none
   // The key the ads service signs its view reports with; empty: <data_dir>/ads-report.key,
   // made at first start.
   std::filesystem::path ads_report_key_file;

@@ -2,10 +2,10 @@
 
 #include "server/ServerApp.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   app.add_option("--listen", listen, "HOST:PORT to listen on (port 0 picks a free port)");
   app.add_option("--db", settings.database,
                  "sqlite:PATH or postgresql://... (default: SQLite in the data folder)");
-  app.add_option("--content", settings.content_dir, "packed content served under /silverorchid/cdn/");
+  app.add_option("--content", settings.content_dir,
+                 "packed content served under /silverorchid/cdn/");
   app.add_option("--server-data", settings.server_data, "the server-data JSON file");
   app.add_option("--data-dir", settings.data_dir, "folder for keys and the default database");
   app.add_option("--signing-key-file", settings.signing_key_file,
@@ -49,8 +50,9 @@ int main(int argc, char** argv) {
   app.add_option("--workers", settings.workers, "worker threads for calls");
   app.add_option("--free-charge-daily-cap", settings.economy_limits.free_charge_rubies_per_day,
                  "offerwall rubies a player may be credited per day");
-  app.add_flag("--unchecked-economy", settings.unchecked_economy,
-               "for measurements only: store update packets without judging them by the game's rules");
+  app.add_flag(
+      "--unchecked-economy", settings.unchecked_economy,
+      "for measurements only: store update packets without judging them by the game's rules");
   app.add_option("--db-connections", settings.database_connections,
                  "PostgreSQL connections open at once at most (default: one for each worker)");
   app.add_option("--max-connections", settings.max_connections,
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
   spdlog::set_level(spdlog::level::from_str(log_level));
   const std::size_t descriptors = server::RaiseDescriptorLimit();
   if (settings.max_connections > descriptors) {
-    spdlog::warn("--max-connections {} is above the open-file limit of {}", settings.max_connections,
-                 descriptors);
+    spdlog::warn("--max-connections {} is above the open-file limit of {}",
+                 settings.max_connections, descriptors);
   }
 
   const std::size_t colon = listen.rfind(':');

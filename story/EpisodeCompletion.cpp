@@ -71,7 +71,9 @@ void EpisodeManager::FinishEpisode(bool giveUp) {
   ReportClear();
 }
 
-void EpisodeManager::FinishEpisode(std::function<void()> callback) { m_Requests->Following(GetCurrentIndex(), std::move(callback)); }
+void EpisodeManager::FinishEpisode(std::function<void()> callback) {
+  m_Requests->Following(GetCurrentIndex(), std::move(callback));
+}
 
 void EpisodeManager::ReportClear() {
   const DirectionSEQData played = m_playDirection;
@@ -99,8 +101,7 @@ void EpisodeManager::ReportClear() {
 
   switch (type) {
     case kEPISODE::PROLOG:
-    case kEPISODE::MAIN:
-      return m_Requests->Episode(nextIndex, type == kEPISODE::MAIN, cur, then([this] { ChainMainEpisode(); }));
+    case kEPISODE::MAIN: return m_Requests->Episode(nextIndex, type == kEPISODE::MAIN, cur, then([this] { ChainMainEpisode(); }));
     case kEPISODE::SPECIAL: {
       auto chain = then([this, hadIllust] {
         ShowInterstitial([this, hadIllust] {
@@ -109,8 +110,7 @@ void EpisodeManager::ReportClear() {
           if (hadIllust) TellNewIllust();
         });
       });
-      if (hadIllust)
-        return m_Requests->EpisodeWithIllust(nextIndex, illustName, illustChar, illustIndex, cur, std::move(chain));
+      if (hadIllust) return m_Requests->EpisodeWithIllust(nextIndex, illustName, illustChar, illustIndex, cur, std::move(chain));
       return m_Requests->Episode(nextIndex, false, cur, std::move(chain));
     }
     case kEPISODE::CRITICAL:
@@ -142,17 +142,17 @@ void EpisodeManager::ReportClear() {
     }
     case kEPISODE::GIFT:
       return m_Requests->CharacterGift(m_ItemCode_Gift, m_CharCode_Gift, cur, then([this] {
-        ShowInterstitial([this] {
-          CheckADEvent();
-          const auto afterFavor = [this] {
-            EpisodeExit();
-            CheckGiftEvent();
-            CheckEpisodeEvent();
-          };
-          if (!m_Screens.showFavorDirection) return afterFavor();
-          m_Screens.showFavorDirection(m_CharCode_Gift, m_Favor_Gift, WhileAlive(afterFavor));
-        });
-      }));
+                                         ShowInterstitial([this] {
+                                           CheckADEvent();
+                                           const auto afterFavor = [this] {
+                                             EpisodeExit();
+                                             CheckGiftEvent();
+                                             CheckEpisodeEvent();
+                                           };
+                                           if (!m_Screens.showFavorDirection) return afterFavor();
+                                           m_Screens.showFavorDirection(m_CharCode_Gift, m_Favor_Gift, WhileAlive(afterFavor));
+                                         });
+                                       }));
   }
   host::log::Error("episode completion: episode {} has the unknown kind {}", cur, played.TYPE);
   EpisodeExit();
@@ -201,20 +201,19 @@ void EpisodeManager::ChainEnding(bool firstClear, bool hadIllust) {
 // this episode (read to its end) until a following one is published, and the player is told
 // that the story continues soon.
 void EpisodeManager::ReportLastPublishedClear() {
-  host::log::Info("episode completion: no episode follows episode {} yet; the progress stays on it",
-                  m_playDirection.INDEX);
+  host::log::Info("episode completion: no episode follows episode {} yet; the progress stays on it", m_playDirection.INDEX);
   const auto type = static_cast<kEPISODE>(m_playDirection.TYPE);
   if (type != kEPISODE::PROLOG && type != kEPISODE::MAIN) {
     EpisodeExit();
     return ShowStoryContinuesSoon();
   }
   m_Requests->LastEpisode(type == kEPISODE::MAIN, m_playDirection.INDEX, WhileAlive([this] {
-    m_IsFinishing = true;
-    PlayEndEffect([this] {
-      ChainMainEpisode();
-      ShowStoryContinuesSoon();
-    });
-  }));
+                            m_IsFinishing = true;
+                            PlayEndEffect([this] {
+                              ChainMainEpisode();
+                              ShowStoryContinuesSoon();
+                            });
+                          }));
 }
 
 void EpisodeManager::ShowStoryContinuesSoon() {
@@ -279,9 +278,8 @@ const DirectionSEQData* EpisodeManager::CheckNextEpisode() const {
   const DirectionSEQData* current =
       GetEpisodeData(user ? user->PLAYER_EPISODE_DATA.DIRECTION_INDEX : PlayerEpisodeData::kPROLOGUE);
   if (!current) return nullptr;
-  const auto it = std::find_if(m_ListDirectionData.begin(), m_ListDirectionData.end(), [&](const DirectionSEQData& d) {
-    return d.SCENE_NUMBER.CURRENT == current->SCENE_NUMBER.NEXT;
-  });
+  const auto it = std::find_if(m_ListDirectionData.begin(), m_ListDirectionData.end(),
+                               [&](const DirectionSEQData& d) { return d.SCENE_NUMBER.CURRENT == current->SCENE_NUMBER.NEXT; });
   return it == m_ListDirectionData.end() ? nullptr : &*it;
 }
 
@@ -324,8 +322,8 @@ void EpisodeManager::CheckFavorPopUp(const DirectionSEQData& data) {
 void EpisodeManager::CheckReviewPopUp(const DirectionSEQData& data) {
   const UserData* user = Data().GetUserData();
   if (!user || user->REVIEW_COUNT > 0) return;
-  const bool due = std::find(m_ListReviewIndex.begin(), m_ListReviewIndex.end(), data.SCENE_NUMBER.CURRENT) !=
-                   m_ListReviewIndex.end();
+  const bool due =
+      std::find(m_ListReviewIndex.begin(), m_ListReviewIndex.end(), data.SCENE_NUMBER.CURRENT) != m_ListReviewIndex.end();
   if (due) Call(m_Screens.showReviewPopUp);
 }
 

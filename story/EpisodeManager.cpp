@@ -127,8 +127,7 @@ void EpisodeManager::WireStageLayers() {
     hooks.playingEpisodeIndex = [this] { return m_playDirection.INDEX; };
     hooks.sendPick = [this](const SelectRequest& request, VNAction done) {
       switch (request.kind) {
-        case kSELECT_REQUEST::Select:
-          return m_Requests->Select(request.lastIndex, request.selectIndex, std::move(done));
+        case kSELECT_REQUEST::Select: return m_Requests->Select(request.lastIndex, request.selectIndex, std::move(done));
         case kSELECT_REQUEST::SelectReward:
           return m_Requests->SelectReward(request.lastIndex, request.selectIndex, request.rewards, std::move(done));
         case kSELECT_REQUEST::PurchaseSelect:
@@ -150,18 +149,16 @@ void EpisodeManager::WireStageLayers() {
       // While the presentation is up the episode cannot be left.
       m_IsRewardShown = true;
       m_Screens.presentReward(reward, purchased, WhileAlive([this, closed = std::move(closed)] {
-        m_IsRewardShown = false;
-        if (closed) closed();
-      }));
+                                m_IsRewardShown = false;
+                                if (closed) closed();
+                              }));
     };
     hooks.directionFile = [this] { return m_playDirection.DIRECTION_FILE; };
     hooks.reportAchievement = [this](kACHIEVE a) { Call(m_Platform.reportAchievement, a); };
     hooks.logEvent = [this](std::string_view event, const std::map<std::string, std::string>& parameters) {
       Call(m_Platform.logEvent, event, parameters);
     };
-    hooks.logGoodsUse = [this](std::string_view goods, std::string_view place) {
-      Call(m_Platform.logGoodsUse, goods, place);
-    };
+    hooks.logGoodsUse = [this](std::string_view goods, std::string_view place) { Call(m_Platform.logGoodsUse, goods, place); };
     hooks.logStoryEvent = [this](std::string_view name, double value) { LogStoryEvent(name, value); };
     hooks.playSound = [](std::string_view sound) { SoundManager::Instance().PlayEffect("Sound", sound, 1.f); };
   }
@@ -266,8 +263,7 @@ void EpisodeManager::StartCritical(int episodeIndex, const DirectionSEQData& dat
     purchased = true;
   }
   const DirectionSEQData* next = GetEpisodeData(episodeIndex + 1);
-  OfferOrContinueSoon(m_Screens.showCriticalPopUp, data.INDEX, purchased, *clothes,
-                      next ? *next : DirectionSEQData{});
+  OfferOrContinueSoon(m_Screens.showCriticalPopUp, data.INDEX, purchased, *clothes, next ? *next : DirectionSEQData{});
 }
 
 void EpisodeManager::PlayEpisode(const DirectionSEQData& data) {
@@ -389,8 +385,7 @@ bool EpisodeManager::CheckIFData(int orFlag, const std::vector<If>& ifList) cons
 
 int EpisodeManager::PlayerEndingCount() const { return User() ? User()->PLAYER_EPISODE_DATA.ENDING_COUNT : 0; }
 
-void EpisodeManager::SaveIllustData(const std::string& illustName, const std::string& charCode,
-                                    const std::string& index) {
+void EpisodeManager::SaveIllustData(const std::string& illustName, const std::string& charCode, const std::string& index) {
   m_ImageName_Illust = illustName;
   m_CharCode_Illust = charCode;
   m_Index_Illust = index;
@@ -429,14 +424,15 @@ void EpisodeManager::HideEpisodeUI() {
 }
 
 void EpisodeManager::CheckRatio() {
-  if (ResourcePath() != kRESOURCE_PATH::Resource && DataManager::Instance().GetItemCount(static_cast<int>(kITEM::ADVERTISE)) > 0) {
+  if (ResourcePath() != kRESOURCE_PATH::Resource &&
+      DataManager::Instance().GetItemCount(static_cast<int>(kITEM::ADVERTISE)) > 0) {
     if (m_ResultY != 0) ShiftEpisodeLayers(-m_ResultY);
     m_ResultY = 0;
     return;
   }
   if (m_ResultY != 0) return;
-  const float shift = StoryRules::BannerShift(static_cast<float>(host::Device::ScreenWidth()),
-                                              static_cast<float>(host::Device::ScreenHeight()));
+  const float shift =
+      StoryRules::BannerShift(static_cast<float>(host::Device::ScreenWidth()), static_cast<float>(host::Device::ScreenHeight()));
   if (shift == 0) return;
   m_ResultY = shift;
   ShiftEpisodeLayers(shift);
@@ -537,4 +533,3 @@ void EpisodeManager::CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_D
   if (src.INDEX == GetCurrentIndex()) return;
   if (UIEpisodeLog* log = Game().GetObject<UIEpisodeLog>()) log->UpdateUI(src.SCRIPT);
 }
-

@@ -109,7 +109,6 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   Farlane::StoryRequests& Requests() { return *m_Requests; }
 
  private:
-
   void StartCritical(int episodeIndex, const DirectionSEQData& data);
   void ShowLogo(const DirectionSEQData& data);
   void SendStartEvents(const DirectionSEQData& data);

@@ -75,9 +75,8 @@ struct StoryScreens {
   std::function<void()> finishPrologue;
 };
 BOOST_DESCRIBE_STRUCT(StoryScreens, (),
-                      (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, isSpecialMode,
-                       leaveSpecialMode, showCriticalPopUp,
-                       isCriticalTutorialFinished, playCriticalTutorial, showFavorPopUp, showReviewPopUp,
+                      (hideLobby, showLobby, showTopbarInEpisode, outEpisode, startSpecialMode, isSpecialMode, leaveSpecialMode,
+                       showCriticalPopUp, isCriticalTutorialFinished, playCriticalTutorial, showFavorPopUp, showReviewPopUp,
                        closeProfilePopUp, shareIllustration, presentReward, showFavorDirection, checkQuest, endingClear,
                        finishPrologue))
 

@@ -27,15 +27,14 @@ void NetworkStoryRequests::LastEpisode(bool isReward, int currentEpisodeIndex, C
 void NetworkStoryRequests::EpisodeWithIllust(int nextEpisodeIndex, const std::string& illustName,
                                              const std::string& illustCharCode, const std::string& illustIndex,
                                              int currentEpisodeIndex, Callback callback) {
-  Net().ReqEpisodeUpdate(nextEpisodeIndex, illustName, illustCharCode, illustIndex, currentEpisodeIndex,
-                         std::move(callback));
+  Net().ReqEpisodeUpdate(nextEpisodeIndex, illustName, illustCharCode, illustIndex, currentEpisodeIndex, std::move(callback));
 }
-void NetworkStoryRequests::CriticalEpisode(bool isSuccess, int episodeIndex, int nextEpisodeIndex,
-                                           int currentEpisodeIndex, Callback callback) {
+void NetworkStoryRequests::CriticalEpisode(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,
+                                           Callback callback) {
   Net().ReqCriticalEpisodeUpdate(isSuccess, episodeIndex, nextEpisodeIndex, currentEpisodeIndex, std::move(callback));
 }
-void NetworkStoryRequests::Illust(const std::string& illustName, const std::string& charCode,
-                                  const std::string& illustIndex, int currentEpisodeIndex, Callback callback) {
+void NetworkStoryRequests::Illust(const std::string& illustName, const std::string& charCode, const std::string& illustIndex,
+                                  int currentEpisodeIndex, Callback callback) {
   Net().ReqIllustUpdate(illustName, charCode, illustIndex, currentEpisodeIndex, std::move(callback));
 }
 void NetworkStoryRequests::EpisodePuzzle(int currentEpisodeIndex, Callback callback) {
@@ -47,8 +46,8 @@ void NetworkStoryRequests::FirstEnding(int endingIndex, const std::vector<Reward
   Net().ReqEndingEpisodeUpdate(endingIndex, reward, nextEpisodeIndex, illustName, illustCharCode, illustIndex,
                                currentEpisodeIndex, std::move(callback));
 }
-void NetworkStoryRequests::EndingAgain(int nextEpisodeIndex, const std::vector<Reward>& reward,
-                                       int currentEpisodeIndex, Callback callback) {
+void NetworkStoryRequests::EndingAgain(int nextEpisodeIndex, const std::vector<Reward>& reward, int currentEpisodeIndex,
+                                       Callback callback) {
   Net().ReqEndingEpisodeUpdate(nextEpisodeIndex, reward, currentEpisodeIndex, std::move(callback));
 }
 void NetworkStoryRequests::CharacterGift(int itemCode, int charCode, int currentEpisodeIndex, Callback callback) {

@@ -44,10 +44,9 @@ class StoryRequests {
 
   // The choice layer's requests.
   virtual void Select(int lastIndex, int selectIndex, Callback callback) = 0;
-  virtual void SelectReward(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewards,
-                            Callback callback) = 0;
-  virtual void PurchaseSelect(int lastIndex, int selectIndex, int itemCode, int qty,
-                              const std::vector<VN_REWARD_DATA>& rewards, Callback callback) = 0;
+  virtual void SelectReward(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewards, Callback callback) = 0;
+  virtual void PurchaseSelect(int lastIndex, int selectIndex, int itemCode, int qty, const std::vector<VN_REWARD_DATA>& rewards,
+                              Callback callback) = 0;
   virtual void Hint(int itemCode, int qty, Callback callback) = 0;
   virtual void PlayerName(const std::string& name, Callback callback) = 0;
 };
@@ -64,18 +63,16 @@ class NetworkStoryRequests : public StoryRequests {
                          const std::string& illustIndex, int currentEpisodeIndex, Callback callback) override;
   void CriticalEpisode(bool isSuccess, int episodeIndex, int nextEpisodeIndex, int currentEpisodeIndex,
                        Callback callback) override;
-  void Illust(const std::string& illustName, const std::string& charCode, const std::string& illustIndex,
-              int currentEpisodeIndex, Callback callback) override;
+  void Illust(const std::string& illustName, const std::string& charCode, const std::string& illustIndex, int currentEpisodeIndex,
+              Callback callback) override;
   void EpisodePuzzle(int currentEpisodeIndex, Callback callback) override;
   void FirstEnding(int endingIndex, const std::vector<Reward>& reward, int nextEpisodeIndex,
                    const std::optional<std::string>& illustName, const std::string& illustCharCode,
                    const std::string& illustIndex, int currentEpisodeIndex, Callback callback) override;
-  void EndingAgain(int nextEpisodeIndex, const std::vector<Reward>& reward, int currentEpisodeIndex,
-                   Callback callback) override;
+  void EndingAgain(int nextEpisodeIndex, const std::vector<Reward>& reward, int currentEpisodeIndex, Callback callback) override;
   void CharacterGift(int itemCode, int charCode, int currentEpisodeIndex, Callback callback) override;
   void Select(int lastIndex, int selectIndex, Callback callback) override;
-  void SelectReward(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewards,
-                    Callback callback) override;
+  void SelectReward(int lastIndex, int selectIndex, const std::vector<VN_REWARD_DATA>& rewards, Callback callback) override;
   void PurchaseSelect(int lastIndex, int selectIndex, int itemCode, int qty, const std::vector<VN_REWARD_DATA>& rewards,
                       Callback callback) override;
   void Hint(int itemCode, int qty, Callback callback) override;

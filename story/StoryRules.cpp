@@ -43,9 +43,7 @@ std::vector<kACHIEVE> IllustAchievements(const std::vector<IllustData>& illusts)
 }
 
 bool IsAllEndingsClear(const std::vector<int>& clearEndings) {
-  const auto has = [&](int ending) {
-    return std::find(clearEndings.begin(), clearEndings.end(), ending) != clearEndings.end();
-  };
+  const auto has = [&](int ending) { return std::find(clearEndings.begin(), clearEndings.end(), ending) != clearEndings.end(); };
   return clearEndings.size() > 4 && has(3001) && has(3002) && has(3003) && has(3004) && has(3005);
 }
 
@@ -59,12 +57,11 @@ std::string_view EndingType(int endingIndex) {
   }
 }
 
-std::optional<int> FavorPopUpCharacter(const std::vector<FavorData>& favor, const std::vector<FavorData>& table,
-                                       int limit) {
+std::optional<int> FavorPopUpCharacter(const std::vector<FavorData>& favor, const std::vector<FavorData>& table, int limit) {
   std::optional<int> chosen;
   for (const FavorData& record : favor) {
-    const auto row = std::find_if(table.begin(), table.end(),
-                                  [&](const FavorData& r) { return r.CHAR_CODE == record.CHAR_CODE; });
+    const auto row =
+        std::find_if(table.begin(), table.end(), [&](const FavorData& r) { return r.CHAR_CODE == record.CHAR_CODE; });
     if (row == table.end() || record.MIN >= row->MAX) continue;
     const int gap = row->MAX - record.MIN;
     if (gap > limit) continue;
@@ -74,9 +71,7 @@ std::optional<int> FavorPopUpCharacter(const std::vector<FavorData>& favor, cons
   return chosen;
 }
 
-int AbandonedLine(int currentIndex, int lineCount) {
-  return currentIndex > lineCount ? currentIndex - 1 : currentIndex;
-}
+int AbandonedLine(int currentIndex, int lineCount) { return currentIndex > lineCount ? currentIndex - 1 : currentIndex; }
 
 float BannerShift(float width, float height) {
   if (height <= 0) return 0;

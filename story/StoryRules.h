@@ -25,8 +25,7 @@ bool IsAllEndingsClear(const std::vector<int>& clearEndings);
 std::string_view EndingType(int endingIndex);
 // The character whose favor is closest below its cap, within `limit`; on equal gaps the later
 // record wins. Records without a table row are passed over.
-std::optional<int> FavorPopUpCharacter(const std::vector<FavorData>& favor, const std::vector<FavorData>& table,
-                                       int limit);
+std::optional<int> FavorPopUpCharacter(const std::vector<FavorData>& favor, const std::vector<FavorData>& table, int limit);
 // Where an abandoned episode resumes: the current line, or the last one when play ran past it.
 int AbandonedLine(int currentIndex, int lineCount);
 // The upward shift of the talk box for a screen of this width and height: none on a screen tall

@@ -35,8 +35,7 @@ void UIEnding::CheckFavor() {
       if (index == 0) {
         m_EndingEpisdoeData[index] = ending;
       } else {
-        host::log::Error("ending map: ending {} at map position {} has no favor condition; it stays locked",
-                         ending.INDEX, index);
+        host::log::Error("ending map: ending {} at map position {} has no favor condition; it stays locked", ending.INDEX, index);
       }
       continue;
     }

@@ -40,9 +40,8 @@ class UIEnding : public Farlane::SLayer {
   ui::TouchArea* m_ExitCollider = nullptr;
 
   BOOST_DESCRIBE_CLASS(UIEnding, (),
-                       (OnClickNormal, OnClickProy, OnClickGon, OnClickJang, OnClickAaron, OnEscapeEvent,
-                        ColliderReset),
-                       (), (m_LabelTitle, m_EndingSlot, m_PolygonCollider, m_ExitCollider))
+                       (OnClickNormal, OnClickProy, OnClickGon, OnClickJang, OnClickAaron, OnEscapeEvent, ColliderReset), (),
+                       (m_LabelTitle, m_EndingSlot, m_PolygonCollider, m_ExitCollider))
 
  private:
   void OnClickEnding(std::size_t index);

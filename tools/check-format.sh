@@ -3,17 +3,18 @@
 # tools/check-format.sh --fix rewrites them instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# One version, the one Debian ships, so that every machine formats alike.
+format=clang-format-14
+command -v "$format" >/dev/null || format=clang-format
 if [[ ${1:-} == --fix ]]; then
-  clang-format -i "${files[@]}"
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 16 "$format" -i
   exit 0
 fi
-unformatted=()
-for f in "${files[@]}"; do
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
-done
-if ((${#unformatted[@]})); then
-  printf 'not formatted: %s\n' "${unformatted[@]}" >&2
+# --dry-run --Werror names each file and line that differs, and fails.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+if ! git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 16 "$format" --dry-run --Werror 2>"$report"; then
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error.*/not formatted: \1/p' "$report" | sort -u >&2
   echo "check-format: run tools/check-format.sh --fix" >&2
   exit 1
 fi

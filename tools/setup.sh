@@ -15,6 +15,7 @@ packages=(
   fonts-noto-cjk
   xvfb xauth xdotool
   curl jq
+  clang-format-14
   clang-16 libclang-rt-16-dev
 )
 

@@ -27,12 +27,18 @@ float ValueAt(const std::vector<std::vector<float>>& keys, float t) {
 void SetProperty(host::SceneObject& node, std::string_view property, float v) {
   host::Transform& t = node.transform();
   host::Vec3 p = t.localPosition(), s = t.localScale(), r = t.localRotation();
-  if (property == "x") p.x = v;
-  else if (property == "y") p.y = v;
-  else if (property == "scale") s.x = s.y = v;
-  else if (property == "scaleX") s.x = v;
-  else if (property == "scaleY") s.y = v;
-  else if (property == "rotation") r.z = v;
+  if (property == "x")
+    p.x = v;
+  else if (property == "y")
+    p.y = v;
+  else if (property == "scale")
+    s.x = s.y = v;
+  else if (property == "scaleX")
+    s.x = v;
+  else if (property == "scaleY")
+    s.y = v;
+  else if (property == "rotation")
+    r.z = v;
   else if (property == "alpha") {
     for (auto& c : node.components()) {
       if (auto* w = dynamic_cast<Widget*>(c.get())) w->SetAlpha(v);

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "host/Log.h"
-#include "ui/GlyphAtlas.h"
 #include "ui/DragTarget.h"
-#include "ui/Textures.h"
-#include "ui/Tween.h"
+#include "ui/GlyphAtlas.h"
 #include "ui/Panel.h"
+#include "ui/Textures.h"
 #include "ui/TouchArea.h"
+#include "ui/Tween.h"
 #include "ui/Widget.h"
 
 namespace ui {
@@ -246,8 +246,7 @@ bool Canvas::CopyUpright(SDL_Texture* texture, const host::Vec2 px[4], host::Vec
   constexpr float kSlack = 1e-3f;
   auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
   // Corners in order bottom-left, bottom-right, top-right, top-left: the first edge runs along x.
-  if (!same(px[0].y, px[1].y) || !same(px[1].x, px[2].x) || !same(px[2].y, px[3].y) || !same(px[3].x, px[0].x))
-    return false;
+  if (!same(px[0].y, px[1].y) || !same(px[1].x, px[2].x) || !same(px[2].y, px[3].y) || !same(px[3].x, px[0].x)) return false;
   int w = 0, h = 0;
   if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
   const float su0 = std::min(uv0.x, uv1.x) * float(w), su1 = std::max(uv0.x, uv1.x) * float(w);

@@ -61,8 +61,7 @@ class Canvas {
   void DrawTexture(SDL_Texture* texture, const host::Vec2 corners[4], host::Color tint);
   // Part of a texture: uv0 is the texture point at the first corner (bottom-left), uv1 at the
   // third (top-right), in 0..1.
-  void DrawTextureRegion(SDL_Texture* texture, const host::Vec2 corners[4], host::Vec2 uv0, host::Vec2 uv1,
-                         host::Color tint);
+  void DrawTextureRegion(SDL_Texture* texture, const host::Vec2 corners[4], host::Vec2 uv0, host::Vec2 uv1, host::Color tint);
 
   // How far, in UI units, the pointer may move before a press stops counting as a click.
   static constexpr float kDragCancelDistance = 10.f;

@@ -134,8 +134,8 @@ bool Label::LayoutAt(int fontSize, float maxWidth, bool keep) {
         const float gx = x + g->minX * toUnits, gyTop = baseline + g->maxY * toUnits;
         const StyledChar& c = m_Parsed.chars[i];
         m_Quads.push_back({gx, gyTop - g->rect.h * toUnits, gx + g->rect.w * toUnits, gyTop, g->rect.x * invW,
-                           (g->rect.y + g->rect.h) * invW, (g->rect.x + g->rect.w) * invW, g->rect.y * invW, c.color,
-                           c.hasColor, i});
+                           (g->rect.y + g->rect.h) * invW, (g->rect.x + g->rect.w) * invW, g->rect.y * invW, c.color, c.hasColor,
+                           i});
       }
       x += advances[i];
     }

@@ -15,23 +15,22 @@ bool IsNewline(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c =
 
 // Characters that must not start a line (Japanese closing marks, small kana, prolonged sound).
 bool NoLineStart(char32_t c) {
-  static const char32_t kList[] = {
-      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'」', U'』', U'）', U'］', U'｝', U'〉',
-      U'》', U'〕', U'】', U'〟', U'’', U'”', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ',
-      U'ゕ', U'ゖ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'々', U'ゝ',
-      U'ゞ', U'ヽ', U'ヾ', U'…', U'‥', U'〜', U'?', U'!', U')', U']', U'}', U',', U'.', U':', U';'};
+  static const char32_t kList[] = {U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'」', U'』', U'）',
+                                   U'］', U'｝', U'〉', U'》', U'〕', U'】', U'〟', U'’',  U'”',  U'ぁ', U'ぃ', U'ぅ', U'ぇ',
+                                   U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ', U'ゖ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ',
+                                   U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'々', U'ゝ', U'ゞ', U'ヽ', U'ヾ', U'…',
+                                   U'‥',  U'〜', U'?',  U'!',  U')',  U']',  U'}',  U',',  U'.',  U':',  U';'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
 // Characters that must not end a line (opening brackets and quotes).
 bool NoLineEnd(char32_t c) {
-  static const char32_t kList[] = {U'「', U'『', U'（', U'［', U'｛', U'〈', U'《', U'〔', U'【', U'〝', U'‘', U'“', U'(', U'[', U'{'};
+  static const char32_t kList[] = {U'「', U'『', U'（', U'［', U'｛', U'〈', U'《', U'〔',
+                                   U'【', U'〝', U'‘',  U'“',  U'(',  U'[',  U'{'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
-bool IsWordChar(char32_t c) {
-  return IsHangul(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsWordChar(char32_t c) { return IsHangul(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
 

@@ -26,14 +26,14 @@ class ParticleEmitter : public Widget {
   int AliveCount() const { return m_Alive; }
   void SetRate(float perSecond) { m_Rate = perSecond; }
 
-  float m_Rate = 20;        // particles per second
-  int m_Burst = 0;          // particles at once when played
-  float m_Duration = 0;     // seconds of emission; 0 emits until stopped
+  float m_Rate = 20;     // particles per second
+  int m_Burst = 0;       // particles at once when played
+  float m_Duration = 0;  // seconds of emission; 0 emits until stopped
   float m_Lifetime = 1;
-  float m_Speed = 200;      // units per second
-  float m_Direction = 90;   // degrees, 90 = up
-  float m_Spread = 60;      // degrees around the direction
-  float m_Gravity = -200;   // units per second squared along y
+  float m_Speed = 200;     // units per second
+  float m_Direction = 90;  // degrees, 90 = up
+  float m_Spread = 60;     // degrees around the direction
+  float m_Gravity = -200;  // units per second squared along y
   float m_StartSize = 24;
   float m_EndSize = 8;
   host::Color m_EndColor{1, 1, 1, 0};
@@ -43,8 +43,8 @@ class ParticleEmitter : public Widget {
   std::string m_SpriteName;
 
   BOOST_DESCRIBE_CLASS(ParticleEmitter, (Widget),
-                       (m_Rate, m_Burst, m_Duration, m_Lifetime, m_Speed, m_Direction, m_Spread, m_Gravity,
-                        m_StartSize, m_EndSize, m_EndColor, m_PlayOnAwake, m_Seed, m_Atlas, m_SpriteName),
+                       (m_Rate, m_Burst, m_Duration, m_Lifetime, m_Speed, m_Direction, m_Spread, m_Gravity, m_StartSize,
+                        m_EndSize, m_EndColor, m_PlayOnAwake, m_Seed, m_Atlas, m_SpriteName),
                        (), ())
 
  private:

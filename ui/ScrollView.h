@@ -34,9 +34,9 @@ class ScrollView : public DragTarget {
 
   host::SceneObject* m_Content = nullptr;
   kMOVEMENT m_Movement = kMOVEMENT::Vertical;
-  float m_DragAmount = 1;     // content movement per unit of pointer movement
-  float m_Momentum = 0.9f;    // velocity kept per 1/60 s after release
-  float m_Spring = 12;        // how fast the content returns inside its bounds (1/s)
+  float m_DragAmount = 1;   // content movement per unit of pointer movement
+  float m_Momentum = 0.9f;  // velocity kept per 1/60 s after release
+  float m_Spring = 12;      // how fast the content returns inside its bounds (1/s)
 
   BOOST_DESCRIBE_CLASS(ScrollView, (), (m_Content, m_Movement, m_DragAmount, m_Momentum, m_Spring), (), ())
 

@@ -25,8 +25,8 @@ void Sprite::MakePixelPerfect() {
   if (s.x > 0) SetSize(s.x, s.y);
 }
 
-void Sprite::DrawPart(Canvas& canvas, const host::Affine2& m, const TextureRef& tex, float x0, float y0, float x1,
-                      float y1, float u0, float v0, float u1, float v1, host::Color tint) {
+void Sprite::DrawPart(Canvas& canvas, const host::Affine2& m, const TextureRef& tex, float x0, float y0, float x1, float y1,
+                      float u0, float v0, float u1, float v1, host::Color tint) {
   if (x1 <= x0 || y1 <= y0) return;
   const host::Vec2 q[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
   canvas.DrawTextureRegion(tex.texture, q, {u0 / tex.width, v0 / tex.height}, {u1 / tex.width, v1 / tex.height}, tint);

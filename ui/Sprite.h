@@ -36,8 +36,8 @@ class Sprite : public Widget {
 
  private:
   const AtlasSprite* Resolve(const Atlas*& atlas);
-  void DrawPart(Canvas& canvas, const host::Affine2& m, const TextureRef& tex, float x0, float y0, float x1, float y1,
-                float u0, float v0, float u1, float v1, host::Color tint);
+  void DrawPart(Canvas& canvas, const host::Affine2& m, const TextureRef& tex, float x0, float y0, float x1, float y1, float u0,
+                float v0, float u1, float v1, host::Color tint);
 };
 
 // A whole picture by resource path (backgrounds, illustrations).

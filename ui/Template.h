@@ -25,8 +25,8 @@ class Templates {
   // under `parent` (nullptr: a root). Nullptr with `error` (also logged) when it cannot.
   static host::SceneObject* Instantiate(std::string_view path, host::SceneObject* parent, std::string* error = nullptr);
   // The same from an already parsed template; `file` names it in errors.
-  static host::SceneObject* Instantiate(const boost::json::value& node, std::string_view file,
-                                        host::SceneObject* parent, std::string* error = nullptr);
+  static host::SceneObject* Instantiate(const boost::json::value& node, std::string_view file, host::SceneObject* parent,
+                                        std::string* error = nullptr);
 };
 
 }  // namespace ui

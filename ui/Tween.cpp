@@ -114,8 +114,7 @@ void TweenAlpha::Apply(float k) {
 }
 
 void TweenColor::Apply(float k) {
-  const host::Color c{Lerp(m_From.r, m_To.r, k), Lerp(m_From.g, m_To.g, k), Lerp(m_From.b, m_To.b, k),
-                      Lerp(m_From.a, m_To.a, k)};
+  const host::Color c{Lerp(m_From.r, m_To.r, k), Lerp(m_From.g, m_To.g, k), Lerp(m_From.b, m_To.b, k), Lerp(m_From.a, m_To.a, k)};
   for (auto& comp : sceneObject().components())
     if (auto* w = dynamic_cast<Widget*>(comp.get())) w->SetColor(c);
 }

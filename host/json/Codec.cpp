@@ -1,9 +1,9 @@
 #include "host/json/Codec.h"
 
+#include <fmt/format.h>
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -47,8 +47,8 @@ std::optional<WideInteger> IntegerOfDouble(double d) {
 }
 
 // The integer v holds within [min, max], or the reason it holds none.
-bool ReadInteger(const boost::json::value& v, std::int64_t min, std::uint64_t max,
-                 WideInteger& out, ReadContext& context) {
+bool ReadInteger(const boost::json::value& v, std::int64_t min, std::uint64_t max, WideInteger& out,
+                 ReadContext& context) {
   std::optional<WideInteger> integer;
   std::optional<double> real;
   switch (v.kind()) {
@@ -89,12 +89,11 @@ bool ReadInteger(const boost::json::value& v, std::int64_t min, std::uint64_t ma
       integer = IntegerOfDouble(*real);
     }
   }
-  const bool inRange = integer && std::visit(
-                                      [&](auto n) {
-                                        return std::cmp_greater_equal(n, min) &&
-                                               std::cmp_less_equal(n, max);
-                                      },
-                                      *integer);
+  const bool inRange =
+      integer &&
+      std::visit(
+          [&](auto n) { return std::cmp_greater_equal(n, min) && std::cmp_less_equal(n, max); },
+          *integer);
   if (!inRange) {
     context.Fail(fmt::format("{} is out of range {}..{}", Describe(v), min, max));
     return false;
@@ -171,8 +170,8 @@ bool ReadBool(const boost::json::value& v, bool& out, ReadContext& context) {
   return false;
 }
 
-bool ReadSigned(const boost::json::value& v, std::int64_t min, std::int64_t max,
-                std::int64_t& out, ReadContext& context) {
+bool ReadSigned(const boost::json::value& v, std::int64_t min, std::int64_t max, std::int64_t& out,
+                ReadContext& context) {
   WideInteger integer;
   if (!ReadInteger(v, min, static_cast<std::uint64_t>(max), integer, context)) {
     return false;
@@ -210,8 +209,7 @@ bool ReadFloating(const boost::json::value& v, double limit, double& out, ReadCo
       break;
     case boost::json::kind::string: {
       // Text is how infinities and NaN are written, so it may hold them.
-      const std::optional<double> parsed =
-          LenientReal(v.get_string());
+      const std::optional<double> parsed = LenientReal(v.get_string());
       if (!parsed) {
         context.Fail(Describe(v) + " is not a number");
         return false;

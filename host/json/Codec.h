@@ -73,8 +73,8 @@ std::string_view KindName(const boost::json::value& v);
 
 // Each returns whether the value was taken; on a problem it records it and leaves `out` alone.
 bool ReadBool(const boost::json::value& v, bool& out, ReadContext& context);
-bool ReadSigned(const boost::json::value& v, std::int64_t min, std::int64_t max,
-                std::int64_t& out, ReadContext& context);
+bool ReadSigned(const boost::json::value& v, std::int64_t min, std::int64_t max, std::int64_t& out,
+                ReadContext& context);
 bool ReadUnsigned(const boost::json::value& v, std::uint64_t max, std::uint64_t& out,
                   ReadContext& context);
 // Finite numbers must be smaller in magnitude than `limit`.
@@ -161,8 +161,8 @@ struct Codec<T> {
   static bool Read(const boost::json::value& v, T& out, ReadContext& context) {
     // Halfway between the largest float and 2^128: anything below rounds to a finite float.
     constexpr double kFloatLimit = 0x1.ffffffp+127;
-    constexpr double kLimit = std::is_same_v<T, float> ? kFloatLimit
-                                                       : std::numeric_limits<double>::infinity();
+    constexpr double kLimit =
+        std::is_same_v<T, float> ? kFloatLimit : std::numeric_limits<double>::infinity();
     double wide = 0;
     if (!ReadFloating(v, kLimit, wide, context)) {
       return false;
@@ -195,9 +195,7 @@ struct Codec<boost::json::value> {
     out = v;
     return true;
   }
-  static boost::json::value Write(const boost::json::value& v, const WriteOptions&) {
-    return v;
-  }
+  static boost::json::value Write(const boost::json::value& v, const WriteOptions&) { return v; }
 };
 
 template <DescribedEnum E>
@@ -257,8 +255,7 @@ struct Codec<std::vector<T, A>> {
     out = std::move(elements);
     return true;
   }
-  static boost::json::value Write(const std::vector<T, A>& elements,
-                                  const WriteOptions& options) {
+  static boost::json::value Write(const std::vector<T, A>& elements, const WriteOptions& options) {
     boost::json::array array;
     array.reserve(elements.size());
     for (const auto& element : elements) {
@@ -325,10 +322,9 @@ bool ReadMap(const boost::json::value& v, Map& out, ReadContext& context) {
     const ReadContext::Scope scope = context.Field(member.key());
     const std::optional<Key> key = KeyCodec<Key>::FromText(member.key());
     if (!key) {
-      context.Fail("the key is not " + std::string(std::is_enum_v<Key>
-                                                        ? "a member of " +
-                                                              boost::core::type_name<Key>()
-                                                        : "an integer in range"));
+      context.Fail("the key is not " +
+                   std::string(std::is_enum_v<Key> ? "a member of " + boost::core::type_name<Key>()
+                                                   : "an integer in range"));
       continue;
     }
     Mapped mapped{};
@@ -354,8 +350,7 @@ boost::json::value WriteMap(const Map& entries, const WriteOptions& options) {
 
 template <class K, class V, class C, class A>
 struct Codec<std::map<K, V, C, A>> {
-  static bool Read(const boost::json::value& v, std::map<K, V, C, A>& out,
-                   ReadContext& context) {
+  static bool Read(const boost::json::value& v, std::map<K, V, C, A>& out, ReadContext& context) {
     return ReadMap(v, out, context);
   }
   static boost::json::value Write(const std::map<K, V, C, A>& entries,
@@ -369,8 +364,7 @@ struct Codec<OrderedMap<K, V>> {
   static bool Read(const boost::json::value& v, OrderedMap<K, V>& out, ReadContext& context) {
     return ReadMap(v, out, context);
   }
-  static boost::json::value Write(const OrderedMap<K, V>& entries,
-                                  const WriteOptions& options) {
+  static boost::json::value Write(const OrderedMap<K, V>& entries, const WriteOptions& options) {
     return WriteMap(entries, options);
   }
 };
@@ -396,9 +390,8 @@ struct Codec<std::optional<T>> {
 
 template <DescribedRecord T>
 struct Codec<T> {
-  using Members =
-      boost::describe::describe_members<T, boost::describe::mod_public |
-                                               boost::describe::mod_inherited>;
+  using Members = boost::describe::describe_members<T, boost::describe::mod_public |
+                                                           boost::describe::mod_inherited>;
 
   static bool Read(const boost::json::value& v, T& out, ReadContext& context) {
     if (!v.is_object()) {

@@ -18,8 +18,7 @@
 namespace host::json {
 
 template <class E>
-concept DescribedEnum =
-    std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value;
+concept DescribedEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value;
 
 // The name of the first member with e's value; "" when no member has it.
 template <DescribedEnum E>
@@ -50,8 +49,8 @@ template <DescribedEnum E>
 bool EnumIsDefined(long long value) {
   bool defined = false;
   boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto member) {
-    defined = defined ||
-              std::cmp_equal(static_cast<std::underlying_type_t<E>>(member.value), value);
+    defined =
+        defined || std::cmp_equal(static_cast<std::underlying_type_t<E>>(member.value), value);
   });
   return defined;
 }

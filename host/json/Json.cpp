@@ -1,8 +1,8 @@
 #include "host/json/Json.h"
 
+#include <fmt/format.h>
 #include <boost/json/parse_options.hpp>
 #include <boost/json/stream_parser.hpp>
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -44,8 +44,8 @@ std::optional<boost::json::value> Parse(std::string_view text, Errors* errors) {
   if (ec) {
     if (errors != nullptr) {
       const TextPosition at = PositionOf(text, consumed);
-      errors->Add("", fmt::format("JSON syntax error at line {}, column {}: {}", at.line,
-                                  at.column, ec.message()));
+      errors->Add("", fmt::format("JSON syntax error at line {}, column {}: {}", at.line, at.column,
+                                  ec.message()));
     }
     return std::nullopt;
   }

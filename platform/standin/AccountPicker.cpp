@@ -18,13 +18,12 @@ std::optional<PickerOutcome> ParsePickerOutcome(std::string_view text, std::stri
   if (text == "no_token") return PickerOutcome{PickerOutcome::Kind::NoToken, {}};
   if (text.substr(0, kAccount.size()) == kAccount && text.size() > kAccount.size())
     return PickerOutcome{PickerOutcome::Kind::Account, std::string(text.substr(kAccount.size()))};
-  if (error)
-    *error = "\"" + std::string(text) + "\" is none of account:<subject>, cancel, fail, no_token";
+  if (error) *error = "\"" + std::string(text) + "\" is none of account:<subject>, cancel, fail, no_token";
   return std::nullopt;
 }
 
-void AccountPicker::Pick(std::string_view title, const std::vector<TestAccount>& accounts,
-                         std::deque<std::string>& scripted, Done done) {
+void AccountPicker::Pick(std::string_view title, const std::vector<TestAccount>& accounts, std::deque<std::string>& scripted,
+                         Done done) {
   if (!scripted.empty()) {
     const std::string text = scripted.front();
     scripted.pop_front();

@@ -45,9 +45,10 @@ AchievementSignIn AchievementService::NextSignIn() {
   if (setting == "success") return AchievementSignIn::Success;
   if (setting == "cancel") return AchievementSignIn::Cancel;
   if (setting != "fail")
-    host::log::Warn("platform settings, section \"achievements\", \"authenticate\": '{}' is not success, fail or "
-                    "cancel; signing in fails",
-                    setting);
+    host::log::Warn(
+        "platform settings, section \"achievements\", \"authenticate\": '{}' is not success, fail or "
+        "cancel; signing in fails",
+        setting);
   return AchievementSignIn::Fail;
 }
 

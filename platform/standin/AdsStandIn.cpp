@@ -80,9 +80,7 @@ void AdsStandIn::Reset() {
   if (const auto* v = saved->as_object().if_contains("do_not_sell"); v && v->is_bool()) m_DoNotSell = v->as_bool();
 }
 
-void AdsStandIn::ScriptFills(std::vector<std::string> outcomes) {
-  m_ScriptedFills.assign(outcomes.begin(), outcomes.end());
-}
+void AdsStandIn::ScriptFills(std::vector<std::string> outcomes) { m_ScriptedFills.assign(outcomes.begin(), outcomes.end()); }
 
 void AdsStandIn::InitializeSdk() {
   if (m_Initialized || m_Initializing) return;
@@ -217,7 +215,8 @@ void AdsStandIn::RunCountdown(double total) {
       overlay::SetText(m_FullScreen, "Countdown",
                        fmt::format("{} {} s", rewarded ? "Reward in" : "You can skip in", static_cast<int>(std::ceil(left))));
     else
-      overlay::SetText(m_FullScreen, "Countdown", rewarded ? "Reward earned: close the advertisement" : "Close the advertisement");
+      overlay::SetText(m_FullScreen, "Countdown",
+                       rewarded ? "Reward earned: close the advertisement" : "Close the advertisement");
   };
   update(total);
   overlay::EachFrame([this, show, rewarded, remaining, update](double dt) {
@@ -306,8 +305,9 @@ void AdsStandIn::ShowMediationDebugger() {
   std::string units;
   for (const auto& [unit, state] : m_Units)
     units += fmt::format("{} {}: {}\n", KindName(state.kind), unit, state.ready ? "ready" : state.loading ? "loading" : "empty");
-  overlay::SetText(screen, "Text", fmt::format("SDK initialised: yes\nPersonalised ads: {}\nDo not sell: {}\n{}",
-                                               YesNo(m_Consent), YesNo(m_DoNotSell), units));
+  overlay::SetText(screen, "Text",
+                   fmt::format("SDK initialised: yes\nPersonalised ads: {}\nDo not sell: {}\n{}", YesNo(m_Consent),
+                               YesNo(m_DoNotSell), units));
   overlay::OnClick(screen, "Close", [screen] {
     host::SceneObject* closing = screen;
     overlay::Close(closing);

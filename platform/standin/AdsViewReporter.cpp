@@ -6,8 +6,8 @@
 #include <chrono>
 #include <memory>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
 #include "host/Files.h"
 #include "host/Log.h"
@@ -32,8 +32,8 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 std::string Signature(const std::string& key, const std::string& text) {
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-       text.size(), mac, &size);
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+       mac, &size);
   return Hex(mac, size);
 }
 
@@ -66,12 +66,10 @@ void ReportRewardedView(const std::string& unit, std::function<void()> done) {
     return;
   }
   const std::int64_t now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  const std::string report = boost::json::serialize(
-      boost::json::object{{"user", user->uid}, {"view", Hex(id, sizeof id)}, {"unit", unit}, {"at", now}});
-  const std::string body =
-      boost::json::serialize(boost::json::object{{"report", report}, {"signature", Signature(key, report)}});
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string report =
+      boost::json::serialize(boost::json::object{{"user", user->uid}, {"view", Hex(id, sizeof id)}, {"unit", unit}, {"at", now}});
+  const std::string body = boost::json::serialize(boost::json::object{{"report", report}, {"signature", Signature(key, report)}});
   const std::string server = host::Settings::Main().GetString("net.server_url").value_or(kDefaultServer);
   // A transport of its own: the ads service is not the game's sign-in, and the report must not
   // wait behind the game's calls.

@@ -30,7 +30,10 @@ class AttributionSdk {
 
   const EventLog& Log() const { return m_Log; }
   // Forgets the start (tests, a fresh process state); the log file stays.
-  void Reset() { m_Enabled = false; m_Environment.clear(); }
+  void Reset() {
+    m_Enabled = false;
+    m_Environment.clear();
+  }
 
  private:
   EventLog m_Log{"attribution"};

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <random>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
 #include "host/Files.h"
 #include "host/Log.h"
@@ -27,8 +27,7 @@ std::int64_t NowS() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::string Text(const json::object& o, std::string_view key) {
@@ -254,19 +253,18 @@ void CloudSdk::CallFunction(const std::string& name, const json::object& data, C
   WithFreshToken([this, name, data, done = std::move(done)](const std::string& tokenError) {
     // Functions that need no sign-in (the server data) are called without a token.
     const std::string bearer = tokenError.empty() && m_Session ? m_Session->idToken : std::string();
-    Post("/functions/" + name, {{"data", data}}, bearer,
-         [done](const std::string& error, const json::object& answer) {
-           if (!error.empty()) {
-             done(error, {});
-             return;
-           }
-           const json::value* result = answer.if_contains("result");
-           if (!result || !result->is_string()) {
-             done("the answer has no result text", {});
-             return;
-           }
-           done({}, std::string(result->as_string()));
-         });
+    Post("/functions/" + name, {{"data", data}}, bearer, [done](const std::string& error, const json::object& answer) {
+      if (!error.empty()) {
+        done(error, {});
+        return;
+      }
+      const json::value* result = answer.if_contains("result");
+      if (!result || !result->is_string()) {
+        done("the answer has no result text", {});
+        return;
+      }
+      done({}, std::string(result->as_string()));
+    });
   });
 }
 

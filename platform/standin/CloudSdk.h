@@ -59,8 +59,7 @@ class CloudSdk {
   void CallFunction(const std::string& name, const boost::json::object& data, CallDone done);
   // A token from the development identity provider of the server (`subject` names the
   // pretend account); the error is set when the server does not offer one.
-  void RequestTestProviderToken(const std::string& providerId, const std::string& subject,
-                                CallDone done);
+  void RequestTestProviderToken(const std::string& providerId, const std::string& subject, CallDone done);
 
   // The messaging token of this installation, made once and kept in the settings.
   std::string MessagingToken();

@@ -14,8 +14,8 @@ struct CloudRequest {
 };
 
 struct CloudResponse {
-  long status = 0;         // the HTTP status; 0 when no answer came
-  std::string body;        // the answer's body
+  long status = 0;             // the HTTP status; 0 when no answer came
+  std::string body;            // the answer's body
   std::string transportError;  // why no answer came (connection refused, ...); empty otherwise
 };
 

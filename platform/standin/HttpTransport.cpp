@@ -51,8 +51,7 @@ class HttpTransport final : public CloudTransport {
     t.body = std::move(request.body);
     t.easy = curl_easy_init();
     t.headers = curl_slist_append(t.headers, "Content-Type: application/json");
-    if (!request.bearer.empty())
-      t.headers = curl_slist_append(t.headers, ("Authorization: Bearer " + request.bearer).c_str());
+    if (!request.bearer.empty()) t.headers = curl_slist_append(t.headers, ("Authorization: Bearer " + request.bearer).c_str());
     const std::string url = m_BaseUrl + request.path;
     curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");

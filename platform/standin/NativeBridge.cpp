@@ -25,8 +25,7 @@ constexpr std::string_view kActivityClass = "com.mossgrove.glimmerhaven.MainActi
 
 }  // namespace
 
-std::optional<NativeValue> NativeObject::Invoke(std::string_view method, const NativeArgs& args,
-                                                std::string* error) const {
+std::optional<NativeValue> NativeObject::Invoke(std::string_view method, const NativeArgs& args, std::string* error) const {
   const auto found = m_Methods.find(method);
   if (found == m_Methods.end()) {
     if (error) *error = m_ClassName + " has no method " + std::string(method);
@@ -71,9 +70,10 @@ NativePermissionAnswer NativeBridge::AnswerFor(const std::string& permission) {
   if (found->second == "granted") return NativePermissionAnswer::Granted;
   if (found->second == "denied_for_good") return NativePermissionAnswer::DeniedForGood;
   if (found->second != "denied")
-    host::log::Warn("platform settings, section \"native\", \"permission_answers\".\"{}\": '{}' is not granted, "
-                    "denied or denied_for_good; the dialog answers denied",
-                    permission, found->second);
+    host::log::Warn(
+        "platform settings, section \"native\", \"permission_answers\".\"{}\": '{}' is not granted, "
+        "denied or denied_for_good; the dialog answers denied",
+        permission, found->second);
   return NativePermissionAnswer::Denied;
 }
 
@@ -90,8 +90,7 @@ void NativeBridge::SetReceiver(std::string objectName, Receiver receiver) {
 }
 
 void NativeBridge::SendMessage(std::string objectName, std::string method, std::string text) {
-  MainThreadQueue::Main().Post([this, objectName = std::move(objectName), method = std::move(method),
-                                text = std::move(text)] {
+  MainThreadQueue::Main().Post([this, objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
     const auto found = m_Receivers.find(objectName);
     if (found == m_Receivers.end() || !found->second) {
       host::log::Warn("native bridge: no scene object {} to receive {}", objectName, method);

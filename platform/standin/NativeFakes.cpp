@@ -23,8 +23,8 @@ std::int64_t IntArg(const NativeArgs& args, std::size_t at) {
 
 // A share that reports to `receiver` once it has seen the picture file at `pathAt`.
 Method Share(NativeBridge& bridge, std::string receiver, std::size_t pathAt, std::string answer) {
-  return [&bridge, receiver = std::move(receiver), pathAt, answer = std::move(answer)](const NativeArgs& args)
-             -> std::optional<NativeValue> {
+  return [&bridge, receiver = std::move(receiver), pathAt,
+          answer = std::move(answer)](const NativeArgs& args) -> std::optional<NativeValue> {
     std::error_code ec;
     const std::string path = TextArg(args, pathAt);
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // as the app would throw
@@ -70,8 +70,8 @@ void InstallFakePlugins(NativeBridge& bridge, const std::vector<std::string>& na
       auto instance = std::make_shared<NativeObject>(name + " instance");
       instance->Define("Initialization", Nothing());
       instance->Define("LocalPushSetting", [](const NativeArgs& args) -> std::optional<NativeValue> {
-        NotificationCentre::Main().Schedule({static_cast<int>(IntArg(args, 3)), TextArg(args, 1), TextArg(args, 2),
-                                             LocalNowMs() + IntArg(args, 4) * 1000});
+        NotificationCentre::Main().Schedule(
+            {static_cast<int>(IntArg(args, 3)), TextArg(args, 1), TextArg(args, 2), LocalNowMs() + IntArg(args, 4) * 1000});
         return NativeValue{};
       });
       instance->Define("LocalPushCancel", [](const NativeArgs& args) -> std::optional<NativeValue> {

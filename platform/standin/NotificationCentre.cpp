@@ -33,9 +33,10 @@ NotificationPermission PermissionOfSetting(const std::string& text) {
   if (text == "granted") return NotificationPermission::Granted;
   if (text == "denied") return NotificationPermission::Denied;
   if (text == "denied_for_good") return NotificationPermission::DeniedForGood;
-  host::log::Warn("platform settings, section \"notifications\", \"permission\": '{}' is not granted, denied or "
-                  "denied_for_good; the dialog answers denied",
-                  text);
+  host::log::Warn(
+      "platform settings, section \"notifications\", \"permission\": '{}' is not granted, denied or "
+      "denied_for_good; the dialog answers denied",
+      text);
   return NotificationPermission::Denied;
 }
 
@@ -108,8 +109,12 @@ void NotificationCentre::DeliverDue(std::int64_t localNowMs) {
   const auto due = std::stable_partition(m_Scheduled.begin(), m_Scheduled.end(),
                                          [localNowMs](const LocalNotification& n) { return n.FIRE_TIME > localNowMs; });
   for (auto it = due; it != m_Scheduled.end(); ++it) {
-    m_Log.Append({{"kind", "delivered"}, {"id", it->ID}, {"title", it->TITLE}, {"text", it->TEXT},
-                  {"fire_time", it->FIRE_TIME}, {"channel", m_Channel ? m_Channel->ID : ""}});
+    m_Log.Append({{"kind", "delivered"},
+                  {"id", it->ID},
+                  {"title", it->TITLE},
+                  {"text", it->TEXT},
+                  {"fire_time", it->FIRE_TIME},
+                  {"channel", m_Channel ? m_Channel->ID : ""}});
     EraseId(m_Delivered, it->ID);
     m_Delivered.push_back(std::move(*it));
   }

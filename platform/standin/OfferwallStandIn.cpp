@@ -157,7 +157,10 @@ void OfferwallStandIn::GetCurrencyBalance() {
     std::string error;
     const std::optional<int> balance = m_Settings.balance_fails ? std::nullopt : ReadBalance(&error);
     if (!balance) {
-      Raise({OfferwallEventType::BalanceFailure, {}, m_Settings.currency, 0,
+      Raise({OfferwallEventType::BalanceFailure,
+             {},
+             m_Settings.currency,
+             0,
              m_Settings.balance_fails ? "balance refused (setting \"offerwall\".\"balance_fails\")" : error});
       return;
     }
@@ -169,8 +172,10 @@ void OfferwallStandIn::SpendCurrency(int amount) {
   overlay::After(m_Settings.latency_s, [this, amount] {
     std::string error;
     const std::optional<int> balance = ReadBalance(&error);
-    if (m_Settings.spend_fails) error = "spend refused (setting \"offerwall\".\"spend_fails\")";
-    else if (balance && (amount <= 0 || amount > *balance)) error = fmt::format("cannot spend {} of {}", amount, *balance);
+    if (m_Settings.spend_fails)
+      error = "spend refused (setting \"offerwall\".\"spend_fails\")";
+    else if (balance && (amount <= 0 || amount > *balance))
+      error = fmt::format("cannot spend {} of {}", amount, *balance);
     if (!error.empty() || !balance || !StoreBalance(*balance - amount, &error)) {
       Raise({OfferwallEventType::SpendFailure, {}, m_Settings.currency, balance.value_or(0), error});
       return;

@@ -85,33 +85,28 @@ void SignInSocialStandIn::LogInWithReadPermissions(const std::vector<std::string
   }
   std::string asked;
   for (const std::string& p : permissions) asked += (asked.empty() ? "" : ", ") + p;
-  AccountPicker::Pick("Log in to the social network (" + asked + ")", m_Settings.test_accounts, m_Scripted,
-                      [this, done](const PickerOutcome& outcome) {
-                        switch (outcome.kind) {
-                          case PickerOutcome::Kind::Cancel:
-                            done(SocialLoginResult{{}, true, std::nullopt});
-                            return;
-                          case PickerOutcome::Kind::Fail:
-                          case PickerOutcome::Kind::NoToken:
-                            done(SocialLoginResult{"the log-in failed", false, std::nullopt});
-                            return;
-                          case PickerOutcome::Kind::Account:
-                            break;
-                        }
-                        const std::string subject = outcome.subject;
-                        CloudSdk::Main().RequestTestProviderToken(
-                            kPROVIDER_ID, subject, [this, done, subject](const std::string& error, const std::string& token) {
-                              if (!error.empty()) {
-                                host::log::Warn("social stand-in: no access token from the identity provider: {}", error);
-                                done(SocialLoginResult{"no access token: " + error, false, std::nullopt});
-                                return;
-                              }
-                              m_Token = SocialAccessToken{token, subject,
-                                                          NowS() + static_cast<std::int64_t>(m_Settings.token_lifetime_s)};
-                              SaveToken();
-                              done(SocialLoginResult{{}, false, m_Token});
-                            });
-                      });
+  AccountPicker::Pick(
+      "Log in to the social network (" + asked + ")", m_Settings.test_accounts, m_Scripted,
+      [this, done](const PickerOutcome& outcome) {
+        switch (outcome.kind) {
+          case PickerOutcome::Kind::Cancel: done(SocialLoginResult{{}, true, std::nullopt}); return;
+          case PickerOutcome::Kind::Fail:
+          case PickerOutcome::Kind::NoToken: done(SocialLoginResult{"the log-in failed", false, std::nullopt}); return;
+          case PickerOutcome::Kind::Account: break;
+        }
+        const std::string subject = outcome.subject;
+        CloudSdk::Main().RequestTestProviderToken(
+            kPROVIDER_ID, subject, [this, done, subject](const std::string& error, const std::string& token) {
+              if (!error.empty()) {
+                host::log::Warn("social stand-in: no access token from the identity provider: {}", error);
+                done(SocialLoginResult{"no access token: " + error, false, std::nullopt});
+                return;
+              }
+              m_Token = SocialAccessToken{token, subject, NowS() + static_cast<std::int64_t>(m_Settings.token_lifetime_s)};
+              SaveToken();
+              done(SocialLoginResult{{}, false, m_Token});
+            });
+      });
 }
 
 std::optional<SocialAccessToken> SignInSocialStandIn::CurrentAccessToken() const {
@@ -147,8 +142,8 @@ void SignInSocialStandIn::Record(const char* file, const std::string& name, std:
 void SignInSocialStandIn::SaveToken() const {
   const std::filesystem::path path = InPersistent(kTokenFile);
   if (path.empty() || !m_Token) return;
-  const std::string text = boost::json::serialize(boost::json::object{
-      {"token", m_Token->tokenString}, {"user_id", m_Token->userId}, {"expires_at", m_Token->expiresAt}});
+  const std::string text = boost::json::serialize(
+      boost::json::object{{"token", m_Token->tokenString}, {"user_id", m_Token->userId}, {"expires_at", m_Token->expiresAt}});
   std::string error;
   if (!host::Files::WriteFileAtomic(path, text, &error)) host::log::Warn("social stand-in: the token is not kept: {}", error);
 }

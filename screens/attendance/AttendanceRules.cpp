@@ -14,8 +14,7 @@ const AttendanceData* LoadAttendanceData(const std::vector<AttendanceData>& boar
 
 HandOut NextHandOut(const std::vector<AttendanceData>& boards, const AttendanceData* shown, const LoginData& login) {
   const bool sameBoard = shown && login.ATTENDANCE_INDEX == shown->INDEX;
-  if (sameBoard && login.LOGIN_COMPENSATION_DAY != kLAST_DAY)
-    return {shown, login.LOGIN_COMPENSATION_DAY + 1, false};
+  if (sameBoard && login.LOGIN_COMPENSATION_DAY != kLAST_DAY) return {shown, login.LOGIN_COMPENSATION_DAY + 1, false};
   const int completed = sameBoard ? login.ATTENDANCE_COMPLETE_COUNT + 1 : login.ATTENDANCE_COMPLETE_COUNT;
   return {LoadAttendanceData(boards, completed), 1, true};
 }

@@ -102,8 +102,7 @@ void UIAttendance::Notify(const Farlane::NotifyValue& value) {
 void UIAttendance::Reward() {
   if (m_IsReward) return;
   m_LoginData = CurrentLogin();
-  const attendance::HandOut next =
-      attendance::NextHandOut(m_ListAttendanceData, Board(), m_LoginData);
+  const attendance::HandOut next = attendance::NextHandOut(m_ListAttendanceData, Board(), m_LoginData);
   if (next.newBoard) {
     // The old board's slots go with their pool, which the next board fills afresh.
     ReturnSlots();
@@ -131,8 +130,7 @@ host::Routine UIAttendance::HandOut(UIAttendanceSlot* slot, AttendanceReward rew
   host::Answer<bool> sent;
   auto answer = sent.Callback();
   NetworkManager::Instance().ReqLoginDataUpdate(
-      m_AttendanceData->INDEX, reward.ITEM_CODE, reward.QTY, day, [answer] { answer(true); },
-      [answer] { answer(false); });
+      m_AttendanceData->INDEX, reward.ITEM_CODE, reward.QTY, day, [answer] { answer(true); }, [answer] { answer(false); });
   if (!co_await sent) {
     // Nothing was taken: the board shows the days as they were and can be closed; the next
     // lobby check offers the day again.

@@ -30,8 +30,7 @@ void UIAttendanceSlot::UpdateUI(const AttendanceReward& rewardData, int compensa
   }
   if (ui::Label* qty = last ? m_Label7DayQTY : m_LabelQTY) qty->SetText(std::to_string(rewardData.QTY));
   if (ui::Label* day = last ? m_Label7Day : m_LabelDay)
-    day->SetText(mail::FillPlaces(Farlane::TextManager::Instance().GetBundleText(kDAY_TEXT),
-                                  {std::to_string(rewardData.ORDER)}));
+    day->SetText(mail::FillPlaces(Farlane::TextManager::Instance().GetBundleText(kDAY_TEXT), {std::to_string(rewardData.ORDER)}));
   Reset(compensationDay);
   Show();
 }

@@ -49,9 +49,8 @@ class UIAttendanceSlot : public Farlane::SObject, public ui::AnimationListener {
   int m_7DayMaxSize = 140;
 
   BOOST_DESCRIBE_CLASS(UIAttendanceSlot, (), (), (),
-                       (m_ObjectDay, m_SpriteIcon, m_LabelQTY, m_LabelDay, m_ObjectRewardTrue, m_Object7Day,
-                        m_Sprite7DayIcon, m_Label7DayQTY, m_Label7Day, m_Object7DayRewardTrue, m_Animation, m_MaxSize,
-                        m_7DayMaxSize))
+                       (m_ObjectDay, m_SpriteIcon, m_LabelQTY, m_LabelDay, m_ObjectRewardTrue, m_Object7Day, m_Sprite7DayIcon,
+                        m_Label7DayQTY, m_Label7Day, m_Object7DayRewardTrue, m_Animation, m_MaxSize, m_7DayMaxSize))
 
  private:
   AttendanceReward m_RewardData;

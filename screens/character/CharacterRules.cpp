@@ -38,8 +38,8 @@ bool IsGiftFor(const GiftData& gift, int charCode) {
   return std::any_of(gift.TARGET.begin(), gift.TARGET.end(), [&](const CharCode& t) { return t.CHAR_CODE == charCode; });
 }
 
-std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQData>& giftEpisodes,
-                                                const GiftData& gift, int charCode) {
+std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQData>& giftEpisodes, const GiftData& gift,
+                                                int charCode) {
   if (gift.TARGET.size() != 1) return std::nullopt;
   for (const DirectionSEQData& episode : giftEpisodes) {
     const std::string digits = std::to_string(episode.STRING_INDEX);

@@ -49,8 +49,8 @@ bool IsGiftFor(const GiftData& gift, int charCode);
 // The gift episode a single-target gift starts for the character: among the GIFT episodes
 // whose text number has the character as its third digit, the first whose first Item
 // condition names the gift. None for a gift with more or fewer targets.
-std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQData>& giftEpisodes,
-                                                const GiftData& gift, int charCode);
+std::optional<DirectionSEQData> FindGiftEpisode(const std::vector<DirectionSEQData>& giftEpisodes, const GiftData& gift,
+                                                int charCode);
 
 // The special episode the dialog offers for the character touched in special mode: the first of
 // the chapter's episodes whose conditions hold with that character chosen. None when no

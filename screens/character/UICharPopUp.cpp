@@ -13,6 +13,7 @@
 #include "host/Answer.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
 #include "screens/character/CharacterRules.h"
@@ -23,7 +24,6 @@
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "vn/script/Conditions.h"
-#include "host/Random.h"
 
 using Farlane::GameManager;
 

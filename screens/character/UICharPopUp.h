@@ -66,9 +66,8 @@ class UICharPopUp : public Farlane::PooledPopUp<UICharPopUp> {
   ui::Label* m_LabelPay = nullptr;
 
   BOOST_DESCRIBE_CLASS(UICharPopUp, (), (OnClickUp, OnClickDown), (),
-                       (m_TextureChar, m_LabelCharacterText, m_LabelNotice, m_ObjectUpButton, m_LabelUpButton,
-                        m_ObjectDownButton, m_LabelDownButton, m_SpriteDownButton, m_ObjectPay, m_SpritePay,
-                        m_LabelPay))
+                       (m_TextureChar, m_LabelCharacterText, m_LabelNotice, m_ObjectUpButton, m_LabelUpButton, m_ObjectDownButton,
+                        m_LabelDownButton, m_SpriteDownButton, m_ObjectPay, m_SpritePay, m_LabelPay))
 
  private:
   void SetPicture(int charCode);

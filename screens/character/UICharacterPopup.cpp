@@ -11,6 +11,7 @@
 #include "host/Answer.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "net/NetworkManager.h"
 #include "platform/AchievementManager.h"
 #include "screens/character/CharacterRules.h"
@@ -24,7 +25,6 @@
 #include "ui/Grid.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
-#include "host/Random.h"
 
 using Farlane::GameManager;
 using Farlane::PoolManager;

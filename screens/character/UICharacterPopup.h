@@ -55,8 +55,8 @@ class UICharacterPopup : public Farlane::SLayer {
   ui::Sprite* m_SpriteFixedBG = nullptr;
 
   BOOST_DESCRIBE_CLASS(UICharacterPopup, (), (OnClickGift, OnEscapeEvent), (),
-                       (m_TextureCharacter, m_TransComment, m_ScrollView, m_GridOfGift, m_EmptyGift,
-                        m_ObjectGfitButton, m_SpriteFixedBG))
+                       (m_TextureCharacter, m_TransComment, m_ScrollView, m_GridOfGift, m_EmptyGift, m_ObjectGfitButton,
+                        m_SpriteFixedBG))
 
  private:
   void UpdateGiftList();

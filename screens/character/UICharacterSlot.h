@@ -41,8 +41,7 @@ class UICharacterSlot : public Farlane::SLayer {
   ui::Slider* m_Slider = nullptr;
   host::SceneObject* m_ObjectFavorFull = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UICharacterSlot, (), (OnClickSlot), (),
-                       (m_Sprite, m_Label, m_SpirteLock, m_Slider, m_ObjectFavorFull))
+  BOOST_DESCRIBE_CLASS(UICharacterSlot, (), (OnClickSlot), (), (m_Sprite, m_Label, m_SpirteLock, m_Slider, m_ObjectFavorFull))
 
  private:
   void OfferSpecialEpisode();

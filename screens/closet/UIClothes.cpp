@@ -186,8 +186,8 @@ host::Routine UIClothes::Purchase() {
   // Short of the price, the request shows the shortage pop-up and sends nothing.
   const bool affordable = DataManager::Instance().GetItemCount(row.NEED_ITEM) >= row.NEED_QTY;
   host::Answer<> bought;
-  NetworkManager::Instance().ReqItemUpdate(kLOG_ITEM_USED::CLOTHES_PURCHASE,
-                                           {{row.INDEX, 1}, {row.NEED_ITEM, -row.NEED_QTY}}, bought.Callback());
+  NetworkManager::Instance().ReqItemUpdate(kLOG_ITEM_USED::CLOTHES_PURCHASE, {{row.INDEX, 1}, {row.NEED_ITEM, -row.NEED_QTY}},
+                                           bought.Callback());
   if (!affordable) co_return;
   co_await bought;
 

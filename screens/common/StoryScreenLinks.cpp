@@ -12,8 +12,8 @@
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/settings/UISharing.h"
 #include "screens/profile/UIProfilePopup.h"
+#include "screens/settings/UISharing.h"
 #include "screens/title/UITitle.h"
 #include "screens/tutorial/TutorialManager.h"
 
@@ -56,9 +56,7 @@ Farlane::StoryScreens GameStoryScreens() {
     popUp->ReviewSetting();
     popUp->Show();
   };
-  screens.shareIllustration = [](const std::string& pictureName, int illustIndex) {
-    UISharing::Open(pictureName, illustIndex);
-  };
+  screens.shareIllustration = [](const std::string& pictureName, int illustIndex) { UISharing::Open(pictureName, illustIndex); };
   // A replay started from the profile's illustrations plays over the lobby: the profile closes.
   screens.closeProfilePopUp = [] { GameManager::Instance().Pop<UIProfilePopup>(); };
   screens.checkQuest = [] {

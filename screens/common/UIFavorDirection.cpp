@@ -8,9 +8,9 @@
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
 #include "host/ComponentRegistry.h"
+#include "host/Random.h"
 #include "ui/ParticleEmitter.h"
 #include "ui/Sprite.h"
-#include "host/Random.h"
 
 int UIFavorDirection::Mismatches(int favor, int maxValue, int middleValue) {
   if (favor > maxValue) return 0;
@@ -29,7 +29,8 @@ void UIFavorDirection::UpdateUI(int charCode, int favor, std::function<void()> c
   for (ui::Sprite* face : m_SpriteFace)
     if (face) face->SetSpriteName("Favor_" + std::to_string(charCode));
   const DataManager& data = DataManager::Instance();
-  const int m = Mismatches(favor, data.GetValueData(Constants::kIVALUE_FAVOR_MAX), data.GetValueData(Constants::kIVALUE_FAVOR_MIDDLE));
+  const int m =
+      Mismatches(favor, data.GetValueData(Constants::kIVALUE_FAVOR_MAX), data.GetValueData(Constants::kIVALUE_FAVOR_MIDDLE));
   static std::mt19937 rng{host::NextRandomSeed()};
   std::uniform_int_distribution<int> other(1, 5);
   const int faces = static_cast<int>(m_SpriteFace.size());

@@ -34,8 +34,7 @@ class UIFavorDirection : public Farlane::SLayer, public ui::AnimationListener {
   ui::Animation* m_Animation = nullptr;
 
   BOOST_DESCRIBE_CLASS(UIFavorDirection, (), (PlayPaticle), (),
-                       (m_SpriteName, m_SpriteFace, m_ParticleSystem, m_SpriteMachine, m_SpriteStick, m_SpriteGrip,
-                        m_Animation))
+                       (m_SpriteName, m_SpriteFace, m_ParticleSystem, m_SpriteMachine, m_SpriteStick, m_SpriteGrip, m_Animation))
 
  private:
   void SetMachine(std::string_view suffix);

@@ -100,7 +100,8 @@ void UISelectItemPopUp::ShowFirstBox() {
 }
 
 int UISelectItemPopUp::SelectedCount() const {
-  return static_cast<int>(std::count_if(m_ItemList.begin(), m_ItemList.end(), [](const UIItemSlot* slot) { return slot->IsActive(); }));
+  return static_cast<int>(
+      std::count_if(m_ItemList.begin(), m_ItemList.end(), [](const UIItemSlot* slot) { return slot->IsActive(); }));
 }
 
 bool UISelectItemPopUp::Shows(const UIItemSlot& slot) const {

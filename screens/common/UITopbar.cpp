@@ -177,8 +177,7 @@ void UITopbar::ShowBadge(int itemCode, int change, const ui::Label& at) {
 void UITopbar::SetLabel(std::size_t index, int count) {
   if (index >= m_ShownCount.size()) return;
   m_ShownCount[index] = count;
-  if (index < m_Label.size() && m_Label[index])
-    m_Label[index]->SetText(Farlane::TextExtension::ParseToCashFormat(count));
+  if (index < m_Label.size() && m_Label[index]) m_Label[index]->SetText(Farlane::TextExtension::ParseToCashFormat(count));
 }
 
 int UITopbar::ShownCount(int itemCode) const {

@@ -77,9 +77,8 @@ class UITopbar : public Farlane::SLayer {
   host::SceneObject* m_Mail = nullptr;
   host::SceneObject* m_NewMail = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UITopbar, (),
-                       (OnClickShopPackageTab, OnClickShopGoldTab, OnClickShopItemTab, OnClickMail, OnClickConfig), (),
-                       (m_ArrayTopbarObject, m_TopbarPos, m_EpisodeMovePos, m_Label, m_Mail, m_NewMail))
+  BOOST_DESCRIBE_CLASS(UITopbar, (), (OnClickShopPackageTab, OnClickShopGoldTab, OnClickShopItemTab, OnClickMail, OnClickConfig),
+                       (), (m_ArrayTopbarObject, m_TopbarPos, m_EpisodeMovePos, m_Label, m_Mail, m_NewMail))
 
  private:
   // One currency against the player's count: a badge for any change, a toast after `toastDelay`

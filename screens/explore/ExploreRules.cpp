@@ -1,7 +1,7 @@
 #include "screens/explore/ExploreRules.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <set>
 
 namespace explore {
@@ -12,8 +12,7 @@ std::string CheckPlaceTable(const std::vector<ExploreData>& table) {
     const ExploreData& place = table[i];
     if (place.REWARD.empty()) return fmt::format("place {} (entry {}) has no rewards", place.INDEX, i);
     if (place.PLATE_NUM < 0 || place.PLATE_NUM >= kPLATE_COUNT)
-      return fmt::format("place {} (entry {}) shows picture {}, there are {}", place.INDEX, i, place.PLATE_NUM,
-                         kPLATE_COUNT);
+      return fmt::format("place {} (entry {}) shows picture {}, there are {}", place.INDEX, i, place.PLATE_NUM, kPLATE_COUNT);
   }
   return {};
 }
@@ -91,8 +90,8 @@ std::vector<kACHIEVE> Achievements(int exploreCount) {
     int count;
     kACHIEVE achieve;
   };
-  constexpr Step kSTEPS[] = {{1, kACHIEVE::Explore1}, {5, kACHIEVE::Explore5}, {10, kACHIEVE::Explore10},
-                             {50, kACHIEVE::Explore50}};
+  constexpr Step kSTEPS[] = {
+      {1, kACHIEVE::Explore1}, {5, kACHIEVE::Explore5}, {10, kACHIEVE::Explore10}, {50, kACHIEVE::Explore50}};
   std::vector<kACHIEVE> reached;
   for (const Step& step : kSTEPS)
     if (exploreCount >= step.count) reached.push_back(step.achieve);

@@ -1,8 +1,8 @@
 #include "screens/explore/UIExplore.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <boost/algorithm/string/replace.hpp>
-#include <fmt/format.h>
 
 #include "data/Constants.h"
 #include "data/DataManager.h"
@@ -90,8 +90,7 @@ void UIExplore::Initialization() {
   if (const std::string fault = explore::CheckPlaceTable(m_ExploreDataList); !fault.empty())
     host::log::Error("explore: Scripts/GAMBLE_EXPLORE: {}", fault);
   m_Mode = explore::ModeOf(Record(), Now());
-  if (m_Mode == kMODE::ExploreStart && Record().EXPLORE_PLACE == 0 && !m_ExploreDataList.empty())
-    StartRoutine(FirstPlace());
+  if (m_Mode == kMODE::ExploreStart && Record().EXPLORE_PLACE == 0 && !m_ExploreDataList.empty()) StartRoutine(FirstPlace());
   ReportAchievements();
   if (m_SpriteAdChar) {
     m_SpriteAdChar->SetSpriteName(fmt::format("bt_ad_{}", std::uniform_int_distribution<int>(1, kAD_DECORATIONS)(m_Random)));
@@ -337,8 +336,7 @@ void UIExplore::OnClickRuby() {
 host::Routine UIExplore::FinishNow(int price) {
   host::Answer<> finished;
   // The cut is the errand's whole length taken as minutes, always more than what is left.
-  NetworkManager::Instance().ReqExploreTime(-Value(Constants::kIVALUE_EXPLORE_REMAIN_TIME), price, 0,
-                                            finished.Callback());
+  NetworkManager::Instance().ReqExploreTime(-Value(Constants::kIVALUE_EXPLORE_REMAIN_TIME), price, 0, finished.Callback());
   co_await finished;
   EventManager::Instance().UseGoods("RUBY", "cookie");
   PlayEffect("CONFIRM_a");
@@ -355,8 +353,7 @@ void UIExplore::OnClickExploreSuccess() {
 host::Routine UIExplore::Collect() {
   const ExploreData* place = explore::FindPlace(m_ExploreDataList, Record().EXPLORE_PLACE);
   if (!place || place->REWARD.empty()) {
-    host::log::Error("explore: place {} has no rewards in Scripts/GAMBLE_EXPLORE; nothing collected",
-                     Record().EXPLORE_PLACE);
+    host::log::Error("explore: place {} has no rewards in Scripts/GAMBLE_EXPLORE; nothing collected", Record().EXPLORE_PLACE);
     co_return;
   }
   const RewardData reward = place->REWARD[explore::DrawReward(place->REWARD, m_Random)];

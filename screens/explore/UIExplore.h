@@ -14,10 +14,10 @@
 #include "data/TableData.h"
 #include "data/UserData.h"
 #include "framework/SLayer.h"
+#include "host/Random.h"
 #include "host/Routine.h"
 #include "screens/explore/ExploreRules.h"
 #include "screens/roulette/AdOffer.h"
-#include "host/Random.h"
 
 namespace ui {
 class Animation;
@@ -78,14 +78,12 @@ class UIExplore : public Farlane::SLayer {
   ui::TouchArea* m_BoxColliderExplore = nullptr;
   ui::TouchArea* m_BoxColliderExit = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIExplore, (),
-                       (OnClickReplace, OnClickExploreStart, OnClickAd, OnClickRuby, OnClickExploreSuccess,
-                        OnClickItemList, OnEscapeEvent),
-                       (),
-                       (m_LabelPlace, m_ArrayPlate, m_Animation, m_BtnReplace, m_BtnExplore, m_ObjectCookie,
-                        m_SpriteCookie, m_Timer, m_LableTimer, m_BtnAd, m_LabelAdTimer, m_LabelAdText, m_SpriteAdChar,
-                        m_ButtonRubby, m_LabelRuby, m_BtnCheck, m_SpriteComplete, m_LabelDesc, m_BoxColliderPopup,
-                        m_BoxColliderReplace, m_BoxColliderExplore, m_BoxColliderExit))
+  BOOST_DESCRIBE_CLASS(
+      UIExplore, (),
+      (OnClickReplace, OnClickExploreStart, OnClickAd, OnClickRuby, OnClickExploreSuccess, OnClickItemList, OnEscapeEvent), (),
+      (m_LabelPlace, m_ArrayPlate, m_Animation, m_BtnReplace, m_BtnExplore, m_ObjectCookie, m_SpriteCookie, m_Timer, m_LableTimer,
+       m_BtnAd, m_LabelAdTimer, m_LabelAdText, m_SpriteAdChar, m_ButtonRubby, m_LabelRuby, m_BtnCheck, m_SpriteComplete,
+       m_LabelDesc, m_BoxColliderPopup, m_BoxColliderReplace, m_BoxColliderExplore, m_BoxColliderExit))
 
  private:
   const PlayerExploreData& Record() const;

@@ -27,9 +27,9 @@ void UIExploreItemList::Initialization() {
   const UserData* user = data.GetUserData();
   const int place = user ? user->PLAYER_EXPLORE_DATA.EXPLORE_PLACE : 0;
   Fill(m_CurrentGrid, explore::PlaceItemCodes(m_ExploreDataList, place), m_CurrentItem);
-  Fill(m_AllGrid, explore::AllItemCodes(m_ExploreDataList, [&data](int code) {
-         return static_cast<kITEM_TYPE>(data.GetItemType(code)) == kITEM_TYPE::Goods;
-       }),
+  Fill(m_AllGrid,
+       explore::AllItemCodes(m_ExploreDataList,
+                             [&data](int code) { return static_cast<kITEM_TYPE>(data.GetItemType(code)) == kITEM_TYPE::Goods; }),
        m_AllItem);
 }
 

@@ -46,8 +46,7 @@ class UIHotel : public Farlane::SLayer {
   host::SceneObject* m_ObjectPlayerCharacter = nullptr;
   ui::Texture* m_TexturePlayerClothes = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIHotel, (), (OnClickPlayer), (),
-                       (m_TransChaBtn, m_ObjectPlayerCharacter, m_TexturePlayerClothes))
+  BOOST_DESCRIBE_CLASS(UIHotel, (), (OnClickPlayer), (), (m_TransChaBtn, m_ObjectPlayerCharacter, m_TexturePlayerClothes))
 
  private:
   void ReturnSlots();

@@ -45,10 +45,9 @@ struct LobbyLinks {
   static void Install(LobbyLinks links);
 };
 BOOST_DESCRIBE_STRUCT(LobbyLinks, (),
-                      (PlayEpisode, GetEpisodeData, ReqMainEpisodeReward, ReqQuestUpdate, ReqMiniGameReward,
-                       ReqFreeChargeRubies, ShowOfferwall, IsTutorialFinished, PlayTutorial, TutorialFinishEvent,
-                       SetVibration, LogEvent, ScheduleNotification, CancelNotification, ClickButton, UserLoginStep,
-                       SavePlayTime, Quit))
+                      (PlayEpisode, GetEpisodeData, ReqMainEpisodeReward, ReqQuestUpdate, ReqMiniGameReward, ReqFreeChargeRubies,
+                       ShowOfferwall, IsTutorialFinished, PlayTutorial, TutorialFinishEvent, SetVibration, LogEvent,
+                       ScheduleNotification, CancelNotification, ClickButton, UserLoginStep, SavePlayTime, Quit))
 
 // What the lobby asks of the game's managers.
 LobbyLinks GameLobbyLinks();

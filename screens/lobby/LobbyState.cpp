@@ -66,7 +66,8 @@ std::array<float, kCRITICAL_MARKS> MarkPositions(float baseWidth, int episodeCou
                                                  const std::array<int, kCRITICAL_MARKS>& markAt) {
   std::array<float, kCRITICAL_MARKS> x{};
   for (std::size_t i = 0; i < markAt.size(); ++i) {
-    const long long along = episodeCount > 0 ? static_cast<long long>(std::trunc(baseWidth * static_cast<float>(markAt[i]))) / episodeCount : 0;
+    const long long along =
+        episodeCount > 0 ? static_cast<long long>(std::trunc(baseWidth * static_cast<float>(markAt[i]))) / episodeCount : 0;
     x[i] = static_cast<float>(along) - baseWidth / 2;
   }
   return x;
@@ -108,8 +109,7 @@ QuestLook QuestFor(const UserData& user, int goalIndex) {
   const PlayerEpisodeData& progress = user.PLAYER_EPISODE_DATA;
   // The goal is passed once the story has moved beyond it, or once it was read to its end when
   // nothing published follows it yet.
-  const bool readGoalToEnd =
-      progress.DIRECTION_INDEX == goalIndex && progress.LAST_INDEX == PlayerEpisodeData::kREAD_TO_END;
+  const bool readGoalToEnd = progress.DIRECTION_INDEX == goalIndex && progress.LAST_INDEX == PlayerEpisodeData::kREAD_TO_END;
   const bool done = progress.ENDING_COUNT > 0 || goalIndex < progress.DIRECTION_INDEX || readGoalToEnd;
   return {true, done, done ? kQUEST_DONE : kQUEST_GOAL};
 }

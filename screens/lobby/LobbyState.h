@@ -79,7 +79,7 @@ bool StartsPrologue(const PlayerEpisodeData& progress, int followPrologueIndex);
 struct QuestLook {
   bool shown = false;  // hidden once its reward was taken
   bool done = false;
-  int text = 0;        // server text: the goal or "done"
+  int text = 0;  // server text: the goal or "done"
 };
 // `goalIndex` is the episode the quest asks the player to pass (a value of the table).
 QuestLook QuestFor(const UserData& user, int goalIndex);
@@ -111,9 +111,9 @@ struct PanelPositions {
 };
 
 struct DragOutcome {
-  float x = 0;                               // where the panel stands after the step
-  std::optional<kDIRECTION> direction;       // the new snap target, if the step decides one
-  std::optional<kHINT> hint;                 // the arrow to show, if any
+  float x = 0;                          // where the panel stands after the step
+  std::optional<kDIRECTION> direction;  // the new snap target, if the step decides one
+  std::optional<kHINT> hint;            // the arrow to show, if any
 };
 // One drag step has moved the panel to `x` while `mode` shows.
 DragOutcome DragStep(kMODE mode, float x, const PanelPositions& positions);

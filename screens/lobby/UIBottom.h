@@ -38,6 +38,6 @@ class UIBottom : public Farlane::SLayer {
   std::vector<ui::Sprite*> m_ArraySpriteCenter;
 
   BOOST_DESCRIBE_CLASS(UIBottom, (), (OnClickLeft, OnClickRight), (),
-                       (m_ObjectLeftButton, m_SpriteLeftButton, m_LabelLeftButton, m_ObejctRightButton,
-                        m_SpriteRightButton, m_LabelRightButton, m_ArraySpriteCenter))
+                       (m_ObjectLeftButton, m_SpriteLeftButton, m_LabelLeftButton, m_ObejctRightButton, m_SpriteRightButton,
+                        m_LabelRightButton, m_ArraySpriteCenter))
 };

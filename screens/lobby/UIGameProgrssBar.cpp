@@ -75,8 +75,10 @@ void UIGameProgrssBar::UpdateUI() {
   }
   if (m_LabelProgress) {
     std::string text = Farlane::TextManager::Instance().GetLocalText(kPROGRESS_TEXT);
-    text = boost::algorithm::replace_first_copy(std::move(text), "{0}", std::to_string(std::max(progress.CLEAR_EPISODE_COUNT, 0)));
-    m_LabelProgress->SetText(boost::algorithm::replace_first_copy(std::move(text), "{1}", std::to_string(std::max(episodeCount, 0))));
+    text =
+        boost::algorithm::replace_first_copy(std::move(text), "{0}", std::to_string(std::max(progress.CLEAR_EPISODE_COUNT, 0)));
+    m_LabelProgress->SetText(
+        boost::algorithm::replace_first_copy(std::move(text), "{1}", std::to_string(std::max(episodeCount, 0))));
   }
 }
 

@@ -46,8 +46,7 @@ class UIGameProgrssBar : public Farlane::SLayer {
   std::array<int, 3> m_ValueData{7008, 7009, 7010};
 
   BOOST_DESCRIBE_CLASS(UIGameProgrssBar, (), (), (),
-                       (m_CurrentProgressBar, m_LabelProgress, m_ArrayCriticalPoint, m_ArrayCriticalBG,
-                        m_ArrayCriticalMark))
+                       (m_CurrentProgressBar, m_LabelProgress, m_ArrayCriticalPoint, m_ArrayCriticalBG, m_ArrayCriticalMark))
 
  private:
   void PlaceMarks();

@@ -3,9 +3,9 @@
 // rubies, the day's attendance); the buttons; reminders and quitting.
 #include "screens/lobby/UILobby.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -20,6 +20,7 @@
 #include "host/Log.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/clicker/UIClicker.h"
 #include "screens/closet/UICloset.h"
 #include "screens/common/UIItemPopUp.h"
@@ -31,12 +32,11 @@
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobbyDirection.h"
-#include "screens/attendance/UIAttendance.h"
 #include "screens/notice/NoticeRules.h"
 #include "screens/notice/UINotice.h"
-#include "screens/shop/UIShop.h"
-#include "screens/roulette/UIRoulette.h"
 #include "screens/profile/UIProfilePopup.h"
+#include "screens/roulette/UIRoulette.h"
+#include "screens/shop/UIShop.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 
@@ -46,10 +46,10 @@ using Farlane::GameManager;
 using Farlane::SoundManager;
 using Farlane::TextManager;
 
-constexpr int kQUIT_QUESTION = 70020;  // local
-constexpr int kCHAPTER_TEXT = 71200;   // local: "Chapter {0}"
-constexpr int kGREETING_TEXT = 71202;  // local: "Welcome home, {0}"
-constexpr int kPROLOGUE_TEXT = 71204;  // local: "Prologue"
+constexpr int kQUIT_QUESTION = 70020;     // local
+constexpr int kCHAPTER_TEXT = 71200;      // local: "Chapter {0}"
+constexpr int kGREETING_TEXT = 71202;     // local: "Welcome home, {0}"
+constexpr int kPROLOGUE_TEXT = 71204;     // local: "Prologue"
 constexpr int kQUEST_REWARD_ITEM = 4205;  // value keys
 constexpr int kQUEST_REWARD_QTY = 4206;
 constexpr int kQUEST_GOAL_INDEX = 4207;
@@ -98,7 +98,8 @@ void UILobby::Initialization() {
   }
   links.UserLoginStep("lobby");
 
-  if (const UserData* user = data.GetUserData(); user && lobby::StartsPrologue(user->PLAYER_EPISODE_DATA, data.FollowPrologueIndex())) {
+  if (const UserData* user = data.GetUserData();
+      user && lobby::StartsPrologue(user->PLAYER_EPISODE_DATA, data.FollowPrologueIndex())) {
     links.PlayEpisode(PlayerEpisodeData::kPROLOGUE);
     links.UserLoginStep("prologue_2_start");
     return;
@@ -331,7 +332,8 @@ void UILobby::SnapStep(const lobby::SnapTarget& target) {
   const float dt = FrameTime();
   SetMoveX(lobby::SnapStep(MoveX(), target.x, dt, m_DragSpeed));
   if (m_TextureBG)
-    SetBackgroundX(lobby::SnapStep(m_TextureBG->sceneObject().transform().localPosition().x, target.backgroundX, dt, m_DragSpeed));
+    SetBackgroundX(
+        lobby::SnapStep(m_TextureBG->sceneObject().transform().localPosition().x, target.backgroundX, dt, m_DragSpeed));
 }
 
 float UILobby::MoveX() const { return m_MoveObject ? m_MoveObject->transform().localPosition().x : 0; }
@@ -456,7 +458,8 @@ void UILobby::UpdateEpisodeButton() {
   }
   if (m_LabelEpsiodeLevel && look.normalLabel)
     m_LabelEpsiodeLevel->SetText(look.prologue ? texts.GetLocalText(kPROLOGUE_TEXT)
-                                               : boost::algorithm::replace_first_copy(texts.GetLocalText(kCHAPTER_TEXT), "{0}", std::to_string(look.chapter)));
+                                               : boost::algorithm::replace_first_copy(texts.GetLocalText(kCHAPTER_TEXT), "{0}",
+                                                                                      std::to_string(look.chapter)));
   if (m_SpriteEpisodeBG) m_SpriteEpisodeBG->SetSpriteName(look.buttonSprite);
   if (m_SpriteEpisodeIcon) {
     m_SpriteEpisodeIcon->SetSpriteName(look.iconSprite);
@@ -489,7 +492,8 @@ void UILobby::UpdatePortraits() {
   if (m_LabelPlayerName) {
     const std::string name = data.PlayerName();
     m_LabelPlayerName->sceneObject().SetActive(!name.empty());
-    m_LabelPlayerName->SetText(boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kGREETING_TEXT), "{0}", name));
+    m_LabelPlayerName->SetText(
+        boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kGREETING_TEXT), "{0}", name));
   }
 }
 

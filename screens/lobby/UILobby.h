@@ -54,9 +54,9 @@ class UILobby : public Farlane::SLayer {
     OnClickTapjoy = 13,
     OnClickProfile = 14
   };
-  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, DirectionCloset, DirectionHotel, DirectionLobby, CheckExploreSuccess,
-                             DirectionTutorial, SpeicalMode, DropDownClose, CheckQuest, CheckLoginCompensation,
-                             CheckNotice, ProfileNewMarkOn, ProfileNewMarkOff, OnClickTapjoy, OnClickProfile)
+  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, DirectionCloset, DirectionHotel, DirectionLobby, CheckExploreSuccess, DirectionTutorial,
+                             SpeicalMode, DropDownClose, CheckQuest, CheckLoginCompensation, CheckNotice, ProfileNewMarkOn,
+                             ProfileNewMarkOff, OnClickTapjoy, OnClickProfile)
 
   void Initialization() override;
   void Notify(const Farlane::NotifyValue& value) override;
@@ -153,16 +153,14 @@ class UILobby : public Farlane::SLayer {
   ui::Texture* m_TextureCharClothes = nullptr;  // the outfit being worn
 
   BOOST_DESCRIBE_CLASS(UILobby, (),
-                       (OnClickEpisode, OnClickExplore, OnClickRoulette, OnClickShop, OnClickQuest, OnClickProfile,
-                        OnClickNotice, OnClickFree, OnClickTapjoy, OnClickAttendance, OnClickDropdown,
-                        OnCLickAchievements),
+                       (OnClickEpisode, OnClickExplore, OnClickRoulette, OnClickShop, OnClickQuest, OnClickProfile, OnClickNotice,
+                        OnClickFree, OnClickTapjoy, OnClickAttendance, OnClickDropdown, OnCLickAchievements),
                        (),
-                       (m_LobbyPosX, m_ClosetPosX, m_ClosetPosBG_X, m_HottelPosX, m_DistanceToMove, m_DragSpeed,
-                        m_MoveObject, m_TextureBG, m_BoxColliderDrag, m_LabelPlayerName, m_ArrayPortrait,
-                        m_ArrayFavorFill, m_LabelEpisode, m_ObjectNomalLabel, m_LabelEpsiodeLevel, m_SpriteEpisodeBG,
-                        m_SpriteEpisodeIcon, m_ObjectEpisodeReward, m_SpriteEpisodeReward, m_LabelEpisodeReward,
-                        m_EpisodeRewardMaxSize, m_ObjectQuest, m_ObjectQuestSuccess, m_LabelQuestDesc, m_GambleNew,
-                        m_ObjectOn, m_ObjectOff, m_Popup, m_SpriteDropdownBG, m_ObjectDropNewMark,
+                       (m_LobbyPosX, m_ClosetPosX, m_ClosetPosBG_X, m_HottelPosX, m_DistanceToMove, m_DragSpeed, m_MoveObject,
+                        m_TextureBG, m_BoxColliderDrag, m_LabelPlayerName, m_ArrayPortrait, m_ArrayFavorFill, m_LabelEpisode,
+                        m_ObjectNomalLabel, m_LabelEpsiodeLevel, m_SpriteEpisodeBG, m_SpriteEpisodeIcon, m_ObjectEpisodeReward,
+                        m_SpriteEpisodeReward, m_LabelEpisodeReward, m_EpisodeRewardMaxSize, m_ObjectQuest, m_ObjectQuestSuccess,
+                        m_LabelQuestDesc, m_GambleNew, m_ObjectOn, m_ObjectOff, m_Popup, m_SpriteDropdownBG, m_ObjectDropNewMark,
                         m_ObjectNoticeNewMark, m_ObjectAchieve, m_ObjectAttendanceNewMark, m_SpriteProfileNewMark,
                         m_TextureCharClothes))
 

@@ -21,8 +21,8 @@ class UILobbyDirection : public Farlane::SLayer {
     HotelLeftDirection = 3,
     NoneDirection = 4
   };
-  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, LobbyLeftDirection, LobbyRightDirection, ClosetRightDirection,
-                             HotelLeftDirection, NoneDirection)
+  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, LobbyLeftDirection, LobbyRightDirection, ClosetRightDirection, HotelLeftDirection,
+                             NoneDirection)
 
   void Initialization() override;
   void Notify(const Farlane::NotifyValue& value) override;

@@ -31,8 +31,7 @@ std::vector<MailData> TakeAllMails(const std::vector<MailData>& mails) {
 
 std::vector<MailData> DeletableMails(const std::vector<MailData>& mails) {
   std::vector<MailData> deletable;
-  std::copy_if(mails.begin(), mails.end(), std::back_inserter(deletable),
-               [](const MailData& m) { return m.OBTAIN_DT != 0; });
+  std::copy_if(mails.begin(), mails.end(), std::back_inserter(deletable), [](const MailData& m) { return m.OBTAIN_DT != 0; });
   return deletable;
 }
 
@@ -61,14 +60,13 @@ std::vector<ItemData> ChoiceBoxes(const ItemChanges& rewards, const std::functio
 }
 
 void SaveSelectItem(ItemChanges& rewards, const std::vector<ItemData>& deleteItem, const std::vector<ItemData>& selectItem) {
-  for (const ItemData& box : deleteItem)
-    std::erase_if(rewards, [&box](const auto& r) { return r.first == box.ITEM_CODE; });
+  for (const ItemData& box : deleteItem) std::erase_if(rewards, [&box](const auto& r) { return r.first == box.ITEM_CODE; });
   for (const ItemData& chosen : selectItem) Add(rewards, chosen.ITEM_CODE, chosen.QTY);
 }
 
 std::array<std::string, 6> ExpiryParts(std::int64_t eddtMs) {
   const Farlane::DateTime gmt = Farlane::TimeExtension::ParseToGMTTime(eddtMs);
-  return {std::to_string(gmt.Year()),         std::to_string(gmt.Month()),        std::to_string(gmt.Day()),
+  return {std::to_string(gmt.Year()),       std::to_string(gmt.Month()),        std::to_string(gmt.Day()),
           fmt::format("{:02}", gmt.Hour()), fmt::format("{:02}", gmt.Minute()), fmt::format("{:02}", gmt.Second())};
 }
 

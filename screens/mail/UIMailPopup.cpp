@@ -69,8 +69,7 @@ void UIMailPopup::UpdateUI(kSTATE state, std::vector<MailData> mails) {
   } else {
     if (m_LabelTitle) m_LabelTitle->SetText(Texts().GetBundleText(kSEVERAL_TITLE));
     if (m_LabelContent)
-      m_LabelContent->SetText(
-          mail::FillPlaces(Texts().GetBundleText(kSEVERAL_TEXT), {std::to_string(m_MailDataArr.size())}));
+      m_LabelContent->SetText(mail::FillPlaces(Texts().GetBundleText(kSEVERAL_TEXT), {std::to_string(m_MailDataArr.size())}));
   }
   UpdateExpire();
   UpdateRewards();

@@ -32,8 +32,7 @@ std::optional<std::filesystem::path> GetNoticeLocalPath(std::string_view imagePa
   constexpr std::string_view kPNG = ".png";
   if (name.size() <= kPNG.size() || !name.ends_with(kPNG)) return std::nullopt;
   // The address comes from the server: only its hash names a file.
-  return host::Files::SafeJoin(host::Files::PersistentDir(),
-                               "notice_" + content::ToHex(content::HashBytes(imagePath)));
+  return host::Files::SafeJoin(host::Files::PersistentDir(), "notice_" + content::ToHex(content::HashBytes(imagePath)));
 }
 
 bool IsNewNotice(const std::vector<NoticeData>& notices, std::int64_t nowMs) {
@@ -73,8 +72,7 @@ std::optional<KeptPicture> ReadKept(const std::filesystem::path& kept) {
   std::optional<std::string> png = host::Files::ReadFile(PictureOf(kept), &error);
   const std::optional<std::pair<int, int>> size = png ? PngSize(*png) : std::nullopt;
   if (!size || size->first != file.WIDTH || size->second != file.HEIGHT) {
-    host::log::Warn("notice: the kept picture of '{}' is missing or damaged; it is downloaded again",
-                    kept.filename().string());
+    host::log::Warn("notice: the kept picture of '{}' is missing or damaged; it is downloaded again", kept.filename().string());
     return std::nullopt;
   }
   return KeptPicture{file.WIDTH, file.HEIGHT, std::move(*png)};

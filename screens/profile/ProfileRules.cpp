@@ -58,8 +58,7 @@ const DirectionSEQData* FindMemoryEpisode(const std::vector<DirectionSEQData>& m
 
 const DirectionSEQData* FindEndingEpisode(const std::vector<DirectionSEQData>& endings, int charCode) {
   for (const DirectionSEQData& episode : endings)
-    if (std::any_of(episode.IF.begin(), episode.IF.end(), [&](const If& c) { return c.NEED_INDEX == charCode; }))
-      return &episode;
+    if (std::any_of(episode.IF.begin(), episode.IF.end(), [&](const If& c) { return c.NEED_INDEX == charCode; })) return &episode;
   return nullptr;
 }
 

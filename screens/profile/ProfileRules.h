@@ -36,7 +36,7 @@ enum class kMEMORY_TOUCH { NotAvailable, EndingFirst, Play, Buy };
 
 struct MemorySlot {
   std::optional<DirectionSEQData> episode;  // none: the memory is not in the table
-  bool active = false;                        // it exists and is switched on
+  bool active = false;                      // it exists and is switched on
   kMEMORY_LOOK look = kMEMORY_LOOK::Off;
   kMEMORY_TOUCH touch = kMEMORY_TOUCH::NotAvailable;
 };

@@ -1,9 +1,9 @@
 #include "screens/profile/UIProfilePopup.h"
 
+#include <fmt/format.h>
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/describe/enum.hpp>
 #include <boost/mp11/algorithm.hpp>
-#include <fmt/format.h>
 
 #include "data/DataManager.h"
 #include "data/Enumerations.h"
@@ -18,8 +18,8 @@
 #include "host/SceneObject.h"
 #include "net/NetworkManager.h"
 #include "platform/EventManager.h"
-#include "screens/lobby/UILobby.h"
 #include "screens/illustration/UIIllustPopup.h"
+#include "screens/lobby/UILobby.h"
 #include "screens/profile/UIProfileBottom.h"
 #include "screens/profile/UIProfileMiddle.h"
 #include "screens/profile/UIProfileSlot.h"
@@ -44,8 +44,8 @@ void SetText(ui::Label* label, const std::string& text) {
 }
 
 std::string Filled(int bundleText, int first, std::optional<int> second = {}) {
-  std::string text = boost::algorithm::replace_first_copy(TextManager::Instance().GetBundleText(bundleText), "{0}",
-                                                           std::to_string(first));
+  std::string text =
+      boost::algorithm::replace_first_copy(TextManager::Instance().GetBundleText(bundleText), "{0}", std::to_string(first));
   if (second) boost::algorithm::replace_first(text, "{1}", std::to_string(*second));
   return text;
 }
@@ -154,8 +154,7 @@ void UIProfilePopup::OnClickMemory(std::size_t n) {
 // nothing (the shortage pop-up says so); a failed call leaves the page as it was.
 host::Routine UIProfilePopup::BuyAndPlayMemory(DirectionSEQData memory) {
   host::Answer<> bought;
-  NetworkManager::Instance().ReqMemoryEpisodeUpdate(memory.INDEX, memory.PAY.NEED_ITEM, -memory.PAY.NEED_QTY,
-                                                    bought.Callback());
+  NetworkManager::Instance().ReqMemoryEpisodeUpdate(memory.INDEX, memory.PAY.NEED_ITEM, -memory.PAY.NEED_QTY, bought.Callback());
   co_await bought;
   EventManager::Instance().UseGoods("TICKET", "null");
   PlayMemory(memory);
@@ -221,7 +220,8 @@ void UIProfilePopup::OnTouchPuzzleExchange() {
   const int perTrade = data.GetValueData(Constants::kVALUE_PUZZLE_EXCHANGE_COUNT);
   // A table without the value would let every touch trade nothing for rubies.
   if (perTrade <= 0 || data.GetPuzzleDuplicateCount() < perTrade) {
-    if (perTrade <= 0) host::log::Error("profile: value {} (duplicates per trade) is missing", Constants::kVALUE_PUZZLE_EXCHANGE_COUNT);
+    if (perTrade <= 0)
+      host::log::Error("profile: value {} (duplicates per trade) is missing", Constants::kVALUE_PUZZLE_EXCHANGE_COUNT);
     Toast(kTEXT_PUZZLE_FEW_DUPLICATES);
     return;
   }

@@ -77,7 +77,7 @@ class UIProfilePopup : public Farlane::SLayer {
   ui::Label* m_LabelPuzzleTip = nullptr;
   ui::Sprite* m_SpriteRewardButtonBG = nullptr;
   ui::Label* m_LabelRewardButton = nullptr;
-  std::vector<host::SceneObject*> m_ObjectMemoryOk;   // memory 1, memory 2
+  std::vector<host::SceneObject*> m_ObjectMemoryOk;  // memory 1, memory 2
   std::vector<host::SceneObject*> m_ObjectMemoryOff;
   std::vector<host::SceneObject*> m_ObjectMemoryPay;
   std::vector<ui::Label*> m_LabelMemoryPrice;  // the price on the memory's buy look
@@ -85,14 +85,13 @@ class UIProfilePopup : public Farlane::SLayer {
   host::SceneObject* m_TransOfPopup = nullptr;
 
   BOOST_DESCRIBE_CLASS(UIProfilePopup, (),
-                       (OnTouchPuzzle, OnClickMemory1, OnClickMemory2, OnTouchIllust, OnTouchPuzzleReward,
-                        OnTouchPuzzleExchange, OnClickClose),
+                       (OnTouchPuzzle, OnClickMemory1, OnClickMemory2, OnTouchIllust, OnTouchPuzzleReward, OnTouchPuzzleExchange,
+                        OnClickClose),
                        (),
-                       (m_SpriteThumbnail, m_LabelCharName, m_LabelCharJob, m_LabelCharAge, m_LabelCharHeight,
-                        m_LabelComment, m_ObjectCharProfile, m_ObjectCharBottom, m_ObjectPuzzle, m_SpritePuzzleOn,
-                        m_GridPuzzle, m_LabelPuzzleExchange, m_LabelPuzzleTip, m_SpriteRewardButtonBG,
-                        m_LabelRewardButton, m_ObjectMemoryOk, m_ObjectMemoryOff, m_ObjectMemoryPay, m_LabelMemoryPrice, m_TransformBottom,
-                        m_TransOfPopup))
+                       (m_SpriteThumbnail, m_LabelCharName, m_LabelCharJob, m_LabelCharAge, m_LabelCharHeight, m_LabelComment,
+                        m_ObjectCharProfile, m_ObjectCharBottom, m_ObjectPuzzle, m_SpritePuzzleOn, m_GridPuzzle,
+                        m_LabelPuzzleExchange, m_LabelPuzzleTip, m_SpriteRewardButtonBG, m_LabelRewardButton, m_ObjectMemoryOk,
+                        m_ObjectMemoryOff, m_ObjectMemoryPay, m_LabelMemoryPrice, m_TransformBottom, m_TransOfPopup))
 
  private:
   void CreatePuzzleSlots();

@@ -1,10 +1,10 @@
 #include "screens/roulette/RouletteRules.h"
 
+#include <fmt/format.h>
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "data/Enumerations.h"
 

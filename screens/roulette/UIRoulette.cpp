@@ -1,7 +1,7 @@
 #include "screens/roulette/UIRoulette.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "data/Constants.h"
 #include "data/DataManager.h"
@@ -149,8 +149,8 @@ host::Routine UIRoulette::Spin(std::size_t slot, RewardData prize) {
   host::Answer<> bought;
   // A shortage shows its pop-up and a failure the update-failure pop-up: neither answers, and
   // the wheel stays where it is with nothing spent.
-  NetworkManager::Instance().ReqRouletteRewardupdate(kGOLD, -Value(Constants::kIVALUE_ROULETTE_CONSUM_COUNT),
-                                                     prize.ITEM_CODE, prize.QTY, bought.Callback());
+  NetworkManager::Instance().ReqRouletteRewardupdate(kGOLD, -Value(Constants::kIVALUE_ROULETTE_CONSUM_COUNT), prize.ITEM_CODE,
+                                                     prize.QTY, bought.Callback());
   co_await bought;
   if (m_IsRoulletPlaying) co_return;
   EventManager::Instance().UseGoods("GOLD", "null");
@@ -243,8 +243,8 @@ void UIRoulette::ReadAdRecord() {
 void UIRoulette::RouletteAdsTimeReset() {
   ReadAdRecord();
   if (m_LabelAdvertiseButton)
-    m_LabelAdvertiseButton->SetText(Filled(Farlane::TextManager::Instance().GetBundleText(kTEXT_AD_BUTTON),
-                                           m_PlayerAdCount, Value(Constants::kIVALUE_ROULETTE_ADVERTISE_MAX_COUNT)));
+    m_LabelAdvertiseButton->SetText(Filled(Farlane::TextManager::Instance().GetBundleText(kTEXT_AD_BUTTON), m_PlayerAdCount,
+                                           Value(Constants::kIVALUE_ROULETTE_ADVERTISE_MAX_COUNT)));
   if (m_AdCountdown) {
     StopRoutine(m_AdCountdown);
     m_AdCountdown = 0;
@@ -283,8 +283,7 @@ host::Routine UIRoulette::WatchAd() {
   if (!waived) PlayEffect("CONFIRM_b");
   co_await gamble::OfferRewardedAd(m_AdOutcome, "roulette");
   if (!m_AdOutcome.rewarded) co_return;
-  const std::int64_t end =
-      Now() + std::int64_t{Value(Constants::kIVALUE_ROULETTE_ADVERTISE_WAIT_TIME)} * 60 * 1000;
+  const std::int64_t end = Now() + std::int64_t{Value(Constants::kIVALUE_ROULETTE_ADVERTISE_WAIT_TIME)} * 60 * 1000;
   host::Answer<> stored;
   NetworkManager::Instance().ReqRouletteAdsUpdate(m_PlayerAdCount + 1, end, stored.Callback());
   if (m_AdOutcome.asked) gamble::LogEvent("RV_AD_REQUEST", 0.02f);

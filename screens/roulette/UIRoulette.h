@@ -14,9 +14,9 @@
 
 #include "data/TableData.h"
 #include "framework/SLayer.h"
+#include "host/Random.h"
 #include "host/Routine.h"
 #include "screens/roulette/AdOffer.h"
-#include "host/Random.h"
 
 namespace ui {
 class Animation;
@@ -76,8 +76,8 @@ class UIRoulette : public Farlane::SLayer {
   BOOST_DESCRIBE_CLASS(UIRoulette, (), (OnClickExit, OnClickGold, OnClickAdvertise), (),
                        (m_SpriteItem, m_LabelItemCount, m_Animation, m_SpriteRoulette, m_ButtonChip, m_LabelChipButton,
                         m_ButtonAdvertise, m_LabelAdvertiseButton, m_ObjectAds, m_ObjectAdsTime, m_LabelAdvertiseTime,
-                        m_SpriteAdChar, m_Acceleration, m_MaxSize, m_ColliderFixed, m_ColliderExit,
-                        m_ColliderGoldButton, m_ColliderADButton))
+                        m_SpriteAdChar, m_Acceleration, m_MaxSize, m_ColliderFixed, m_ColliderExit, m_ColliderGoldButton,
+                        m_ColliderADButton))
 
  private:
   void FillSlots();

@@ -16,8 +16,7 @@
 
 using namespace Farlane;
 
-namespace {
-}
+namespace {}
 
 void UIAccountConnection::Initialization() {
   SLayer::Initialization();

@@ -279,11 +279,10 @@ void UIConfig::SendMail() {
     if (!body.empty()) body += '\n';
     body += texts.GetLocalText(line);
   }
-  const int bundleVersion =
-      SettingsRules::BundleVersionOf(DataManager::Instance().GetServerData(), Constants::kVERSION_CODE);
-  UtilManager::Instance().SendToMail(texts.GetLocalText(kTEXT_SUPPORT_ADDRESS), texts.GetLocalText(kTEXT_SUPPORT_SUBJECT),
-                                     body, FirebaseManager::Instance().GetUUID(),
-                                     host::json::EnumName(Config().LOGIN_TYPE), std::to_string(bundleVersion));
+  const int bundleVersion = SettingsRules::BundleVersionOf(DataManager::Instance().GetServerData(), Constants::kVERSION_CODE);
+  UtilManager::Instance().SendToMail(texts.GetLocalText(kTEXT_SUPPORT_ADDRESS), texts.GetLocalText(kTEXT_SUPPORT_SUBJECT), body,
+                                     FirebaseManager::Instance().GetUUID(), host::json::EnumName(Config().LOGIN_TYPE),
+                                     std::to_string(bundleVersion));
 }
 
 void UIConfig::OnClickFAQ() {

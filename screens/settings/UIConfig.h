@@ -79,15 +79,13 @@ class UIConfig : public Farlane::SLayer {
 
   BOOST_DESCRIBE_CLASS(UIConfig, (),
                        (OnClickClose, OnTouchDefaultSetting, OnTouchPrivacySetting, OnTouchPersonalAd, OnTouchPrivacyPolicy,
-                        OnTouchDoNoSell, OnTouchTos, OnClickBGM, OnClickEffect, OnClickPush, OnClickVibration,
-                        OnClickClicker, OnClickLanguage, OnClickLink, OnClickMail, OnClickFAQ, OnClickSignOut,
-                        OnClickReset, OnClickDropAccount),
+                        OnTouchDoNoSell, OnTouchTos, OnClickBGM, OnClickEffect, OnClickPush, OnClickVibration, OnClickClicker,
+                        OnClickLanguage, OnClickLink, OnClickMail, OnClickFAQ, OnClickSignOut, OnClickReset, OnClickDropAccount),
                        (),
                        (m_SliderOfBGM, m_SliderOfEffect, m_ToggleOfPush, m_ToggleOfVibration, m_ToggleOfClicker,
-                        m_ObjectOfGridAOS, m_ObjectOfGridIOS, m_ObjectLinkAccount, m_ObjectDropAccount,
-                        m_GridTopButton, m_GridBottomButton, m_ObjectDafultSetting, m_ObjectPrivacySetting,
-                        m_LabelPersonalAd, m_ObjectPersonalAdOn, m_ObjectPersonalAdOff, m_ObjectAosPrivacy,
-                        m_ObjectIosPrivacy))
+                        m_ObjectOfGridAOS, m_ObjectOfGridIOS, m_ObjectLinkAccount, m_ObjectDropAccount, m_GridTopButton,
+                        m_GridBottomButton, m_ObjectDafultSetting, m_ObjectPrivacySetting, m_LabelPersonalAd,
+                        m_ObjectPersonalAdOn, m_ObjectPersonalAdOff, m_ObjectAosPrivacy, m_ObjectIosPrivacy))
 
  private:
   ConfigData& Config() const;

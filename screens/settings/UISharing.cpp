@@ -37,8 +37,7 @@ enum class kPOSTED { Success, NotFoundApp, Other, TimedOut };
 }  // namespace
 
 std::optional<TextureData> ReadSharePicture(std::string_view path) {
-  std::optional<std::string> bytes =
-      ResourceManager::Instance().LoadBundleText(kBUNDLE::ShareIllust, path, ".png");
+  std::optional<std::string> bytes = ResourceManager::Instance().LoadBundleText(kBUNDLE::ShareIllust, path, ".png");
   if (!bytes) bytes = host::Resources::Main().ReadText(std::string(path) + ".png");
   if (!bytes) {
     host::log::Error("sharing: no picture '{}'", path);
@@ -50,8 +49,8 @@ std::optional<TextureData> ReadSharePicture(std::string_view path) {
     host::log::Error("sharing: picture '{}' cannot be read: {}", path, IMG_GetError());
     return std::nullopt;
   }
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                                                                SDL_FreeSurface);
   if (!rgba) {
     host::log::Error("sharing: picture '{}' cannot be converted: {}", path, SDL_GetError());
     return std::nullopt;

@@ -1,8 +1,8 @@
 #include "screens/shop/ShopRules.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace shop {
 
@@ -15,9 +15,7 @@ bool IsFollowRow(const ShopData& row) { return row.INDEX == kTWITTER || row.INDE
 
 bool IsRewardedFollow(const ShopData& row, int purchaseCount) { return IsFollowRow(row) && purchaseCount != 0; }
 
-bool IsSoldOut(const ShopData& row, int purchaseCount) {
-  return row.MAX_PURCHASE > 0 && purchaseCount >= row.MAX_PURCHASE;
-}
+bool IsSoldOut(const ShopData& row, int purchaseCount) { return row.MAX_PURCHASE > 0 && purchaseCount >= row.MAX_PURCHASE; }
 
 bool ShowsPurchaseCount(const ShopData& row) { return row.MAX_PURCHASE != 0; }
 

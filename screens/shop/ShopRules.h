@@ -29,8 +29,7 @@ struct ListedRow {
 };
 // The rows of `tab` in ascending SORT_ORDER: the available first, then the sold-out in the same
 // order; rewarded follow rows are left out.
-std::vector<ListedRow> RowsOfTab(const std::vector<ShopData>& rows, kTAB tab,
-                                 const std::function<int(int index)>& purchaseCount);
+std::vector<ListedRow> RowsOfTab(const std::vector<ShopData>& rows, kTAB tab, const std::function<int(int index)>& purchaseCount);
 
 // Seconds left before the next ad: the last ad's time plus the wait, against the server's clock,
 // both epoch milliseconds; 0 when no ad was watched yet.

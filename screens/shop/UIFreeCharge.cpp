@@ -8,8 +8,7 @@
 
 void UIFreeCharge::ShowOfferwall() {
   TapjoyManager::Instance().ShowOfferwall([](int rubies) {
-    if (rubies != 0)
-      NetworkManager::Instance().ReqItemUpdate(kLOG_ITEM_USED::FREE_CHARGE, static_cast<int>(kITEM::RUBY), rubies);
+    if (rubies != 0) NetworkManager::Instance().ReqItemUpdate(kLOG_ITEM_USED::FREE_CHARGE, static_cast<int>(kITEM::RUBY), rubies);
   });
 }
 

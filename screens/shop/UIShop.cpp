@@ -15,6 +15,7 @@
 #include "framework/UIToast.h"
 #include "host/ComponentRegistry.h"
 #include "host/Log.h"
+#include "host/Random.h"
 #include "host/SceneObject.h"
 #include "platform/AppLovinManager.h"
 #include "platform/FacebookManager.h"
@@ -31,7 +32,6 @@
 #include "ui/Toggle.h"
 #include "vn/stage/UIEpisodeTopBar.h"
 #include "vn/stage/UISelect.h"
-#include "host/Random.h"
 
 namespace {
 
@@ -253,9 +253,9 @@ void UIShop::ReturnSlots() {
 void UIShop::CheckRemainAdTime() {
   const DataManager& data = DataManager::Instance();
   const UserData* user = data.GetUserData();
-  m_RemainTime = user ? shop::AdWaitSeconds(data.GetCurrentUTCTime(), user->SHOP_AD_DT,
-                                            data.GetValueData(Constants::kIVALUE_SHOP_AD_DELAY))
-                      : 0;
+  m_RemainTime =
+      user ? shop::AdWaitSeconds(data.GetCurrentUTCTime(), user->SHOP_AD_DT, data.GetValueData(Constants::kIVALUE_SHOP_AD_DELAY))
+           : 0;
   m_Tick = 0;
   UpdateAdLabel();
 }
@@ -268,7 +268,7 @@ void UIShop::UpdateAdLabel() {
   }
   const UserData* user = DataManager::Instance().GetUserData();
   m_LabelOfAd->SetText(boost::algorithm::replace_first_copy(TextManager::Instance().GetBundleText(kAD_COUNT_TEXT), "{0}",
-                                                           std::to_string(user ? user->SHOP_AD_COUNT : 0)));
+                                                            std::to_string(user ? user->SHOP_AD_COUNT : 0)));
 }
 
 void UIShop::OnUpdate(float dt) {

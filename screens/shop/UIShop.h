@@ -73,12 +73,9 @@ class UIShop : public Farlane::SLayer {
   ui::Label* m_LabelOfAd = nullptr;
   ui::Sprite* m_SpriteAdChar = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIShop, (),
-                       (OnClickPackageTab, OnClickItemTab, OnClickEventTab, OnClickAd, OnClickFreeCharge, OnClickProb,
-                        OnClickClose),
-                       (),
-                       (m_ScrollView, m_Grid, m_ToggleOfPackage, m_ToggleOfRuby, m_ToggleOfEvent, m_LabelOfAd,
-                        m_SpriteAdChar))
+  BOOST_DESCRIBE_CLASS(
+      UIShop, (), (OnClickPackageTab, OnClickItemTab, OnClickEventTab, OnClickAd, OnClickFreeCharge, OnClickProb, OnClickClose),
+      (), (m_ScrollView, m_Grid, m_ToggleOfPackage, m_ToggleOfRuby, m_ToggleOfEvent, m_LabelOfAd, m_SpriteAdChar))
 
  private:
   void UpdateTab(kTAB tab);

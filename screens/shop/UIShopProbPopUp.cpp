@@ -1,7 +1,7 @@
 #include "screens/shop/UIShopProbPopUp.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "data/DataManager.h"
 #include "framework/GameManager.h"

@@ -86,9 +86,9 @@ void UIShopSlot::UpdateSoldOut() {
   const int count = PurchaseCount(m_Data.INDEX);
   ui::Label* label = IsPackageLook() ? m_PackagePurchaseLabel : m_PurchaseLebel;
   if (label)
-    label->SetText(WithArgument(WithArgument(TextManager::Instance().GetBundleText(kPURCHASE_COUNT_TEXT), "{0}",
-                                             std::to_string(count)),
-                                "{1}", std::to_string(m_Data.MAX_PURCHASE)));
+    label->SetText(
+        WithArgument(WithArgument(TextManager::Instance().GetBundleText(kPURCHASE_COUNT_TEXT), "{0}", std::to_string(count)),
+                     "{1}", std::to_string(m_Data.MAX_PURCHASE)));
   SetActive(IsPackageLook() ? m_PackageOfSoldOut : m_NonPackageOfSoldOut, shop::IsSoldOut(m_Data, count));
 }
 
@@ -102,8 +102,8 @@ void UIShopSlot::UpdatePrice() {
   }
   if (follow) {
     if (m_LabelOfSNSReward)
-      m_LabelOfSNSReward->SetText(TextManager::Instance().GetBundleText(
-          m_Data.INDEX == kTWITTER ? kTWITTER_REWARD_TEXT : kFACEBOOK_REWARD_TEXT));
+      m_LabelOfSNSReward->SetText(
+          TextManager::Instance().GetBundleText(m_Data.INDEX == kTWITTER ? kTWITTER_REWARD_TEXT : kFACEBOOK_REWARD_TEXT));
     return;
   }
   if (m_SpriteGoods) m_SpriteGoods->SetSpriteName(std::to_string(m_Data.PAYMENT.ITEM_CODE));

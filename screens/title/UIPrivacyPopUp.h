@@ -33,8 +33,8 @@ class UIPrivacyPopUp : public Farlane::SLayer {
   host::SceneObject* m_RootOfDeactiveBtnContinue = nullptr;
   host::SceneObject* m_ObjectAgeHint = nullptr;  // "tap to choose", while no age is chosen
 
-  BOOST_DESCRIBE_CLASS(UIPrivacyPopUp, (), (OnTouchAge, OnTouchTerms, OnTouchPrivacy, OnTouchPersonalAd, OnTouchContinue),
-                       (), (m_LabelOfAge, m_RootOfCheckPersonalAd, m_RootOfActiveBtnContinue, m_RootOfDeactiveBtnContinue,
+  BOOST_DESCRIBE_CLASS(UIPrivacyPopUp, (), (OnTouchAge, OnTouchTerms, OnTouchPrivacy, OnTouchPersonalAd, OnTouchContinue), (),
+                       (m_LabelOfAge, m_RootOfCheckPersonalAd, m_RootOfActiveBtnContinue, m_RootOfDeactiveBtnContinue,
                         m_ObjectAgeHint))
 
  private:

@@ -5,15 +5,14 @@
 //   4. download start    8. sign-in result          12. portraits, blur, back key
 #include "screens/title/UITitle.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <boost/algorithm/string/replace.hpp>
-#include <fmt/format.h>
 
 #include "content/DownloadManager.h"
 #include "data/Constants.h"
 #include "data/DataManager.h"
 #include "framework/CommonLayers.h"
-#include "screens/character/UICharPopUp.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
 #include "framework/PoolManager.h"
@@ -26,13 +25,14 @@
 #include "framework/UtilManager.h"
 #include "host/ComponentRegistry.h"
 #include "host/Device.h"
-#include "host/Resources.h"
 #include "host/Log.h"
+#include "host/Resources.h"
 #include "host/SceneObject.h"
 #include "host/Settings.h"
 #include "net/ActiveUserTracker.h"
 #include "net/NetworkManager.h"
 #include "platform/FirebaseManager.h"
+#include "screens/character/UICharPopUp.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UIFavorDirection.h"
 #include "screens/common/UITopbar.h"
@@ -67,9 +67,9 @@ constexpr std::string_view kSOUND_SIGN_IN = "CONFIRM_b";
 constexpr std::string_view kSOUND_START = "CONFIRM_a";
 
 // Popped in this order when the player comes back to the title.
-constexpr std::string_view kSCREENS_TO_CLOSE[] = {"UIBottom",       "UIHotel",       "UILobby",    "UICloset",
-                                                   "UILobbyDirection", "UIGameProgrssBar", "UIRoulette", "UIExplore",
-                                                   "UIAttendance",   "UIProfilePopup", "UIConfig",   "UIClicker"};
+constexpr std::string_view kSCREENS_TO_CLOSE[] = {"UIBottom",         "UIHotel",          "UILobby",    "UICloset",
+                                                  "UILobbyDirection", "UIGameProgrssBar", "UIRoulette", "UIExplore",
+                                                  "UIAttendance",     "UIProfilePopup",   "UIConfig",   "UIClicker"};
 
 // Layers of other screens are closed by class name, so the title needs none of their headers.
 void PopLayerNamed(std::string_view name) {
@@ -155,11 +155,12 @@ void UITitle::ShowUpdateRequired() {
   m_State = kSTATE::Stopped;
   UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
-  const std::string url = DataManager::Instance().GetServerData() ? DataManager::Instance().GetServerData()->PLATFORM_DATA.URL : "";
+  const std::string url =
+      DataManager::Instance().GetServerData() ? DataManager::Instance().GetServerData()->PLATFORM_DATA.URL : "";
   popUp->MainLocalText(kTEXT_UPDATE_REQUIRED);
   popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this, url] {
-    UtilManager::Instance().OpenURL(url, WhileAlive([this] { CheckValidClient(); }));
-  }));
+                              UtilManager::Instance().OpenURL(url, WhileAlive([this] { CheckValidClient(); }));
+                            }));
   popUp->DontEscapeEvent(true);
   popUp->Show();
 }
@@ -233,12 +234,13 @@ void UITitle::ShowDownloadPrompt() {
   UIPopUp* popUp = UIPopUp::Take("title");
   if (!popUp) return;
   const std::string size = BundleManager::Instance().GetDownloadSizeToString() + "MB";
-  popUp->MainStringText(boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kTEXT_DOWNLOAD_PROMPT), "{0}", size));
+  popUp->MainStringText(
+      boost::algorithm::replace_first_copy(TextManager::Instance().GetLocalText(kTEXT_DOWNLOAD_PROMPT), "{0}", size));
   popUp->LeftButtonLocalSetting(Constants::kLOCAL_TEXT_CANCEL, kSTYLE_CANCEL, [] { host::Device::Quit(); });
   popUp->RightButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this] {
-    TitleServices::UserLoginStep("download");
-    StartDownload();
-  }));
+                                   TitleServices::UserLoginStep("download");
+                                   StartDownload();
+                                 }));
   popUp->DontEscapeEvent(true);
   popUp->Show();
 }
@@ -272,8 +274,9 @@ void UITitle::OnLoadProgress(float fraction) {
 
 void UITitle::ShowCounter(int current, int total, float fraction) {
   if (m_SpriteCurrentProgressBar)
-    m_SpriteCurrentProgressBar->SetSize(static_cast<float>(static_cast<int>(kPROGRESS_BAR_WIDTH * std::clamp(fraction, 0.0f, 1.0f))),
-                                        m_SpriteCurrentProgressBar->m_Height);
+    m_SpriteCurrentProgressBar->SetSize(
+        static_cast<float>(static_cast<int>(kPROGRESS_BAR_WIDTH * std::clamp(fraction, 0.0f, 1.0f))),
+        m_SpriteCurrentProgressBar->m_Height);
   if (m_LabelBundleCount) m_LabelBundleCount->SetText(fmt::format("{} / {}", current, total));
 }
 
@@ -349,7 +352,8 @@ void UITitle::HookLoadingIndicator() {
   m_LoadingHooks.push_back([download] { DownloadManager::OnConnect.Remove(download); });
   const Event<bool>::Token cloud = FirebaseManager::OnConnect.Add(connect);
   m_LoadingHooks.push_back([cloud] { FirebaseManager::OnConnect.Remove(cloud); });
-  for (std::function<void()>& unhook : TitleServices::SubscribeConnectEvents(connect)) m_LoadingHooks.push_back(std::move(unhook));
+  for (std::function<void()>& unhook : TitleServices::SubscribeConnectEvents(connect))
+    m_LoadingHooks.push_back(std::move(unhook));
   game.Hide<UILoading>();
 }
 
@@ -433,12 +437,14 @@ void UITitle::OnClickTouchStart() {
     popUp->ButtonBundleSetting(Constants::kBUNDLE_TEXT_CONFIRM, kSTYLE_CONFIRM, [] {
       TextManager& texts = TextManager::Instance();
       const ConfigData& config = DataManager::Instance().GetConfigData();
-      UtilManager::Instance().SendToMail(
-          texts.GetLocalText(kTEXT_SUPPORT_ADDRESS), texts.GetLocalText(kTEXT_SUPPORT_SUBJECT),
-          texts.GetLocalText(kTEXT_SUPPORT_BODY),
-          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_USER), "{0}", FirebaseManager::Instance().GetUUID()),
-          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_LOGIN), "{0}", host::json::EnumName(config.LOGIN_TYPE)),
-          boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_CONTENT), "{0}", std::to_string(config.BUNDLE_VERSION)));
+      UtilManager::Instance().SendToMail(texts.GetLocalText(kTEXT_SUPPORT_ADDRESS), texts.GetLocalText(kTEXT_SUPPORT_SUBJECT),
+                                         texts.GetLocalText(kTEXT_SUPPORT_BODY),
+                                         boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_USER), "{0}",
+                                                                              FirebaseManager::Instance().GetUUID()),
+                                         boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_LOGIN), "{0}",
+                                                                              host::json::EnumName(config.LOGIN_TYPE)),
+                                         boost::algorithm::replace_first_copy(texts.GetLocalText(kTEXT_SUPPORT_CONTENT), "{0}",
+                                                                              std::to_string(config.BUNDLE_VERSION)));
     });
     popUp->Show();
     return;

@@ -40,8 +40,8 @@ class UITitle : public Farlane::SLayer {
     LanguageChange = 9,
     FinishPrologue = 10
   };
-  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, SignInSuccess, SignInFailure, SignOut, EpisodeReset, CheckValidClient,
-                             FinishValidClient, EndingClear, CheckTAC, EventDisable, LanguageChange, FinishPrologue)
+  BOOST_DESCRIBE_NESTED_ENUM(kNOTIFY, SignInSuccess, SignInFailure, SignOut, EpisodeReset, CheckValidClient, FinishValidClient,
+                             EndingClear, CheckTAC, EventDisable, LanguageChange, FinishPrologue)
 
   // Where the flow stands; what the player sees follows from it.
   enum class kSTATE {
@@ -108,10 +108,10 @@ class UITitle : public Farlane::SLayer {
                        (OnTouchLoginWithGoogle, OnTouchLoginWithFacebook, OnTouchLoginWithTwitter, OnTouchLoginWithGeust,
                         OnTouchLoginWithGameCenter, OnTouchLoginApple, OnClickTouchStart),
                        (),
-                       (m_ObjectTitleGUI, m_ObjectLogoKorean, m_ObjectBundleGUI, m_SpriteCurrentProgressBar,
-                        m_LabelBundleCount, m_RootOfButtons, m_GridLoginPopUp, m_RootOfGoogleButton, m_RootOfAppleButton,
-                        m_RootOfGameCenterButton, m_ObjectTouchStart, m_ArrayCharacter, m_ChipTexture,
-                        m_ChipTextureBlurred, m_MaxBlurDistance, m_BlurEffectDuration))
+                       (m_ObjectTitleGUI, m_ObjectLogoKorean, m_ObjectBundleGUI, m_SpriteCurrentProgressBar, m_LabelBundleCount,
+                        m_RootOfButtons, m_GridLoginPopUp, m_RootOfGoogleButton, m_RootOfAppleButton, m_RootOfGameCenterButton,
+                        m_ObjectTouchStart, m_ArrayCharacter, m_ChipTexture, m_ChipTextureBlurred, m_MaxBlurDistance,
+                        m_BlurEffectDuration))
 
  private:
   void CheckValidClient();

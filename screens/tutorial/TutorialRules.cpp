@@ -16,7 +16,8 @@ bool IsZero(float x, float y) { return x * x + y * y < kZERO_SQUARED; }
 namespace {
 
 const KindScreen* RowOf(kTUTORIAL kind) {
-  const auto row = std::find_if(kKIND_SCREENS.begin(), kKIND_SCREENS.end(), [kind](const KindScreen& s) { return s.kind == kind; });
+  const auto row =
+      std::find_if(kKIND_SCREENS.begin(), kKIND_SCREENS.end(), [kind](const KindScreen& s) { return s.kind == kind; });
   return row == kKIND_SCREENS.end() ? nullptr : &*row;
 }
 
@@ -35,7 +36,8 @@ std::string_view PopUpOf(kTUTORIAL kind) {
 std::size_t FinishedKindCount(const std::vector<int>& finished) {
   std::set<int> kinds;
   for (int value : finished)
-    if (std::any_of(kKIND_SCREENS.begin(), kKIND_SCREENS.end(), [value](const KindScreen& s) { return static_cast<int>(s.kind) == value; }))
+    if (std::any_of(kKIND_SCREENS.begin(), kKIND_SCREENS.end(),
+                    [value](const KindScreen& s) { return static_cast<int>(s.kind) == value; }))
       kinds.insert(value);
   return kinds.size();
 }

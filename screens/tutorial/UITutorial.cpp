@@ -102,8 +102,8 @@ bool ScreenSettling() {
 // picture and label.
 host::SceneObject& TouchedWidget(host::SceneObject& hit, const host::SceneObject& layer) {
   host::SceneObject* slot = hit.parent();
-  const bool slotTouchZone = hit.components().size() == 1 && slot && slot != &layer &&
-                             slot->GetComponent<Farlane::SObject>() && !slot->GetComponent<Farlane::SLayer>();
+  const bool slotTouchZone = hit.components().size() == 1 && slot && slot != &layer && slot->GetComponent<Farlane::SObject>() &&
+                             !slot->GetComponent<Farlane::SLayer>();
   return slotTouchZone ? *slot : hit;
 }
 

@@ -58,12 +58,12 @@ class UITutorial : public Farlane::SLayer {
   ui::Sprite* m_SpriteImage = nullptr;
   host::SceneObject* m_ObjectSkip = nullptr;
   host::SceneObject* m_ObjectLift = nullptr;  // where a lifted widget draws, between the two areas
-  ui::Sprite* m_SpriteSpot = nullptr;          // the light behind the lifted widget
+  ui::Sprite* m_SpriteSpot = nullptr;         // the light behind the lifted widget
   float m_SpotMargin = 36;
 
   BOOST_DESCRIBE_CLASS(UITutorial, (), (OnClickScreen, OnClickSkip), (),
-                       (m_TalkBox, m_LabelTalkBox, m_Mouse, m_SpriteMouse, m_BoxCollider, m_BoxColliderFixed,
-                        m_SpriteImage, m_ObjectSkip, m_ObjectLift, m_SpriteSpot, m_SpotMargin))
+                       (m_TalkBox, m_LabelTalkBox, m_Mouse, m_SpriteMouse, m_BoxCollider, m_BoxColliderFixed, m_SpriteImage,
+                        m_ObjectSkip, m_ObjectLift, m_SpriteSpot, m_SpotMargin))
 
  private:
   // `screenJustOpened`: the step's screen came up with this step and is filled after it.

@@ -3,10 +3,10 @@
 #include "server/admin/AdminError.h"
 #include "server/admin/Notices.h"
 
-#include <boost/json/serialize.hpp>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <boost/json/serialize.hpp>
 
 #include <chrono>
 #include <fstream>
@@ -28,8 +28,8 @@ std::string ReadNoticeFile(const std::filesystem::path& file) {
   }
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kLargestNoticeFile) {
-    throw AdminError(fmt::format("notice file {}: larger than {} bytes", file.string(),
-                                 kLargestNoticeFile));
+    throw AdminError(
+        fmt::format("notice file {}: larger than {} bytes", file.string(), kLargestNoticeFile));
   }
   return text;
 }
@@ -38,8 +38,7 @@ std::string ReadNoticeFile(const std::filesystem::path& file) {
 
 std::string UtcTime(std::int64_t ms) {
   const std::chrono::sys_time<std::chrono::milliseconds> time{std::chrono::milliseconds(ms)};
-  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z",
-                     std::chrono::floor<std::chrono::seconds>(time),
+  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", std::chrono::floor<std::chrono::seconds>(time),
                      ((ms % 1000) + 1000) % 1000);
 }
 
@@ -89,7 +88,8 @@ void AdminCommands::Mail(const std::string& to, const MailOrder& order) {
       fmt::format("mail {} delivered to {} mailboxes ({} held it already, {} users gone)",
                   mail.mail_id, delivery.delivered, delivery.already_held, delivery.gone);
   if (!delivery.unreadable.empty()) {
-    outcome += fmt::format("; unreadable documents left out: {}", fmt::join(delivery.unreadable, " "));
+    outcome +=
+        fmt::format("; unreadable documents left out: {}", fmt::join(delivery.unreadable, " "));
   }
   Record("mail", to, fmt::format("{}; {}", outcome, rewards));
   out_ << outcome << "\n";
@@ -101,8 +101,8 @@ void AdminCommands::PublishNotice(const std::filesystem::path& server_data,
     throw AdminError("notice needs --server-data FILE, the file the server was started with");
   }
   const PublishedNotice notice = admin::PublishNotice(server_data, ReadNoticeFile(file));
-  const std::string outcome = fmt::format("notice {} published for {}", notice.id,
-                                          fmt::join(notice.languages, ", "));
+  const std::string outcome =
+      fmt::format("notice {} published for {}", notice.id, fmt::join(notice.languages, ", "));
   Record("notice.publish", std::to_string(notice.id), outcome + " from " + file.string());
   out_ << outcome << "\n";
 }
@@ -112,9 +112,9 @@ void AdminCommands::WithdrawNotice(const std::filesystem::path& server_data, std
     throw AdminError("notice needs --server-data FILE, the file the server was started with");
   }
   const std::vector<std::string> languages = admin::WithdrawNotice(server_data, id);
-  const std::string outcome =
-      languages.empty() ? fmt::format("no notice {}", id)
-                        : fmt::format("notice {} withdrawn from {}", id, fmt::join(languages, ", "));
+  const std::string outcome = languages.empty() ? fmt::format("no notice {}", id)
+                                                : fmt::format("notice {} withdrawn from {}", id,
+                                                              fmt::join(languages, ", "));
   Record("notice.withdraw", std::to_string(id), outcome);
   out_ << outcome << "\n";
   if (languages.empty()) {

@@ -4,8 +4,8 @@
 // checks its input, acts through the store (or on the server-data file) and leaves one row in
 // the audit table naming the operator, the action, its target and its outcome.
 
-#include "server/store/Store.h"
 #include "server/admin/Mailing.h"
+#include "server/store/Store.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "server/admin/Mailing.h"
 
-#include "server/functions/PlayerDocument.h"
 #include "server/admin/AdminError.h"
+#include "server/functions/PlayerDocument.h"
 
-#include <boost/json/parse.hpp>
 #include <fmt/format.h>
+#include <boost/json/parse.hpp>
 
 #include <charconv>
 #include <fstream>
@@ -144,11 +144,12 @@ std::set<std::int64_t> ReadItemCodes(const std::string& path) {
 
 void CheckUid(std::string_view uid) {
   const bool clean = !uid.empty() && uid.size() <= kLongestUid &&
-                     uid.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                           "0123456789_-") == std::string_view::npos;
+                     uid.find_first_not_of(
+                         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                         "0123456789_-") == std::string_view::npos;
   if (!clean) {
-    throw AdminError(fmt::format("{:?} is not a user id (1 to {} of A-Z a-z 0-9 _ -)", uid,
-                                 kLongestUid));
+    throw AdminError(
+        fmt::format("{:?} is not a user id (1 to {} of A-Z a-z 0-9 _ -)", uid, kLongestUid));
   }
 }
 
@@ -163,20 +164,18 @@ json::object BuildMail(const MailOrder& order, std::int64_t now_ms) {
     reward.push_back(json::object{{"ITEM_CODE", item.item_code}, {"QTY", item.qty}});
   }
   const bool expires = order.expire_days > 0;
-  return json::object{
-      {"TYPE", expires ? kMailExpire : kMailInApp},
-      {"STDT", now_ms},
-      {"EDDT", expires ? now_ms + order.expire_days * kDayMs : 0},
-      {"OPEN_DT", 0},
-      {"OBTAIN_DT", 0},
-      {"REWARD", std::move(reward)},
-      {"PLATFORM", ""},
-      {"TRANSACTION_ID", ""},
-      {"LOCALIZATION",
-       json::object{{"0", json::object{{"LANGUAGE", kMailLanguage},
-                                       {"TITLE", order.title},
-                                       {"MESSAGE", order.body},
-                                       {"OPEN_URL", ""}}}}}};
+  return json::object{{"TYPE", expires ? kMailExpire : kMailInApp},
+                      {"STDT", now_ms},
+                      {"EDDT", expires ? now_ms + order.expire_days * kDayMs : 0},
+                      {"OPEN_DT", 0},
+                      {"OBTAIN_DT", 0},
+                      {"REWARD", std::move(reward)},
+                      {"PLATFORM", ""},
+                      {"TRANSACTION_ID", ""},
+                      {"LOCALIZATION", json::object{{"0", json::object{{"LANGUAGE", kMailLanguage},
+                                                                       {"TITLE", order.title},
+                                                                       {"MESSAGE", order.body},
+                                                                       {"OPEN_URL", ""}}}}}};
 }
 
 bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail) {
@@ -188,7 +187,8 @@ bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail) {
       record.document = NewPlayerDocument();
     }
     if (!UpgradeDocument(*record.document)) {
-      throw AdminError(fmt::format("{}: the document is of a newer format than this program reads", uid));
+      throw AdminError(
+          fmt::format("{}: the document is of a newer format than this program reads", uid));
     }
     json::value& box = (*record.document)["MAIL"];
     if (box.is_null()) {

@@ -35,7 +35,8 @@ struct MailOrder {
 };
 
 // "CODE:QTY,CODE:QTY"; every code must be one of known_codes, every quantity 1...2^31-1.
-std::vector<MailReward> ParseRewards(std::string_view text, const std::set<std::int64_t>& known_codes);
+std::vector<MailReward> ParseRewards(std::string_view text,
+                                     const std::set<std::int64_t>& known_codes);
 
 // The item codes of an ITEM table file (a JSON array of rows with "INDEX").
 std::set<std::int64_t> ReadItemCodes(const std::string& path);
@@ -54,7 +55,7 @@ bool DeliverMail(Store& store, const std::string& uid, const ServerMail& mail);
 struct Delivery {
   std::size_t delivered = 0;
   std::size_t already_held = 0;
-  std::size_t gone = 0;  // deleted while the mail went out
+  std::size_t gone = 0;                 // deleted while the mail went out
   std::vector<std::string> unreadable;  // broken documents, left as they are
 };
 

@@ -1,11 +1,11 @@
 #include "server/admin/Notices.h"
 
 #include "host/json/Json.h"
-#include "server/functions/ServerDataFile.h"
 #include "server/admin/AdminError.h"
+#include "server/functions/ServerDataFile.h"
 
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
+#include <boost/json/serialize.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +41,8 @@ class EditLock {
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
       const std::string reason = SystemError("cannot lock", lock);
-      if (fd_ >= 0) ::close(fd_);
+      if (fd_ >= 0)
+        ::close(fd_);
       throw AdminError(reason);
     }
   }
@@ -120,8 +121,10 @@ void WriteServerData(const fs::path& path, const json::object& document) {
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
     written += static_cast<std::size_t>(n);
   }
   const bool complete = written == text.size() && ::fsync(fd) == 0;
@@ -160,9 +163,8 @@ bool IsLink(std::string_view text, bool mail_allowed) {
   const bool scheme = text.starts_with("https://") || text.starts_with("http://") ||
                       (mail_allowed && text.starts_with("mailto:"));
   return scheme && text.size() <= kLongestAddress &&
-         std::none_of(text.begin(), text.end(), [](char c) {
-           return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-         });
+         std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 // The notice as the game reads it, checked field by field; the languages are taken out.
@@ -170,10 +172,10 @@ json::object CheckedNotice(std::string_view text, std::vector<std::string>* lang
   host::json::Errors errors;
   std::optional<json::value> parsed = host::json::Parse(text, &errors);
   if (!parsed || !parsed->is_object()) {
-    throw AdminError(fmt::format("the notice file {}",
-                                 parsed ? "is not a JSON object" : errors.ToString()));
+    throw AdminError(
+        fmt::format("the notice file {}", parsed ? "is not a JSON object" : errors.ToString()));
   }
-  json::object notice{{"IMAGE_PATH", ""}, {"AOS_URL", ""}, {"IOS_URL", ""}, {"STDT", 0},
+  json::object notice{{"IMAGE_PATH", ""}, {"AOS_URL", ""},     {"IOS_URL", ""}, {"STDT", 0},
                       {"EDDT", 0},        {"ORDER_BY_ASC", 0}, {"PLATFORM", ""}};
   for (const auto& field : parsed->as_object()) {
     const std::string_view key = field.key();
@@ -182,13 +184,16 @@ json::object CheckedNotice(std::string_view text, std::vector<std::string>* lang
       throw AdminError(fmt::format("the notice's {} {}", key, reason));
     };
     if (key == "LANGUAGES") {
-      if (!value.is_array() || value.as_array().empty()) fail("must be a list of language names");
+      if (!value.is_array() || value.as_array().empty())
+        fail("must be a list of language names");
       for (const json::value& name : value.as_array()) {
-        if (!name.is_string()) fail("must be a list of language names");
+        if (!name.is_string())
+          fail("must be a list of language names");
         languages->emplace_back(name.as_string());
       }
     } else if (key == "IMAGE_PATH" || key == "AOS_URL" || key == "IOS_URL") {
-      if (!value.is_string()) fail("must be text");
+      if (!value.is_string())
+        fail("must be text");
       const std::string_view link = value.as_string();
       if (!(link.empty() && key != "IMAGE_PATH") && !IsLink(link, key != "IMAGE_PATH")) {
         fail(key == "IMAGE_PATH" ? "must be an http or https address"
@@ -207,8 +212,8 @@ json::object CheckedNotice(std::string_view text, std::vector<std::string>* lang
       }
       notice[key] = value;
     } else if (key == "PLATFORM") {
-      if (!value.is_string() ||
-          (!value.as_string().empty() && value.as_string() != "AOS" && value.as_string() != "IOS")) {
+      if (!value.is_string() || (!value.as_string().empty() && value.as_string() != "AOS" &&
+                                 value.as_string() != "IOS")) {
         fail("must be \"\", \"AOS\" or \"IOS\"");
       }
       notice[key] = value;
@@ -271,7 +276,8 @@ std::vector<std::string> WithdrawNotice(const fs::path& server_data, std::int64_
   for (auto& list : NoticeLists(document)) {
     json::array& entries = list.value().as_array();
     const auto held = [&](const json::value& entry) {
-      const json::value* found = entry.is_object() ? entry.as_object().if_contains(kIdKey) : nullptr;
+      const json::value* found =
+          entry.is_object() ? entry.as_object().if_contains(kIdKey) : nullptr;
       return found != nullptr && found->is_int64() && found->as_int64() == id;
     };
     const auto removed = std::remove_if(entries.begin(), entries.end(), held);

@@ -21,7 +21,8 @@ struct PublishedNotice {
 // notice_text: a JSON object with the notice's fields ("IMAGE_PATH", "AOS_URL", "IOS_URL",
 // "STDT", "EDDT", "ORDER_BY_ASC", "PLATFORM") and, optionally, "LANGUAGES": the lists to add
 // it to (every language of the file when absent). Throws AdminError naming what is wrong.
-PublishedNotice PublishNotice(const std::filesystem::path& server_data, std::string_view notice_text);
+PublishedNotice PublishNotice(const std::filesystem::path& server_data,
+                              std::string_view notice_text);
 
 // The languages whose lists held the notice; empty when no notice has that id.
 std::vector<std::string> WithdrawNotice(const std::filesystem::path& server_data, std::int64_t id);

@@ -1,13 +1,13 @@
 // glimmerhaven-admin: the operator's commands, run beside the server on the same database.
 
 #include "server/Clock.h"
-#include "server/store/Store.h"
 #include "server/admin/AdminCommands.h"
 #include "server/admin/AdminError.h"
+#include "server/store/Store.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   mail->add_option("--title", order.title, "the mail's title")->required();
   mail->add_option("--body", order.body, "the mail's text")->required();
   mail->add_option("--reward", rewards, "CODE:QTY,... (item codes of the ITEM table)");
-  mail->add_option("--items", items, "the ITEM table (Scripts/ITEM.json) the codes are checked against");
+  mail->add_option("--items", items,
+                   "the ITEM table (Scripts/ITEM.json) the codes are checked against");
   mail->add_option("--expire-days", order.expire_days, "days until it expires (0: never)");
 
   CLI::App* notice = app.add_subcommand("notice", "publish or withdraw a notice");

@@ -32,14 +32,19 @@ std::optional<std::string> TextField(const json::object& body, std::string_view 
 
 Auth::Auth(Store& store, std::string signing_key, const ProviderTokens& providers,
            std::function<std::int64_t()> now_s)
-    : store_(store), key_(std::move(signing_key)), providers_(providers), now_s_(std::move(now_s)) {}
+    : store_(store),
+      key_(std::move(signing_key)),
+      providers_(providers),
+      now_s_(std::move(now_s)) {}
 
 std::string Auth::IssueIdToken(const std::string& uid, std::int64_t generation) const {
   const std::int64_t now = now_s_();
-  return jwt::SignHs256(
-      {{"iss", kIssuer}, {"sub", uid}, {"gen", generation}, {"iat", now},
-       {"exp", now + kTokenLifetimeS}},
-      key_);
+  return jwt::SignHs256({{"iss", kIssuer},
+                         {"sub", uid},
+                         {"gen", generation},
+                         {"iat", now},
+                         {"exp", now + kTokenLifetimeS}},
+                        key_);
 }
 
 std::optional<SignedSession> Auth::SignedSessionOf(const std::string& id_token) const {
@@ -146,8 +151,7 @@ Auth::Answer Auth::Refresh(const json::object& body) {
     return InvalidArgument("refreshToken is needed");
   }
   const std::optional<std::string> uid = store_.RefreshTokenOwner(Sha256Hex(*refresh_token));
-  const std::optional<std::int64_t> generation =
-      uid ? store_.TokenGeneration(*uid) : std::nullopt;
+  const std::optional<std::int64_t> generation = uid ? store_.TokenGeneration(*uid) : std::nullopt;
   if (!generation) {
     return Unauthenticated("the refresh token is not valid");
   }

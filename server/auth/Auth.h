@@ -20,7 +20,7 @@ namespace server {
 // A sign-in failure, answered with the HTTP status it names.
 struct AuthFailure {
   int http_status;
-  std::string status;   // "UNAUTHENTICATED", "INVALID_ARGUMENT", ...
+  std::string status;  // "UNAUTHENTICATED", "INVALID_ARGUMENT", ...
   std::string message;
 };
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <fmt/format.h>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include "server/auth/Crypto.h"
 
+#include <openssl/evp.h>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <openssl/evp.h>
 
 #include <memory>
 #include <vector>
@@ -53,7 +53,7 @@ std::optional<DecodedToken> Split(std::string_view token) {
     return std::nullopt;
   }
   return DecodedToken{std::move(*header), std::move(*claims), std::string(token.substr(0, second)),
-               std::move(*signature)};
+                      std::move(*signature)};
 }
 
 bool HasLiveExpiry(const boost::json::object& claims, std::int64_t now_s) {
@@ -63,8 +63,7 @@ bool HasLiveExpiry(const boost::json::object& claims, std::int64_t now_s) {
 
 bool VerifyRsaSignature(const DecodedToken& decoded, EVP_PKEY* key) {
   DigestContext context(EVP_MD_CTX_new());
-  if (!context ||
-      EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1) {
+  if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1) {
     return false;
   }
   return EVP_DigestVerify(context.get(),

@@ -44,7 +44,9 @@ std::string PublicPem(EVP_PKEY* key) {
 
 }  // namespace
 
-void KeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+void KeyFree::operator()(EVP_PKEY* key) const {
+  EVP_PKEY_free(key);
+}
 
 KeyPointer ReadPemKey(const std::string& pem, bool private_part) {
   BioPointer bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
@@ -170,7 +172,8 @@ std::string TestIdentityProvider::Issue(const std::string& provider, const std::
 }
 
 void TestIdentityProvider::Trust(ProviderTokens& tokens, const std::string& provider) const {
-  tokens.AddKey(provider, kIssuer, audience_ + ":" + provider, kKeyId, ReadPemKey(public_pem_, false));
+  tokens.AddKey(provider, kIssuer, audience_ + ":" + provider, kKeyId,
+                ReadPemKey(public_pem_, false));
 }
 
 }  // namespace server

@@ -33,8 +33,8 @@ class ProviderTokens {
   // A JSON file {"google.com": {"issuer": ..., "audience": ..., "keys": {"<kid>": "<PEM>"}}, ...}.
   // Throws std::runtime_error naming the file and the entry that is wrong.
   void LoadFile(const std::filesystem::path& path);
-  void AddKey(const std::string& provider, const std::string& issuer,
-              const std::string& audience, const std::string& key_id, KeyPointer key);
+  void AddKey(const std::string& provider, const std::string& issuer, const std::string& audience,
+              const std::string& key_id, KeyPointer key);
 
   // The provider's account id ("sub") when the token is good.
   std::optional<std::string> Verify(const std::string& provider, const std::string& token,

@@ -1,7 +1,7 @@
 #include "server/cdn/ContentFiles.h"
 
-#include <boost/beast/http/field.hpp>
 #include <fmt/format.h>
+#include <boost/beast/http/field.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -70,8 +70,8 @@ RangeKind ParseRange(std::string_view header, std::uint64_t size, ByteRange& ran
     return RangeKind::kPart;
   }
   const std::optional<std::uint64_t> first = ParseNumber(from);
-  const std::optional<std::uint64_t> last = to.empty() ? std::optional<std::uint64_t>(size - 1)
-                                                       : ParseNumber(to);
+  const std::optional<std::uint64_t> last =
+      to.empty() ? std::optional<std::uint64_t>(size - 1) : ParseNumber(to);
   if (!first || !last) {
     return RangeKind::kWhole;
   }
@@ -117,7 +117,8 @@ Response ContentFiles::Serve(const Request& request, std::string_view relative) 
   const std::filesystem::path real = std::filesystem::canonical(path, error);
   const std::filesystem::path real_root = std::filesystem::canonical(root_, root_error);
   const auto inside = [&] {
-    const auto mismatch = std::mismatch(real_root.begin(), real_root.end(), real.begin(), real.end());
+    const auto mismatch =
+        std::mismatch(real_root.begin(), real_root.end(), real.begin(), real.end());
     return mismatch.first == real_root.end();
   };
   if (error || root_error || !std::filesystem::is_regular_file(real, error) || !inside()) {
@@ -129,8 +130,7 @@ Response ContentFiles::Serve(const Request& request, std::string_view relative) 
     return Plain(request, http::status::not_found, "no such file\n");
   }
   const std::string etag = fmt::format(
-      "\"{:x}-{:x}\"", size,
-      static_cast<std::uint64_t>(modified.time_since_epoch().count()));
+      "\"{:x}-{:x}\"", size, static_cast<std::uint64_t>(modified.time_since_epoch().count()));
 
   Response response{http::status::ok, request.version()};
   response.set(http::field::etag, etag);

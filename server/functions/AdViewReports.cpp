@@ -4,11 +4,11 @@
 #include "server/functions/EconomyRules.h"
 #include "server/functions/PacketCheck.h"
 
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <boost/beast/http/field.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <cstdlib>
 
@@ -51,7 +51,8 @@ AdViewReports::AdViewReports(Store& store, std::string key, std::function<std::i
     : store_(store), key_(std::move(key)), now_ms_(std::move(now_ms)) {}
 
 std::string AdViewReports::SignedBody(std::string_view key, const std::string& report) {
-  return json::serialize(json::object{{"report", report}, {"signature", Hex(HmacSha256(key, report))}});
+  return json::serialize(
+      json::object{{"report", report}, {"signature", Hex(HmacSha256(key, report))}});
 }
 
 Response AdViewReports::Handle(const Request& request) {

@@ -46,7 +46,8 @@ class ZipReader {
     for (zip_int64_t i = 0; i < count; ++i) {
       const char* raw = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
       const std::string_view name = raw != nullptr ? raw : "";
-      if (name == suffix || (name.ends_with(suffix) && name[name.size() - suffix.size() - 1] == '/')) {
+      if (name == suffix ||
+          (name.ends_with(suffix) && name[name.size() - suffix.size() - 1] == '/')) {
         return Read(static_cast<zip_uint64_t>(i));
       }
     }
@@ -169,8 +170,7 @@ const VN_SELECT_DATA* ContentTables::Choice(int select_index) const {
   return found != choices.end() ? &found->second : nullptr;
 }
 
-std::optional<ContentTables> ReadContentTables(const fs::path& scripts_bundle,
-                                               std::string* error) {
+std::optional<ContentTables> ReadContentTables(const fs::path& scripts_bundle, std::string* error) {
   ZipReader bundle(scripts_bundle, error);
   if (!bundle.ok()) {
     return std::nullopt;
@@ -182,25 +182,31 @@ std::optional<ContentTables> ReadContentTables(const fs::path& scripts_bundle,
   std::string problem;
   const bool read =
       ReadRows(bundle, "VALUE", values, &problem) && ReadRows(bundle, "ITEM", items, &problem) &&
-      ReadKeyed(bundle, "SHOP", tables.shop, [](const ShopData& r) { return r.INDEX; }, &problem) &&
-      ReadKeyed(bundle, "GIFT", tables.gifts, [](const GiftData& r) { return r.ITEM_CODE; },
-                &problem) &&
-      ReadKeyed(bundle, "SELECTITEM", tables.select_items,
-                [](const SelectItemData& r) { return r.INDEX; }, &problem) &&
+      ReadKeyed(
+          bundle, "SHOP", tables.shop, [](const ShopData& r) { return r.INDEX; }, &problem) &&
+      ReadKeyed(
+          bundle, "GIFT", tables.gifts, [](const GiftData& r) { return r.ITEM_CODE; }, &problem) &&
+      ReadKeyed(
+          bundle, "SELECTITEM", tables.select_items,
+          [](const SelectItemData& r) { return r.INDEX; }, &problem) &&
       ReadRows(bundle, "CLICKER", tables.clicker, &problem) &&
       ReadRows(bundle, "PUZZLE", tables.puzzle, &problem) &&
       ReadRows(bundle, "PUZZLE_REWARD", tables.puzzle_rewards, &problem) &&
       ReadRows(bundle, "ATTENDANCE", tables.attendance, &problem) &&
-      ReadKeyed(bundle, "WAREHOUSE", tables.clothes, [](const ClothesData& r) { return r.INDEX; },
-                &problem) &&
-      ReadKeyed(bundle, "GAMBLE_EXPLORE", tables.explore,
-                [](const ExploreData& r) { return r.INDEX; }, &problem) &&
+      ReadKeyed(
+          bundle, "WAREHOUSE", tables.clothes, [](const ClothesData& r) { return r.INDEX; },
+          &problem) &&
+      ReadKeyed(
+          bundle, "GAMBLE_EXPLORE", tables.explore, [](const ExploreData& r) { return r.INDEX; },
+          &problem) &&
       ReadRows(bundle, "GAMBLE_ROULETTE", tables.roulette, &problem) &&
       ReadRows(bundle, "FAVOR", favor, &problem) &&
-      ReadKeyed(bundle, "DIRECTION_SEQ", tables.episodes,
-                [](const DirectionSEQData& r) { return r.INDEX; }, &problem) &&
-      ReadKeyed(bundle, "SELECT", tables.choices,
-                [](const VN_SELECT_DATA& r) { return r.SELECT_INDEX; }, &problem);
+      ReadKeyed(
+          bundle, "DIRECTION_SEQ", tables.episodes,
+          [](const DirectionSEQData& r) { return r.INDEX; }, &problem) &&
+      ReadKeyed(
+          bundle, "SELECT", tables.choices, [](const VN_SELECT_DATA& r) { return r.SELECT_INDEX; },
+          &problem);
   if (!read) {
     *error = fmt::format("{}: {}", scripts_bundle.string(), problem);
     return std::nullopt;

@@ -27,10 +27,10 @@ namespace server {
 
 struct ContentTables {
   int version = 0;
-  std::map<int, int> values;                 // VALUE: INDEX → VALUE
-  std::map<int, kITEM_TYPE> item_types;      // ITEM: code → type
+  std::map<int, int> values;             // VALUE: INDEX → VALUE
+  std::map<int, kITEM_TYPE> item_types;  // ITEM: code → type
   std::map<int, ShopData> shop;
-  std::map<int, GiftData> gifts;             // by ITEM_CODE
+  std::map<int, GiftData> gifts;  // by ITEM_CODE
   std::map<int, SelectItemData> select_items;
   std::vector<ClickerRewardData> clicker;
   std::vector<PuzzleData> puzzle;

@@ -19,7 +19,8 @@ void RefusalCounts::Count(const std::string& request) {
 std::string RefusalCounts::Text() const {
   std::string text = "# TYPE glimmerhaven_refused_updates_total counter\n";
   for (const auto& [request, count] : counts_) {
-    text += fmt::format("glimmerhaven_refused_updates_total{{request=\"{}\"}} {}\n", request, count.load());
+    text += fmt::format("glimmerhaven_refused_updates_total{{request=\"{}\"}} {}\n", request,
+                        count.load());
   }
   return text;
 }

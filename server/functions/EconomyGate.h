@@ -31,7 +31,8 @@ class RefusalCounts {
 class EconomyGate {
  public:
   // content may be null: nothing that needs the tables is allowed then.
-  EconomyGate(std::unique_ptr<ContentLibrary> content, EconomyLimits limits, RefusalCounts& refusals);
+  EconomyGate(std::unique_ptr<ContentLibrary> content, EconomyLimits limits,
+              RefusalCounts& refusals);
 
   EconomyVerdict Judge(const std::string& uid, const boost::json::object& document,
                        const boost::json::object& packet, std::int64_t now_ms,

@@ -46,6 +46,7 @@ constexpr std::array<std::string_view, 3> kSharedSections = {"SHARED_TWITTER", "
                                                              "SHARED_INSTAGRAM"};
 
 // VALUE rows the rules read.
+// clang-format off
 enum Value : int {
   kShopAdRubies = 4003, kShopAdWaitMinutes = 4004, kShopAdsPerDay = 4005,
   kExploreSeconds = 4101, kExploreAdWaitMinutes = 4102, kExploreAdCutMinutes = 4103,
@@ -54,6 +55,7 @@ enum Value : int {
   kQuestItem = 4205, kQuestQty = 4206, kQuestGoalEpisode = 4207, kShareRubies = 4208,
   kPuzzleExchangePieces = 8000, kPuzzleExchangeRubies = 8001,
 };
+// clang-format on
 constexpr std::array<int, 5> kEpisodeRewardValues = {7011, 7012, 7013, 7014, 7015};
 
 const json::object& Empty() {
@@ -76,7 +78,9 @@ bool BoolAt(const json::object& object, std::string_view key) {
   return value != nullptr && value->is_bool() && value->as_bool();
 }
 
-std::int64_t IntOf(const json::value& value) { return ReadInteger(value).value_or(0); }
+std::int64_t IntOf(const json::value& value) {
+  return ReadInteger(value).value_or(0);
+}
 
 // The values of a list kept as an object keyed "0", "1", ...
 std::vector<std::int64_t> ListValues(const json::object& list) {
@@ -252,18 +256,17 @@ template <class EpisodeAllowed>
 Verdict PuzzleGrant(const Judge& j, EpisodeAllowed episode_allowed, bool own_mail) {
   const json::object& granted = j.Sent("PUZZLE_REWARD");
   if (granted.empty()) {
-    return j.Sent("MAIL").empty() || !own_mail
-               ? std::nullopt
-               : Verdict("adds a mail without a puzzle grant");
+    return j.Sent("MAIL").empty() || !own_mail ? std::nullopt
+                                               : Verdict("adds a mail without a puzzle grant");
   }
   if (granted.size() != 1) {
     return std::string("grants more than one puzzle reward");
   }
   const std::int64_t reward = ReadInteger(json::string(granted.begin()->key())).value_or(0);
-  const auto row = std::find_if(j.tables().puzzle.begin(), j.tables().puzzle.end(),
-                                [&](const PuzzleData& p) {
-                                  return p.INDEX == reward && episode_allowed(p.IF_CLEAR_EPISODE_INDEX);
-                                });
+  const auto row =
+      std::find_if(j.tables().puzzle.begin(), j.tables().puzzle.end(), [&](const PuzzleData& p) {
+        return p.INDEX == reward && episode_allowed(p.IF_CLEAR_EPISODE_INDEX);
+      });
   if (row == j.tables().puzzle.end()) {
     return fmt::format("grants the puzzle reward {} for no episode it completed", reward);
   }
@@ -284,7 +287,8 @@ bool PlayableAside(const Judge& j, std::int64_t episode) {
                      row->TYPE == static_cast<int>(kEPISODE::MEMORY) ||
                      row->TYPE == static_cast<int>(kEPISODE::GIFT);
   return episode == j.CurrentEpisode() ||
-         (aside && (row->PAY.IsEmpty() || ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode)));
+         (aside &&
+          (row->PAY.IsEmpty() || ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode)));
 }
 
 // Illustrations: at most one, named by its index as the game names it, and shown by the script
@@ -297,17 +301,19 @@ Verdict Illustrations(const Judge& j, EpisodeAllowed episode_allowed) {
     const std::int64_t code = ReadInteger(json::string(character.key())).value_or(0);
     for (const auto& image : character.value().as_object()) {
       const std::string_view index = image.key();
-      const std::string name = image.value().is_string() ? std::string(image.value().as_string()) : std::string();
+      const std::string name =
+          image.value().is_string() ? std::string(image.value().as_string()) : std::string();
       // The name is the illustration's index: its third digit is the character, the next two the image.
       if (name.size() < 5 || code < 1 || code > 9 || name[2] != static_cast<char>('0' + code) ||
           name.substr(3, 2) != index) {
         return fmt::format("names the illustration {:?} of character {} image {:?}", name, code,
                            std::string(index));
       }
-      const bool shown = std::any_of(j.tables().illustrations.begin(), j.tables().illustrations.end(),
-                                     [&](const auto& episode) {
-                                       return episode.second.contains(name) && episode_allowed(episode.first);
-                                     });
+      const bool shown =
+          std::any_of(j.tables().illustrations.begin(), j.tables().illustrations.end(),
+                      [&](const auto& episode) {
+                        return episode.second.contains(name) && episode_allowed(episode.first);
+                      });
       if (!shown) {
         return fmt::format("adds the illustration {}, which no episode it played shows", name);
       }
@@ -405,7 +411,8 @@ Verdict Choice(Judge& j) {
   for (std::int64_t made : ListValues(ObjectAt(j.Episode(), "CHOICE_SELECT"))) {
     const VN_SELECT_DATA* earlier = j.tables().Choice(static_cast<int>(made));
     if (earlier != nullptr && earlier->GROUP_CODE == row->GROUP_CODE) {
-      return fmt::format("answers the choice group {} a second time in this episode", row->GROUP_CODE);
+      return fmt::format("answers the choice group {} a second time in this episode",
+                         row->GROUP_CODE);
     }
   }
   Deltas expected;
@@ -415,8 +422,8 @@ Verdict Choice(Judge& j) {
     }
   }
   const json::object& bought = ObjectAt(j.Episode(), "PURCHASE_SELECT");
-  const bool pays = !row->PAY.IsEmpty() &&
-                    j.tables().ItemType(row->PAY.NEED_ITEM) != kITEM_TYPE::ObjectItem;
+  const bool pays =
+      !row->PAY.IsEmpty() && j.tables().ItemType(row->PAY.NEED_ITEM) != kITEM_TYPE::ObjectItem;
   if (j.Sends("PLAYER_EPISODE_DATA", "PURCHASE_SELECT")) {
     if (!pays || j.Appended("PURCHASE_SELECT") != picked) {
       return fmt::format("marks the choice {} bought, which is not for sale", *picked);
@@ -503,8 +510,10 @@ Verdict Subscribe(Judge& j) {
   if (Verdict refused = OnePurchase(j, row)) {
     return refused;
   }
-  if (!row->PAYMENT.IsNull() || !ObjectAt(j.Stored("PURCHASE"), std::to_string(row->INDEX)).empty()) {
-    return fmt::format("takes the follow reward of row {}, which is not one or was taken", row->INDEX);
+  if (!row->PAYMENT.IsNull() ||
+      !ObjectAt(j.Stored("PURCHASE"), std::to_string(row->INDEX)).empty()) {
+    return fmt::format("takes the follow reward of row {}, which is not one or was taken",
+                       row->INDEX);
   }
   return j.Expect(RowRewards(*row));
 }
@@ -512,7 +521,8 @@ Verdict Subscribe(Judge& j) {
 Verdict ShopAd(Judge& j) {
   const std::int64_t watched = j.StoredInt("SHOP_AD_COUNT");
   if (watched >= j.Value(kShopAdsPerDay)) {
-    return fmt::format("watches a shop advertisement past the {} of the day", j.Value(kShopAdsPerDay));
+    return fmt::format("watches a shop advertisement past the {} of the day",
+                       j.Value(kShopAdsPerDay));
   }
   if (Verdict refused = j.RaisedByOne(watched, j.SentInt("SHOP_AD_COUNT"), "SHOP_AD_COUNT")) {
     return refused;
@@ -534,7 +544,8 @@ Verdict RouletteAd(Judge& j) {
     return refused;
   }
   if (sent > j.Value(kRouletteAdsMost)) {
-    return fmt::format("watches a roulette advertisement past the {} allowed", j.Value(kRouletteAdsMost));
+    return fmt::format("watches a roulette advertisement past the {} allowed",
+                       j.Value(kRouletteAdsMost));
   }
   if (j.now() + kClockSlackMs < j.StoredInt("PLAYER_ROULETTE_DATA", "ADVERTISE_LAST_ENDTIME")) {
     return std::string("watches a roulette advertisement before the wait is over");
@@ -582,7 +593,8 @@ Verdict ExplorePlace(Judge& j) {
 }
 
 Verdict ExploreStart(Judge& j) {
-  if (BoolAt(j.Stored("EXPLORE_DATA"), "IS_EXPLORE") || !BoolAt(j.Sent("EXPLORE_DATA"), "IS_EXPLORE")) {
+  if (BoolAt(j.Stored("EXPLORE_DATA"), "IS_EXPLORE") ||
+      !BoolAt(j.Sent("EXPLORE_DATA"), "IS_EXPLORE")) {
     return std::string("starts an errand while one runs");
   }
   const std::int64_t end = j.SentInt("EXPLORE_DATA", "EXPLORE_REDT");
@@ -608,7 +620,8 @@ Verdict ExploreAd(Judge& j) {
   if (BoolAt(j.Stored("EXPLORE_DATA"), "IS_EXPLORE")) {
     return std::string("moves a running errand for an advertisement");
   }
-  if (j.Sends("EXPLORE_DATA", "EXPLORE_PLACE") && !IsPlace(j, j.SentInt("EXPLORE_DATA", "EXPLORE_PLACE"))) {
+  if (j.Sends("EXPLORE_DATA", "EXPLORE_PLACE") &&
+      !IsPlace(j, j.SentInt("EXPLORE_DATA", "EXPLORE_PLACE"))) {
     return std::string("sets a place the explore table lacks");
   }
   return ExploreAdWait(j);
@@ -636,7 +649,8 @@ Verdict ExploreShorten(Judge& j) {
   const std::int64_t price = (left + step_ms - 1) / step_ms * j.Value(kExploreRubiesPerStep);
   const std::int64_t paid = j.deltas().contains(kRuby) ? -j.deltas().at(kRuby) : 0;
   if (j.deltas().size() > (j.deltas().contains(kRuby) ? 1U : 0U) || paid < price) {
-    return fmt::format("finishes the errand for {}, the price is {} rubies", Show(j.deltas()), price);
+    return fmt::format("finishes the errand for {}, the price is {} rubies", Show(j.deltas()),
+                       price);
   }
   return std::nullopt;
 }
@@ -649,11 +663,13 @@ Verdict ExploreReward(Judge& j) {
   if (j.now() + kClockSlackMs < IntAt(stored, "EXPLORE_REDT")) {
     return std::string("takes an errand's reward before its end");
   }
-  if (Verdict refused = j.RaisedByOne(IntAt(stored, "EXPLORE_COUNT"),
-                                      j.SentInt("EXPLORE_DATA", "EXPLORE_COUNT"), "EXPLORE_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(IntAt(stored, "EXPLORE_COUNT"), j.SentInt("EXPLORE_DATA", "EXPLORE_COUNT"),
+                        "EXPLORE_COUNT")) {
     return refused;
   }
-  if (j.Sends("EXPLORE_DATA", "EXPLORE_PLACE") && !IsPlace(j, j.SentInt("EXPLORE_DATA", "EXPLORE_PLACE"))) {
+  if (j.Sends("EXPLORE_DATA", "EXPLORE_PLACE") &&
+      !IsPlace(j, j.SentInt("EXPLORE_DATA", "EXPLORE_PLACE"))) {
     return std::string("sets a place the explore table lacks");
   }
   const auto place = j.tables().explore.find(static_cast<int>(IntAt(stored, "EXPLORE_PLACE")));
@@ -666,7 +682,6 @@ Verdict ExploreReward(Judge& j) {
   }
   return fmt::format("takes {} from the errand, which its place does not give", Show(j.deltas()));
 }
-
 
 bool MailOpen(const json::object& mail, std::int64_t now) {
   if (IntAt(mail, "TYPE") != static_cast<int>(kMAIL_TYPE::Expire)) {
@@ -702,12 +717,13 @@ Verdict MailRewards(Judge& j) {
       return fmt::format("takes the rewards of the expired mail {}", id);
     }
     const json::value* transaction = kept.if_contains("TRANSACTION_ID");
-    if (bought && (transaction == nullptr || !transaction->is_string() || transaction->as_string().empty())) {
+    if (bought &&
+        (transaction == nullptr || !transaction->is_string() || transaction->as_string().empty())) {
       return fmt::format("logs the mail {} as a purchase, which it is not", id);
     }
     const json::value* rewards = kept.if_contains("REWARD");
-    for (const json::value& reward : rewards != nullptr && rewards->is_array() ? rewards->as_array()
-                                                                              : json::array()) {
+    for (const json::value& reward :
+         rewards != nullptr && rewards->is_array() ? rewards->as_array() : json::array()) {
       const std::int64_t code = IntAt(reward.as_object(), "ITEM_CODE");
       const std::int64_t qty = IntAt(reward.as_object(), "QTY");
       const kITEM_TYPE type = j.tables().ItemType(static_cast<int>(code));
@@ -824,14 +840,15 @@ Verdict Attendance(Judge& j) {
   if (board == nullptr) {
     return std::string("takes a daily reward, but no attendance board is in force");
   }
-  if (IntAt(sent, "ATTENDANCE_INDEX") != board->INDEX || IntAt(sent, "LOGIN_COMPENSATION_DAY") != day) {
+  if (IntAt(sent, "ATTENDANCE_INDEX") != board->INDEX ||
+      IntAt(sent, "LOGIN_COMPENSATION_DAY") != day) {
     return fmt::format("takes day {} of board {}, the next reward is day {} of board {}",
                        IntAt(sent, "LOGIN_COMPENSATION_DAY"), IntAt(sent, "ATTENDANCE_INDEX"), day,
                        board->INDEX);
   }
-  if (Verdict refused = j.RaisedByOne(IntAt(login, "LOGIN_COMPENSATION_COUNT"),
-                                      IntAt(sent, "LOGIN_COMPENSATION_COUNT"),
-                                      "LOGIN_COMPENSATION_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(IntAt(login, "LOGIN_COMPENSATION_COUNT"),
+                        IntAt(sent, "LOGIN_COMPENSATION_COUNT"), "LOGIN_COMPENSATION_COUNT")) {
     return refused;
   }
   const std::int64_t sent_completed = IntAt(sent, "ATTENDANCE_COMPLETE_COUNT", completed);
@@ -841,7 +858,8 @@ Verdict Attendance(Judge& j) {
   if (std::abs(IntAt(sent, "LOGIN_COMPENSATION_DT") - j.now()) > kClockSlackMs) {
     return std::string("stamps the daily reward with another time than now");
   }
-  if (j.SentInt("PLAYER_ROULETTE_DATA", "ADVERTISE_COUNT") != 0 || j.SentInt("SHOP_AD_COUNT") != 0) {
+  if (j.SentInt("PLAYER_ROULETTE_DATA", "ADVERTISE_COUNT") != 0 ||
+      j.SentInt("SHOP_AD_COUNT") != 0) {
     return std::string("sets the day's advertisement counts to other than 0");
   }
   const auto reward = std::find_if(board->REWARD.begin(), board->REWARD.end(),
@@ -882,13 +900,15 @@ Verdict ClickerPrize(Judge& j) {
       return j.NeedsAdView();
     }
   }
-  return fmt::format("takes {} from the clicker, which is not a prize of its table", Show(j.deltas()));
+  return fmt::format("takes {} from the clicker, which is not a prize of its table",
+                     Show(j.deltas()));
 }
 
 Verdict Offerwall(Judge& j) {
   const std::int64_t rubies = j.deltas().contains(kRuby) ? j.deltas().at(kRuby) : 0;
   if (j.deltas().size() != 1 || rubies <= 0) {
-    return fmt::format("credits {} from the offerwall, which only credits rubies", Show(j.deltas()));
+    return fmt::format("credits {} from the offerwall, which only credits rubies",
+                       Show(j.deltas()));
   }
   const std::int64_t cap = j.context().limits.free_charge_rubies_per_day;
   if (Booked(j, "FREE_CHARGE") + rubies > cap) {
@@ -899,7 +919,8 @@ Verdict Offerwall(Judge& j) {
 }
 
 Verdict ClickerMail(Judge& j) {
-  if (j.StoredInt("MINIGAME_COMPENSATION_COUNT") != 0 || j.SentInt("MINIGAME_COMPENSATION_COUNT") != 1) {
+  if (j.StoredInt("MINIGAME_COMPENSATION_COUNT") != 0 ||
+      j.SentInt("MINIGAME_COMPENSATION_COUNT") != 1) {
     return std::string("mails the clicker's rubies a second time");
   }
   const std::vector<const json::object*> mails = j.NewMails();
@@ -919,7 +940,8 @@ Verdict ClickerMail(Judge& j) {
 }
 
 Verdict HintUse(Judge& j) {
-  if (Verdict refused = j.RaisedByOne(j.StoredInt("HINT_COUNT"), j.SentInt("HINT_COUNT"), "HINT_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(j.StoredInt("HINT_COUNT"), j.SentInt("HINT_COUNT"), "HINT_COUNT")) {
     return refused;
   }
   return j.Expect({{kHint, -1}});
@@ -933,11 +955,13 @@ Verdict Gift(Judge& j) {
   const std::int64_t item = j.deltas().begin()->first;
   const std::int64_t character = ReadInteger(json::string(favor.begin()->key())).value_or(0);
   const auto gift = j.tables().gifts.find(static_cast<int>(item));
-  if (gift == j.tables().gifts.end() || j.tables().ItemType(static_cast<int>(item)) != kITEM_TYPE::Gift) {
+  if (gift == j.tables().gifts.end() ||
+      j.tables().ItemType(static_cast<int>(item)) != kITEM_TYPE::Gift) {
     return fmt::format("gives the item {}, which is not a gift", item);
   }
   const auto& targets = gift->second.TARGET;
-  if (std::none_of(targets.begin(), targets.end(), [&](const CharCode& c) { return c.CHAR_CODE == character; })) {
+  if (std::none_of(targets.begin(), targets.end(),
+                   [&](const CharCode& c) { return c.CHAR_CODE == character; })) {
     return fmt::format("gives the gift {} to character {}, who does not take it", item, character);
   }
   const json::object& stored = ObjectAt(j.Stored("FAVOR_DATA"), std::to_string(character));
@@ -953,13 +977,17 @@ Verdict Gift(Judge& j) {
     return fmt::format("sets the favor of character {} to {}, the gift gives {}", character,
                        IntAt(sent, "MIN"), j.Favor(character) + gift->second.FAVOR);
   }
-  if (Verdict refused = j.RaisedByOne(j.StoredInt("GIFT_COUNT"), j.SentInt("GIFT_COUNT"), "GIFT_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(j.StoredInt("GIFT_COUNT"), j.SentInt("GIFT_COUNT"), "GIFT_COUNT")) {
     return refused;
   }
-  return PuzzleGrant(j, [&](int episode) {
-    const DirectionSEQData* row = j.tables().Episode(episode);
-    return row != nullptr && row->TYPE == static_cast<int>(kEPISODE::GIFT);
-  }, true);
+  return PuzzleGrant(
+      j,
+      [&](int episode) {
+        const DirectionSEQData* row = j.tables().Episode(episode);
+        return row != nullptr && row->TYPE == static_cast<int>(kEPISODE::GIFT);
+      },
+      true);
 }
 
 // Unlocking an episode outside the main line for its price.
@@ -982,14 +1010,19 @@ Verdict UnlockEpisode(Judge& j, kEPISODE kind) {
   return j.Expect({{row->PAY.NEED_ITEM, -row->PAY.NEED_QTY}});
 }
 
-Verdict SpecialEpisode(Judge& j) { return UnlockEpisode(j, kEPISODE::SPECIAL); }
-Verdict MemoryEpisode(Judge& j) { return UnlockEpisode(j, kEPISODE::MEMORY); }
+Verdict SpecialEpisode(Judge& j) {
+  return UnlockEpisode(j, kEPISODE::SPECIAL);
+}
+Verdict MemoryEpisode(Judge& j) {
+  return UnlockEpisode(j, kEPISODE::MEMORY);
+}
 
 Verdict Quest(Judge& j) {
   if (j.StoredInt("QUEST_CLEAR_COUNT") != 0 || j.SentInt("QUEST_CLEAR_COUNT") != 1) {
     return std::string("takes the quest reward a second time");
   }
-  const bool done = IntAt(j.Episode(), "ENDING_COUNT") > 0 || j.Value(kQuestGoalEpisode) < j.CurrentEpisode();
+  const bool done =
+      IntAt(j.Episode(), "ENDING_COUNT") > 0 || j.Value(kQuestGoalEpisode) < j.CurrentEpisode();
   if (!done) {
     return std::string("takes the quest reward before the quest is done");
   }
@@ -1072,8 +1105,12 @@ Verdict Clothes(Judge& j, std::int64_t outfit_change) {
   return fmt::format("changes items by {}, which is no outfit of the closet", Show(j.deltas()));
 }
 
-Verdict ClothesPurchase(Judge& j) { return Clothes(j, 1); }
-Verdict ClothesOverlap(Judge& j) { return Clothes(j, -1); }
+Verdict ClothesPurchase(Judge& j) {
+  return Clothes(j, 1);
+}
+Verdict ClothesOverlap(Judge& j) {
+  return Clothes(j, -1);
+}
 
 std::int64_t OutfitFavor(const Judge& j, std::int64_t outfit) {
   const auto row = j.tables().clothes.find(static_cast<int>(outfit));
@@ -1086,7 +1123,8 @@ Verdict Outfit(Judge& j) {
   if (row == j.tables().clothes.end() || (row->second.DEFAULT != 1 && j.Owned(outfit) < 1)) {
     return fmt::format("wears the outfit {}, which the player does not own", outfit);
   }
-  const std::int64_t change = OutfitFavor(j, outfit) - OutfitFavor(j, j.StoredInt("PLAYER_CLOTHES"));
+  const std::int64_t change =
+      OutfitFavor(j, outfit) - OutfitFavor(j, j.StoredInt("PLAYER_CLOTHES"));
   std::map<std::int64_t, std::int64_t> expected;
   if (change != 0) {
     for (std::int64_t character : kCharacters) {
@@ -1097,15 +1135,18 @@ Verdict Outfit(Judge& j) {
 }
 
 Verdict MainEpisodeReward(Judge& j) {
-  if (!BoolAt(j.Episode(), "IS_EPISODE_REWARD") || BoolAt(j.Sent("PLAYER_EPISODE_DATA"), "IS_EPISODE_REWARD")) {
+  if (!BoolAt(j.Episode(), "IS_EPISODE_REWARD") ||
+      BoolAt(j.Sent("PLAYER_EPISODE_DATA"), "IS_EPISODE_REWARD")) {
     return std::string("takes a main-episode reward that is not waiting");
   }
   const std::int64_t taken = IntAt(j.Episode(), "REWARD_COUNT");
-  if (Verdict refused = j.RaisedByOne(taken, j.SentInt("PLAYER_EPISODE_DATA", "REWARD_COUNT"), "REWARD_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(taken, j.SentInt("PLAYER_EPISODE_DATA", "REWARD_COUNT"), "REWARD_COUNT")) {
     return refused;
   }
   const std::int64_t step = taken < 0 ? 0 : taken % 5;
-  return j.Expect({{step % 2 == 0 ? kRuby : kGold, j.Value(kEpisodeRewardValues[static_cast<std::size_t>(step)])}});
+  return j.Expect({{step % 2 == 0 ? kRuby : kGold,
+                    j.Value(kEpisodeRewardValues[static_cast<std::size_t>(step)])}});
 }
 
 Verdict PuzzleExchange(Judge& j) {
@@ -1118,7 +1159,8 @@ Verdict PuzzleExchange(Judge& j) {
   if (per_exchange <= 0 || duplicates - per_exchange * exchanges < per_exchange) {
     return fmt::format("exchanges puzzle pieces without {} spare ones", per_exchange);
   }
-  if (Verdict refused = j.RaisedByOne(exchanges, j.SentInt("PUZZLE_REWARD_COUNT"), "PUZZLE_REWARD_COUNT")) {
+  if (Verdict refused =
+          j.RaisedByOne(exchanges, j.SentInt("PUZZLE_REWARD_COUNT"), "PUZZLE_REWARD_COUNT")) {
     return refused;
   }
   return j.Expect({{kRuby, j.Value(kPuzzleExchangeRubies)}});
@@ -1143,7 +1185,9 @@ Verdict PuzzleComplete(Judge& j) {
 }
 
 // Requests whose fields the structure check bounds and no rule of the economy moves.
-Verdict Allowed(Judge&) { return std::nullopt; }
+Verdict Allowed(Judge&) {
+  return std::nullopt;
+}
 
 Verdict EnterEpisode(Judge& j) {
   const std::int64_t episode = j.SentInt("PLAYER_EPISODE_DATA", "DIRECTION_INDEX");
@@ -1153,7 +1197,8 @@ Verdict EnterEpisode(Judge& j) {
   }
   const bool for_sale = row->TYPE == static_cast<int>(kEPISODE::SPECIAL) ||
                         row->TYPE == static_cast<int>(kEPISODE::MEMORY);
-  if (for_sale && !row->PAY.IsEmpty() && !ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode)) {
+  if (for_sale && !row->PAY.IsEmpty() &&
+      !ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), episode)) {
     return fmt::format("enters the episode {} without unlocking it", episode);
   }
   const json::value* choices = j.Sent("PLAYER_EPISODE_DATA").if_contains("CHOICE_SELECT");
@@ -1167,7 +1212,8 @@ Verdict SavedChoices(const Judge& j, std::int64_t episode) {
   if (saved.size() != 1 || ReadInteger(json::string(saved.begin()->key())) != episode) {
     return fmt::format("saves choices for another episode than {}", episode);
   }
-  if (ListValues(saved.begin()->value().as_object()) != ListValues(ObjectAt(j.Episode(), "CHOICE_SELECT"))) {
+  if (ListValues(saved.begin()->value().as_object()) !=
+      ListValues(ObjectAt(j.Episode(), "CHOICE_SELECT"))) {
     return std::string("saves other choices than the ones made");
   }
   return std::nullopt;
@@ -1177,7 +1223,8 @@ Verdict NextEpisode(const Judge& j) {
   const std::int64_t next = j.SentInt("PLAYER_EPISODE_DATA", "DIRECTION_INDEX");
   return j.tables().Episode(static_cast<int>(next)) != nullptr
              ? std::nullopt
-             : Verdict(fmt::format("moves on to the episode {}, which the episode table lacks", next));
+             : Verdict(
+                   fmt::format("moves on to the episode {}, which the episode table lacks", next));
 }
 
 Verdict EpisodeCompletion(Judge& j) {
@@ -1197,19 +1244,21 @@ Verdict EpisodeCompletion(Judge& j) {
                                       "CLEAR_EPISODE_COUNT")) {
     return refused;
   }
-  if (BoolAt(j.Sent("PLAYER_EPISODE_DATA"), "IS_EPISODE_REWARD") && row->TYPE != static_cast<int>(kEPISODE::MAIN)) {
+  if (BoolAt(j.Sent("PLAYER_EPISODE_DATA"), "IS_EPISODE_REWARD") &&
+      row->TYPE != static_cast<int>(kEPISODE::MAIN)) {
     return std::string("earns a main-episode reward outside the main story");
   }
   const json::object& critical = ObjectAt(j.Sent("PLAYER_EPISODE_DATA"), "CLEAR_CRITICAL");
   if (!critical.empty()) {
     const json::value& passed = critical.begin()->value();
     if (critical.size() != 1 || row->TYPE != static_cast<int>(kEPISODE::CRITICAL) ||
-        ReadInteger(json::string(critical.begin()->key())) != current ||
-        !passed.is_bool() || passed.as_bool() != !row->IF.empty()) {
+        ReadInteger(json::string(critical.begin()->key())) != current || !passed.is_bool() ||
+        passed.as_bool() != !row->IF.empty()) {
       return std::string("records a critical episode other than the one played");
     }
   }
-  return PuzzleGrant(j, [&](int episode) { return episode == current; }, true);
+  return PuzzleGrant(
+      j, [&](int episode) { return episode == current; }, true);
 }
 
 Verdict Ending(Judge& j) {
@@ -1225,8 +1274,8 @@ Verdict Ending(Judge& j) {
       (endings.size() != 1 || IntOf(endings.begin()->value()) != current || cleared_before)) {
     return std::string("records another ending than the one reached, or one reached before");
   }
-  if (Verdict refused = j.RaisedByOne(IntAt(j.Episode(), "ENDING_COUNT"), IntAt(fragment, "ENDING_COUNT"),
-                                      "ENDING_COUNT")) {
+  if (Verdict refused = j.RaisedByOne(IntAt(j.Episode(), "ENDING_COUNT"),
+                                      IntAt(fragment, "ENDING_COUNT"), "ENDING_COUNT")) {
     return refused;
   }
   const json::value* favor = j.SentValue("FAVOR_DATA");
@@ -1235,7 +1284,8 @@ Verdict Ending(Judge& j) {
     return std::string("does not start the story over as an ending does");
   }
   const auto played = [&](int episode) { return episode == current; };
-  for (Verdict refused : {NextEpisode(j), Illustrations(j, played), PuzzleGrant(j, played, false)}) {
+  for (Verdict refused :
+       {NextEpisode(j), Illustrations(j, played), PuzzleGrant(j, played, false)}) {
     if (refused) {
       return refused;
     }
@@ -1263,7 +1313,8 @@ Verdict Illustration(Judge& j) {
 }
 
 Verdict PuzzleGrantAlone(Judge& j) {
-  return PuzzleGrant(j, [&](int episode) { return PlayableAside(j, episode); }, true);
+  return PuzzleGrant(
+      j, [&](int episode) { return PlayableAside(j, episode); }, true);
 }
 
 Verdict StoryReset(Judge& j) {
@@ -1271,8 +1322,8 @@ Verdict StoryReset(Judge& j) {
   const json::value* favor = j.SentValue("FAVOR_DATA");
   const bool reset = IntAt(fragment, "DIRECTION_INDEX") == kPrologueEpisode &&
                      IntAt(fragment, "CLEAR_EPISODE_COUNT", -1) == 0 &&
-                     IntAt(fragment, "LAST_INDEX", -1) == 0 && favor != nullptr && favor->is_null() &&
-                     j.SentInt("PLAYER_CLOTHES") == kDefaultClothes;
+                     IntAt(fragment, "LAST_INDEX", -1) == 0 && favor != nullptr &&
+                     favor->is_null() && j.SentInt("PLAYER_CLOTHES") == kDefaultClothes;
   for (std::string_view cleared : {"CHOICE_SELECT", "CLEAR_CRITICAL"}) {
     const json::value* value = fragment.if_contains(cleared);
     if (value != nullptr && !value->is_null()) {
@@ -1288,8 +1339,9 @@ Verdict Tutorial(Judge& j) {
     return std::nullopt;
   }
   // The critical-episode tutorial moves the story to its episode, once.
-  const bool critical = std::any_of(j.Sent("TUTORIAL_DATA").begin(), j.Sent("TUTORIAL_DATA").end(),
-                                    [](const auto& m) { return IntOf(m.value()) == kCriticalTutorial; });
+  const bool critical =
+      std::any_of(j.Sent("TUTORIAL_DATA").begin(), j.Sent("TUTORIAL_DATA").end(),
+                  [](const auto& m) { return IntOf(m.value()) == kCriticalTutorial; });
   if (!critical || ListHas(j.Stored("TUTORIAL_DATA"), kCriticalTutorial) ||
       IntAt(fragment, "DIRECTION_INDEX") != kCriticalTutorialEpisode) {
     return std::string("moves the story with a tutorial other than the critical episode's first");
@@ -1300,7 +1352,8 @@ Verdict Tutorial(Judge& j) {
 }
 
 Verdict Review(Judge& j) {
-  return j.SentInt("REVIEW_COUNT") == 1 ? std::nullopt : Verdict("sets REVIEW_COUNT to other than 1");
+  return j.SentInt("REVIEW_COUNT") == 1 ? std::nullopt
+                                        : Verdict("sets REVIEW_COUNT to other than 1");
 }
 
 // Every element of the document a packet can touch, as "KEY" or "SECTION.FIELD" for the
@@ -1316,7 +1369,8 @@ Paths Touched(const json::object& packet) {
     if (key == "LOG") {
       continue;
     }
-    if (std::find(kRecords.begin(), kRecords.end(), key) != kRecords.end() && member.value().is_object()) {
+    if (std::find(kRecords.begin(), kRecords.end(), key) != kRecords.end() &&
+        member.value().is_object()) {
       for (const auto& field : member.value().as_object()) {
         paths.insert(fmt::format("{}.{}", key, std::string_view(field.key())));
       }
@@ -1329,9 +1383,9 @@ Paths Touched(const json::object& packet) {
 
 struct Rule {
   std::string_view request;
-  std::vector<std::string_view> reasons;    // LOG reasons; empty for packets without a log
-  std::vector<std::string_view> required;   // paths the packet must touch
-  std::vector<std::string_view> optional;   // further paths it may touch
+  std::vector<std::string_view> reasons;   // LOG reasons; empty for packets without a log
+  std::vector<std::string_view> required;  // paths the packet must touch
+  std::vector<std::string_view> optional;  // further paths it may touch
   Verdict (*check)(Judge&);
   bool needs_tables = true;
 };
@@ -1349,59 +1403,120 @@ const std::vector<Rule>& Rules() {
       {"shop_purchase", {"SHOP"}, {"PURCHASE", "ITEM_DATA"}, {}, ShopPurchase},
       {"follow_reward", {"SNS_SUBSCRIBE"}, {"PURCHASE", "ITEM_DATA"}, {}, Subscribe},
       {"shop_ad", {"ADVERTISE"}, {"SHOP_AD_COUNT", "ITEM_DATA"}, {"SHOP_AD_DT"}, ShopAd},
-      {"roulette_ad", {"ADVERTISE"}, {"PLAYER_ROULETTE_DATA.ADVERTISE_COUNT", "ITEM_DATA"},
-       {"PLAYER_ROULETTE_DATA.ADVERTISE_LAST_ENDTIME"}, RouletteAd},
+      {"roulette_ad",
+       {"ADVERTISE"},
+       {"PLAYER_ROULETTE_DATA.ADVERTISE_COUNT", "ITEM_DATA"},
+       {"PLAYER_ROULETTE_DATA.ADVERTISE_LAST_ENDTIME"},
+       RouletteAd},
       {"roulette_spin", {"ROULETTE_REWARD"}, {"ITEM_DATA"}, {}, RouletteSpin},
-      {"explore_place_change", {"EXPLORE_PLACE_CHANGE"}, {EXP "EXPLORE_PLACE", "ITEM_DATA"}, {},
+      {"explore_place_change",
+       {"EXPLORE_PLACE_CHANGE"},
+       {EXP "EXPLORE_PLACE", "ITEM_DATA"},
+       {},
        ExplorePlaceChange},
-      {"explore_shorten", {"EXPLORE_SUCCESS_BUTTON"}, {EXP "EXPLORE_REDT", "ITEM_DATA"},
-       {EXP "EXPLORE_AD_REDT"}, ExploreShorten},
-      {"explore_reward", {"EXPLORE_SUCCESS"}, {EXP "IS_EXPLORE", EXP "EXPLORE_COUNT", "ITEM_DATA"},
-       {EXP "EXPLORE_PLACE"}, ExploreReward},
-      {"choice_with_items", {"SELECT"}, {PED "CHOICE_SELECT", "ITEM_DATA"},
-       {PED "PURCHASE_SELECT", PED "LAST_INDEX", "FAVOR_DATA"}, Choice},
+      {"explore_shorten",
+       {"EXPLORE_SUCCESS_BUTTON"},
+       {EXP "EXPLORE_REDT", "ITEM_DATA"},
+       {EXP "EXPLORE_AD_REDT"},
+       ExploreShorten},
+      {"explore_reward",
+       {"EXPLORE_SUCCESS"},
+       {EXP "IS_EXPLORE", EXP "EXPLORE_COUNT", "ITEM_DATA"},
+       {EXP "EXPLORE_PLACE"},
+       ExploreReward},
+      {"choice_with_items",
+       {"SELECT"},
+       {PED "CHOICE_SELECT", "ITEM_DATA"},
+       {PED "PURCHASE_SELECT", PED "LAST_INDEX", "FAVOR_DATA"},
+       Choice},
       {"mail_rewards", {"MAIL"}, {"MAIL", "ITEM_DATA"}, {}, MailRewards},
       {"mail_purchase", {"INAPP"}, {"MAIL", "ITEM_DATA"}, {}, MailRewards},
-      {"attendance", {"ATTENDANCE"},
+      {"attendance",
+       {"ATTENDANCE"},
        {LOGIN "LOGIN_COMPENSATION_DT", LOGIN "ATTENDANCE_INDEX", LOGIN "LOGIN_COMPENSATION_DAY",
         LOGIN "LOGIN_COMPENSATION_COUNT", "ITEM_DATA"},
-       {LOGIN "ATTENDANCE_COMPLETE_COUNT", "PLAYER_ROULETTE_DATA.ADVERTISE_COUNT", "SHOP_AD_COUNT", "MAIL"},
+       {LOGIN "ATTENDANCE_COMPLETE_COUNT", "PLAYER_ROULETTE_DATA.ADVERTISE_COUNT", "SHOP_AD_COUNT",
+        "MAIL"},
        Attendance},
       {"clicker_prize", {"CLICKER"}, {"ITEM_DATA"}, {}, ClickerPrize},
       {"offerwall", {"FREE_CHARGE"}, {"ITEM_DATA"}, {}, Offerwall, false},
       {"hint", {"HINT"}, {"HINT_COUNT", "ITEM_DATA"}, {}, HintUse},
-      {"gift", {"GIFT"}, {"FAVOR_DATA", "GIFT_COUNT", "ITEM_DATA"}, {"MAIL", "PUZZLE_REWARD"}, Gift},
-      {"special_episode", {"SPECIAL_EPISODE"}, {PED "PURCHASE_EPIOSDE", PED "DIRECTION_INDEX", "ITEM_DATA"},
-       {PED "LAST_INDEX"}, SpecialEpisode},
-      {"memory_episode", {"MEMORY_EPISODE"}, {PED "PURCHASE_EPIOSDE", "ITEM_DATA"}, {}, MemoryEpisode},
+      {"gift",
+       {"GIFT"},
+       {"FAVOR_DATA", "GIFT_COUNT", "ITEM_DATA"},
+       {"MAIL", "PUZZLE_REWARD"},
+       Gift},
+      {"special_episode",
+       {"SPECIAL_EPISODE"},
+       {PED "PURCHASE_EPIOSDE", PED "DIRECTION_INDEX", "ITEM_DATA"},
+       {PED "LAST_INDEX"},
+       SpecialEpisode},
+      {"memory_episode",
+       {"MEMORY_EPISODE"},
+       {PED "PURCHASE_EPIOSDE", "ITEM_DATA"},
+       {},
+       MemoryEpisode},
       {"quest", {"QUEST"}, {"QUEST_CLEAR_COUNT", "ITEM_DATA"}, {}, Quest},
-      {"share_reward", {"SNS_SHARE"}, {"ITEM_DATA"}, {"SHARED_TWITTER", "SHARED_FACEBOOK", "SHARED_INSTAGRAM"},
+      {"share_reward",
+       {"SNS_SHARE"},
+       {"ITEM_DATA"},
+       {"SHARED_TWITTER", "SHARED_FACEBOOK", "SHARED_INSTAGRAM"},
        ShareReward},
       {"outfit_purchase", {"CLOTHES_PURCHASE"}, {"ITEM_DATA"}, {}, ClothesPurchase},
       {"outfit_trade_back", {"CLOTHES_OVERLAP"}, {"ITEM_DATA"}, {}, ClothesOverlap},
-      {"main_episode_reward", {"MAIN_EPISODE_REWARD"}, {PED "REWARD_COUNT", "ITEM_DATA"},
-       {PED "IS_EPISODE_REWARD"}, MainEpisodeReward},
-      {"puzzle_exchange", {"PUZZLE_EXCHANGE"}, {"PUZZLE_REWARD_COUNT", "ITEM_DATA"}, {}, PuzzleExchange},
-      {"puzzle_complete", {"PUZZLE_COMPLETE"}, {"PUZZLE_COMPLETE", "ITEM_DATA"}, {}, PuzzleComplete},
+      {"main_episode_reward",
+       {"MAIN_EPISODE_REWARD"},
+       {PED "REWARD_COUNT", "ITEM_DATA"},
+       {PED "IS_EPISODE_REWARD"},
+       MainEpisodeReward},
+      {"puzzle_exchange",
+       {"PUZZLE_EXCHANGE"},
+       {"PUZZLE_REWARD_COUNT", "ITEM_DATA"},
+       {},
+       PuzzleExchange},
+      {"puzzle_complete",
+       {"PUZZLE_COMPLETE"},
+       {"PUZZLE_COMPLETE", "ITEM_DATA"},
+       {},
+       PuzzleComplete},
       // Requests without an item log, by the keys they touch.
       {"clicker_mail", {}, {"MINIGAME_COMPENSATION_COUNT", "MAIL"}, {}, ClickerMail},
       {"mailbox", {}, {"MAIL"}, {}, Mailbox, false},
       {"explore_start", {}, {EXP "IS_EXPLORE", EXP "EXPLORE_REDT"}, {}, ExploreStart},
-      {"explore_ad", {}, {EXP "EXPLORE_AD_REDT"}, {EXP "EXPLORE_REDT", EXP "EXPLORE_PLACE"}, ExploreAd},
+      {"explore_ad",
+       {},
+       {EXP "EXPLORE_AD_REDT"},
+       {EXP "EXPLORE_REDT", EXP "EXPLORE_PLACE"},
+       ExploreAd},
       {"explore_place", {}, {EXP "EXPLORE_PLACE"}, {}, ExplorePlace},
-      {"ending", {}, {PED "ENDING_COUNT", "FAVOR_DATA", "PLAYER_CLOTHES", "MAIL"},
+      {"ending",
+       {},
+       {PED "ENDING_COUNT", "FAVOR_DATA", "PLAYER_CLOTHES", "MAIL"},
        {PED "DIRECTION_INDEX", PED "CHOICE_SELECT", PED "LAST_INDEX", PED "CLEAR_ENDINGS",
         PED "CLEAR_CRITICAL", PED "CLEAR_EPISODE_COUNT", "ILLUST_DATA", "PUZZLE_REWARD"},
        Ending},
-      {"story_reset", {}, {PED "DIRECTION_INDEX", PED "CLEAR_EPISODE_COUNT", "FAVOR_DATA", "PLAYER_CLOTHES"},
-       {PED "CHOICE_SELECT", PED "CLEAR_CRITICAL", PED "LAST_INDEX"}, StoryReset},
-      {"episode_completion", {}, {PED "DIRECTION_INDEX", PED "CLEAR_EPISODE_COUNT", PED "SELECT_DATA"},
-       {PED "CHOICE_SELECT", PED "LAST_INDEX", PED "IS_EPISODE_REWARD", PED "CLEAR_CRITICAL", "ILLUST_DATA",
-        "MAIL", "PUZZLE_REWARD"},
+      {"story_reset",
+       {},
+       {PED "DIRECTION_INDEX", PED "CLEAR_EPISODE_COUNT", "FAVOR_DATA", "PLAYER_CLOTHES"},
+       {PED "CHOICE_SELECT", PED "CLEAR_CRITICAL", PED "LAST_INDEX"},
+       StoryReset},
+      {"episode_completion",
+       {},
+       {PED "DIRECTION_INDEX", PED "CLEAR_EPISODE_COUNT", PED "SELECT_DATA"},
+       {PED "CHOICE_SELECT", PED "LAST_INDEX", PED "IS_EPISODE_REWARD", PED "CLEAR_CRITICAL",
+        "ILLUST_DATA", "MAIL", "PUZZLE_REWARD"},
        EpisodeCompletion},
-      {"tutorial", {}, {"TUTORIAL_DATA"}, {PED "DIRECTION_INDEX", PED "CHOICE_SELECT", PED "LAST_INDEX"},
-       Tutorial, false},
-      {"enter_episode", {}, {PED "DIRECTION_INDEX"}, {PED "CHOICE_SELECT", PED "LAST_INDEX"}, EnterEpisode},
+      {"tutorial",
+       {},
+       {"TUTORIAL_DATA"},
+       {PED "DIRECTION_INDEX", PED "CHOICE_SELECT", PED "LAST_INDEX"},
+       Tutorial,
+       false},
+      {"enter_episode",
+       {},
+       {PED "DIRECTION_INDEX"},
+       {PED "CHOICE_SELECT", PED "LAST_INDEX"},
+       EnterEpisode},
       {"choice", {}, {PED "CHOICE_SELECT"}, {PED "LAST_INDEX", "FAVOR_DATA"}, Choice},
       {"player_name", {}, {PED "PLAYER_NAME"}, {PED "LAST_INDEX"}, Allowed, false},
       {"position", {}, {PED "LAST_INDEX"}, {}, Allowed, false},
@@ -1449,7 +1564,8 @@ Verdict KnownItems(const json::object& packet, const EconomyContext& context) {
   for (const auto& member : ObjectAt(packet, "LOG")) {
     if (member.key() != "USED" && member.key() != "MAIL" && !member.value().is_null() &&
         !items.contains(member.key())) {
-      return fmt::format("logs a change of the item {}, which it does not make", std::string_view(member.key()));
+      return fmt::format("logs a change of the item {}, which it does not make",
+                         std::string_view(member.key()));
     }
   }
   return std::nullopt;
@@ -1474,8 +1590,8 @@ void KeepPurchasesThatCount(json::object& document, const EconomyContext& contex
     json::object& times = row.value().as_object();
     std::size_t keep = 1;
     if (context.tables != nullptr) {
-      const auto shop =
-          context.tables->shop.find(static_cast<int>(ReadInteger(json::string(row.key())).value_or(0)));
+      const auto shop = context.tables->shop.find(
+          static_cast<int>(ReadInteger(json::string(row.key())).value_or(0)));
       if (shop != context.tables->shop.end() && shop->second.MAX_PURCHASE > 0) {
         keep = static_cast<std::size_t>(shop->second.MAX_PURCHASE);
       }
@@ -1516,9 +1632,10 @@ Verdict RoomForMails(const json::object& document, const json::object& packet) {
   if (added == 0 || stored.size() + added <= kMostMails) {
     return std::nullopt;
   }
-  const std::size_t waiting = static_cast<std::size_t>(std::count_if(stored.begin(), stored.end(), [](const auto& mail) {
-    return !mail.value().is_object() || IntAt(mail.value().as_object(), "OBTAIN_DT") == 0;
-  }));
+  const std::size_t waiting =
+      static_cast<std::size_t>(std::count_if(stored.begin(), stored.end(), [](const auto& mail) {
+        return !mail.value().is_object() || IntAt(mail.value().as_object(), "OBTAIN_DT") == 0;
+      }));
   return waiting + added <= kMostMails
              ? std::nullopt
              : Verdict(fmt::format("adds a mail to a mailbox of {} mails waiting", waiting));
@@ -1544,8 +1661,9 @@ EconomyVerdict JudgePacket(const json::object& document, const json::object& pac
   EconomyVerdict verdict{"unknown", std::nullopt};
   const json::object& log = ObjectAt(packet, "LOG");
   const json::value* used = log.if_contains("USED");
-  const std::string_view reason =
-      used != nullptr && used->is_string() ? std::string_view(used->as_string()) : std::string_view();
+  const std::string_view reason = used != nullptr && used->is_string()
+                                      ? std::string_view(used->as_string())
+                                      : std::string_view();
   if (reason.empty() && !log.empty()) {
     verdict.refusal = "logs item changes without a reason";
     return verdict;
@@ -1553,9 +1671,9 @@ EconomyVerdict JudgePacket(const json::object& document, const json::object& pac
   const Paths touched = Touched(packet);
   const std::vector<Rule>& rules = Rules();
   const auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
-    const bool reason_matches = reason.empty() ? r.reasons.empty()
-                                               : std::find(r.reasons.begin(), r.reasons.end(), reason) !=
-                                                     r.reasons.end();
+    const bool reason_matches =
+        reason.empty() ? r.reasons.empty()
+                       : std::find(r.reasons.begin(), r.reasons.end(), reason) != r.reasons.end();
     return reason_matches && Matches(r, touched);
   });
   if (rule == rules.end()) {
@@ -1563,8 +1681,8 @@ EconomyVerdict JudgePacket(const json::object& document, const json::object& pac
     for (const std::string& path : touched) {
       keys += (keys.empty() ? "" : ", ") + path;
     }
-    verdict.refusal = fmt::format("is no request of the game ({}{}{})", reason.empty() ? "" : reason,
-                                  reason.empty() ? "" : ": ", keys);
+    verdict.refusal = fmt::format("is no request of the game ({}{}{})",
+                                  reason.empty() ? "" : reason, reason.empty() ? "" : ": ", keys);
     return verdict;
   }
   verdict.request = std::string(rule->request);
@@ -1590,7 +1708,8 @@ EconomyVerdict JudgePacket(const json::object& document, const json::object& pac
   return verdict;
 }
 
-void BookPacket(json::object& document, const EconomyVerdict& verdict, const EconomyContext& context) {
+void BookPacket(json::object& document, const EconomyVerdict& verdict,
+                const EconomyContext& context) {
   if (verdict.request == "shop_purchase" || verdict.request == "follow_reward") {
     KeepPurchasesThatCount(document, context);
   }
@@ -1616,9 +1735,9 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict, const Eco
     if (views.is_object()) {
       json::object& list = views.as_object();
       DropStaleViews(list, context.now_ms);
-      const auto oldest = std::min_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return IntOf(a.value()) < IntOf(b.value());
-      });
+      const auto oldest = std::min_element(
+          list.begin(), list.end(),
+          [](const auto& a, const auto& b) { return IntOf(a.value()) < IntOf(b.value()); });
       if (oldest != list.end()) {
         list.erase(oldest);
       }
@@ -1632,7 +1751,6 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict, const Eco
     book["CLICKER_DT"] = context.now_ms;
   }
 }
-
 
 bool AddAdView(json::object& document, const std::string& view_id, std::int64_t now_ms) {
   SectionOf(SectionOf(document, "ECONOMY"), "AD_VIEWS_SEEN");

@@ -36,7 +36,7 @@ struct EconomyContext {
 };
 
 struct EconomyVerdict {
-  std::string request;  // the recognised request, "unknown" when none
+  std::string request;                 // the recognised request, "unknown" when none
   std::optional<std::string> refusal;  // why the rules do not allow it
   bool uses_ad_view = false;           // an advertisement reward: takes one proven view
   std::int64_t free_charge = 0;        // offerwall rubies credited

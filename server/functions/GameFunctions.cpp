@@ -3,8 +3,8 @@
 #include "server/functions/PacketCheck.h"
 #include "server/functions/PlayerDocument.h"
 
-#include <boost/json/parse.hpp>
 #include <spdlog/spdlog.h>
+#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,9 @@ constexpr std::int64_t kQuarterHourMs = 15LL * 60 * 1000;
 constexpr std::int64_t kLargestTzOffsetMs = 14LL * 60 * 60 * 1000;
 constexpr std::int64_t kActivityLeadMs = 5LL * 60 * 1000;
 
-json::object Error(int code) { return {{"ERROR", code}}; }
+json::object Error(int code) {
+  return {{"ERROR", code}};
+}
 
 // The stored document is of a newer format than this server reads: it is left untouched.
 json::object NewerDocumentError(const std::string& uid) {
@@ -83,8 +85,9 @@ const GameFunctions::Function* GameFunctions::Find(std::string_view name) {
        [](GameFunctions& f, const std::string& uid, std::int64_t generation,
           const json::object& args) { return f.UpdateUserData(uid, generation, args); }},
       {"dropAccount", true, true,
-       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
-          const json::object&) { return f.DropAccount(uid, generation); }},
+       [](GameFunctions& f, const std::string& uid, std::int64_t generation, const json::object&) {
+         return f.DropAccount(uid, generation);
+       }},
       {"onUpdateActiveDT", true, false,
        [](GameFunctions& f, const std::string& uid, std::int64_t generation,
           const json::object& args) { return f.UpdateActiveDT(uid, generation, args); }},
@@ -94,7 +97,9 @@ const GameFunctions::Function* GameFunctions::Find(std::string_view name) {
   return found == kFunctions.end() ? nullptr : &*found;
 }
 
-bool GameFunctions::Exists(std::string_view name) { return Find(name) != nullptr; }
+bool GameFunctions::Exists(std::string_view name) {
+  return Find(name) != nullptr;
+}
 
 bool GameFunctions::NeedsSignIn(std::string_view name) {
   const Function* function = Find(name);
@@ -216,8 +221,8 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t 
     const std::int64_t now = now_ms_();
     EconomyVerdict verdict;
     if (economy_ != nullptr) {
-      verdict = economy_->Judge(uid, *record.document, packet.as_object(), now,
-                                record.tz_offset_ms);
+      verdict =
+          economy_->Judge(uid, *record.document, packet.as_object(), now, record.tz_offset_ms);
       if (verdict.refusal) {
         answer = Error(game_error::kRejected);
         return UserChange{};

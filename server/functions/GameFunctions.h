@@ -5,8 +5,8 @@
 // the client reads; game-level failures are answers with a non-zero "ERROR".
 
 #include "server/functions/EconomyGate.h"
-#include "server/http/Metrics.h"
 #include "server/functions/ServerDataFile.h"
+#include "server/http/Metrics.h"
 #include "server/store/Store.h"
 
 #include <boost/json/object.hpp>
@@ -35,8 +35,8 @@ class GameFunctions {
   // uid is the caller of a signed token (empty only for functions that need no sign-in), and
   // generation the token's generation, checked where the call touches the user's row: a token
   // of an ended session throws SessionEnded.
-  boost::json::object Call(std::string_view name, const std::string& uid,
-                           std::int64_t generation, const boost::json::object& args);
+  boost::json::object Call(std::string_view name, const std::string& uid, std::int64_t generation,
+                           const boost::json::object& args);
   std::uint64_t DatabaseCommits() const { return store_.Commits(); }
 
  private:

@@ -27,14 +27,31 @@ constexpr std::int64_t kInt32Max = 2147483647;
 // Times are epoch milliseconds; the end of year 9999 bounds them.
 constexpr std::int64_t kLatestTime = 253402300799999;
 
-constexpr std::array<std::string_view, 25> kItemChangeReasons = {
-    "SHOP",           "ADVERTISE",        "ROULETTE_REWARD",     "EXPLORE_PLACE_CHANGE",
-    "EXPLORE_SUCCESS_BUTTON", "EXPLORE_SUCCESS", "ENDING",        "SELECT",
-    "MAIL",           "INAPP",            "ATTENDANCE",          "CLICKER",
-    "FREE_CHARGE",    "SNS_SUBSCRIBE",    "HINT",                "GIFT",
-    "SPECIAL_EPISODE", "MEMORY_EPISODE",  "QUEST",               "SNS_SHARE",
-    "CLOTHES_OVERLAP", "CLOTHES_PURCHASE", "MAIN_EPISODE_REWARD", "PUZZLE_EXCHANGE",
-    "PUZZLE_COMPLETE"};
+constexpr std::array<std::string_view, 25> kItemChangeReasons = {"SHOP",
+                                                                 "ADVERTISE",
+                                                                 "ROULETTE_REWARD",
+                                                                 "EXPLORE_PLACE_CHANGE",
+                                                                 "EXPLORE_SUCCESS_BUTTON",
+                                                                 "EXPLORE_SUCCESS",
+                                                                 "ENDING",
+                                                                 "SELECT",
+                                                                 "MAIL",
+                                                                 "INAPP",
+                                                                 "ATTENDANCE",
+                                                                 "CLICKER",
+                                                                 "FREE_CHARGE",
+                                                                 "SNS_SUBSCRIBE",
+                                                                 "HINT",
+                                                                 "GIFT",
+                                                                 "SPECIAL_EPISODE",
+                                                                 "MEMORY_EPISODE",
+                                                                 "QUEST",
+                                                                 "SNS_SHARE",
+                                                                 "CLOTHES_OVERLAP",
+                                                                 "CLOTHES_PURCHASE",
+                                                                 "MAIN_EPISODE_REWARD",
+                                                                 "PUZZLE_EXCHANGE",
+                                                                 "PUZZLE_COMPLETE"};
 
 // A key or code of a packet: a strict integer of at most 19 digits (longer ones are refused
 // even when their value would fit, so that a key cannot be padded out).
@@ -145,10 +162,10 @@ const Rule kNullOnly = [](Checker& c, const boost::json::value& v, const std::st
 };
 
 Rule OrNull(Rule rule) {
-  return [rule = std::move(rule)](Checker& c, const boost::json::value& v,
-                                  const std::string& where) {
-    return v.is_null() || rule(c, v, where);
-  };
+  return
+      [rule = std::move(rule)](Checker& c, const boost::json::value& v, const std::string& where) {
+        return v.is_null() || rule(c, v, where);
+      };
 }
 
 // An object whose keys are decimal numbers in [low, high] and whose values follow value_rule.
@@ -223,17 +240,17 @@ Rule MailRule() {
                               {"TITLE", kText},
                               {"MESSAGE", Text(kLongestMessage)},
                               {"OPEN_URL", kText}});
-  return Record({{"TYPE", Integer(1, 2)},
-                 {"MAIL_ID", kTime},
-                 {"STDT", kTime},
-                 {"EDDT", kTime},
-                 {"OPEN_DT", kTime},
-                 {"OBTAIN_DT", kTime},
-                 {"REWARD", ListOf(20, Record({{"ITEM_CODE", Integer(0, kInt32Max)},
-                                               {"QTY", kCount}}))},
-                 {"PLATFORM", kText},
-                 {"TRANSACTION_ID", kText},
-                 {"LOCALIZATION", Map(0, 7, 8, localization)}});
+  return Record(
+      {{"TYPE", Integer(1, 2)},
+       {"MAIL_ID", kTime},
+       {"STDT", kTime},
+       {"EDDT", kTime},
+       {"OPEN_DT", kTime},
+       {"OBTAIN_DT", kTime},
+       {"REWARD", ListOf(20, Record({{"ITEM_CODE", Integer(0, kInt32Max)}, {"QTY", kCount}}))},
+       {"PLATFORM", kText},
+       {"TRANSACTION_ID", kText},
+       {"LOCALIZATION", Map(0, 7, 8, localization)}});
 }
 
 Rule LogRule() {
@@ -302,20 +319,19 @@ const Fields& TopLevelFields() {
         {"ITEM_DATA", Map(0, kInt32Max, kMostMembers, kCount)},
         {"MAIL", Map(0, kLatestTime, 300, OrNull(MailRule()))},
         {"FAVOR_DATA", OrNull(Map(1, 5, 5, favor))},
-        {"PLAYER_EPISODE_DATA",
-         Record({{"PLAYER_NAME", Text(24 * 4)},
-                 {"LAST_INDEX", Integer(0, 100000)},
-                 {"DIRECTION_INDEX", kCode},
-                 {"CHOICE_SELECT", OrNull(select_list)},
-                 {"PURCHASE_SELECT", appended},
-                 {"PURCHASE_EPIOSDE", appended},
-                 {"CLEAR_ENDINGS", Map(0, kAnyKey, 1000, kCode)},
-                 {"CLEAR_CRITICAL", OrNull(Map(1, kInt32Max, 1000, kBool))},
-                 {"SELECT_DATA", Map(1, kInt32Max, 1000, select_list)},
-                 {"CLEAR_EPISODE_COUNT", kCount},
-                 {"ENDING_COUNT", kCount},
-                 {"IS_EPISODE_REWARD", kBool},
-                 {"REWARD_COUNT", kCount}})},
+        {"PLAYER_EPISODE_DATA", Record({{"PLAYER_NAME", Text(24 * 4)},
+                                        {"LAST_INDEX", Integer(0, 100000)},
+                                        {"DIRECTION_INDEX", kCode},
+                                        {"CHOICE_SELECT", OrNull(select_list)},
+                                        {"PURCHASE_SELECT", appended},
+                                        {"PURCHASE_EPIOSDE", appended},
+                                        {"CLEAR_ENDINGS", Map(0, kAnyKey, 1000, kCode)},
+                                        {"CLEAR_CRITICAL", OrNull(Map(1, kInt32Max, 1000, kBool))},
+                                        {"SELECT_DATA", Map(1, kInt32Max, 1000, select_list)},
+                                        {"CLEAR_EPISODE_COUNT", kCount},
+                                        {"ENDING_COUNT", kCount},
+                                        {"IS_EPISODE_REWARD", kBool},
+                                        {"REWARD_COUNT", kCount}})},
         {"EXPLORE_DATA", Record({{"EXPLORE_COUNT", kCount},
                                  {"EXPLORE_PLACE", kCount},
                                  {"EXPLORE_AD_REDT", kTime},

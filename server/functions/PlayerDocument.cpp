@@ -7,9 +7,9 @@
 
 #include "server/functions/PacketCheck.h"
 
-#include <boost/json/parse.hpp>
 #include <fmt/format.h>
 #include <unicode/uchar.h>
+#include <boost/json/parse.hpp>
 
 #include <algorithm>
 #include <string_view>
@@ -42,7 +42,9 @@ constexpr const char* kNewPlayer = R"json({
    "IS_EPISODE_REWARD":false,"REWARD_COUNT":0},
  "LOG":{"USED":""}})json";
 
-std::int64_t IntOf(const json::value& value) { return ReadInteger(value).value_or(0); }
+std::int64_t IntOf(const json::value& value) {
+  return ReadInteger(value).value_or(0);
+}
 
 std::int64_t IntAt(const json::object& object, std::string_view key) {
   const auto* value = object.if_contains(key);
@@ -112,9 +114,14 @@ class Applier {
   }
 
   bool Key(std::string_view key, const json::value& value) {
-    static constexpr std::string_view kScalars[] = {
-        "PLAYER_CLOTHES", "GIFT_COUNT", "HINT_COUNT", "SHOP_AD_COUNT", "QUEST_CLEAR_COUNT",
-        "REVIEW_COUNT", "MINIGAME_COMPENSATION_COUNT", "PUZZLE_REWARD_COUNT"};
+    static constexpr std::string_view kScalars[] = {"PLAYER_CLOTHES",
+                                                    "GIFT_COUNT",
+                                                    "HINT_COUNT",
+                                                    "SHOP_AD_COUNT",
+                                                    "QUEST_CLEAR_COUNT",
+                                                    "REVIEW_COUNT",
+                                                    "MINIGAME_COMPENSATION_COUNT",
+                                                    "PUZZLE_REWARD_COUNT"};
     if (std::find(std::begin(kScalars), std::end(kScalars), key) != std::end(kScalars)) {
       return Set(document_, result_.answer, key, IntOf(value));
     }
@@ -140,9 +147,9 @@ class Applier {
       return Episode(value.as_object());
     }
     if (key == "EXPLORE_DATA") {
-      return Fields(key, value.as_object(),
-                    {"EXPLORE_PLACE", "IS_EXPLORE", "EXPLORE_REDT", "EXPLORE_AD_REDT",
-                     "EXPLORE_COUNT"});
+      return Fields(
+          key, value.as_object(),
+          {"EXPLORE_PLACE", "IS_EXPLORE", "EXPLORE_REDT", "EXPLORE_AD_REDT", "EXPLORE_COUNT"});
     }
     if (key == "PLAYER_ROULETTE_DATA") {
       return Fields(key, value.as_object(), {"ADVERTISE_COUNT", "ADVERTISE_LAST_ENDTIME"});
@@ -310,10 +317,16 @@ class Applier {
                                       {"QTY", IntAt(item.as_object(), "QTY")}});
       }
     }
-    mails[id] = json::object{
-        {"TYPE", 1}, {"STDT", now_}, {"EDDT", 0}, {"MAIL_ID", std::stoll(id)},
-        {"OPEN_DT", 0}, {"OBTAIN_DT", 0}, {"REWARD", std::move(reward)},
-        {"PLATFORM", ""}, {"TRANSACTION_ID", ""}, {"LOCALIZATION", std::move(localization)}};
+    mails[id] = json::object{{"TYPE", 1},
+                             {"STDT", now_},
+                             {"EDDT", 0},
+                             {"MAIL_ID", std::stoll(id)},
+                             {"OPEN_DT", 0},
+                             {"OBTAIN_DT", 0},
+                             {"REWARD", std::move(reward)},
+                             {"PLATFORM", ""},
+                             {"TRANSACTION_ID", ""},
+                             {"LOCALIZATION", std::move(localization)}};
     return true;
   }
 
@@ -483,8 +496,11 @@ class Applier {
 std::optional<char32_t> NextCodePoint(const std::string& text, std::size_t& i) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   const unsigned char lead = byte(i);
-  const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3
-                                     : (lead >> 3) == 0x1e ? 4 : 0;
+  const int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xe  ? 3
+                     : (lead >> 3) == 0x1e ? 4
+                                           : 0;
   if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
     return std::nullopt;
   }
@@ -543,7 +559,8 @@ json::object NewPlayerDocument() {
 
 bool UpgradeDocument(json::object& document) {
   const json::value* stored = document.if_contains("DOC_FORMAT");
-  const std::int64_t format = stored == nullptr ? 1 : (stored->is_int64() ? stored->as_int64() : -1);
+  const std::int64_t format =
+      stored == nullptr ? 1 : (stored->is_int64() ? stored->as_int64() : -1);
   if (format < 1 || format > kDocumentFormat) {
     return false;
   }
@@ -571,12 +588,10 @@ std::optional<std::string> CleanPlayerName(const std::string& name) {
 
 void ApplyPrologue(json::object& document, const Prologue& prologue) {
   json::object& episode = Section(document, "PLAYER_EPISODE_DATA");
-  const bool pristine = IntAt(episode, "DIRECTION_INDEX") == kPrologueEpisode &&
-                        IntAt(episode, "LAST_INDEX") <= 1 &&
-                        IntAt(episode, "CLEAR_EPISODE_COUNT") == 0 &&
-                        IntAt(episode, "ENDING_COUNT") == 0 &&
-                        episode["PLAYER_NAME"].is_string() &&
-                        episode["PLAYER_NAME"].as_string().empty();
+  const bool pristine =
+      IntAt(episode, "DIRECTION_INDEX") == kPrologueEpisode && IntAt(episode, "LAST_INDEX") <= 1 &&
+      IntAt(episode, "CLEAR_EPISODE_COUNT") == 0 && IntAt(episode, "ENDING_COUNT") == 0 &&
+      episode["PLAYER_NAME"].is_string() && episode["PLAYER_NAME"].as_string().empty();
   if (!pristine) {
     return;
   }
@@ -593,8 +608,7 @@ void ApplyPrologue(json::object& document, const Prologue& prologue) {
   }
 }
 
-std::int64_t StartSession(json::object& document, std::int64_t now_ms,
-                          std::int64_t tz_offset_ms) {
+std::int64_t StartSession(json::object& document, std::int64_t now_ms, std::int64_t tz_offset_ms) {
   document["CONNECT_COUNT"] = IntAt(document, "CONNECT_COUNT") + 1;
   json::object& login = Section(document, "LOGIN_DATA");
   const std::int64_t taken = IntAt(login, "LOGIN_COMPENSATION_DT");
@@ -607,8 +621,7 @@ std::int64_t StartSession(json::object& document, std::int64_t now_ms,
   return stamp;
 }
 
-AppliedPacket ApplyPacket(json::object& document, const json::object& packet,
-                          std::int64_t now_ms) {
+AppliedPacket ApplyPacket(json::object& document, const json::object& packet, std::int64_t now_ms) {
   return Applier(document, packet, now_ms).Run();
 }
 

@@ -26,7 +26,9 @@ constexpr const char* kBuiltIn = R"json({
 
 ServerDataFile::ServerDataFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-boost::json::object ServerDataFile::BuiltIn() { return host::json::Parse(kBuiltIn)->as_object(); }
+boost::json::object ServerDataFile::BuiltIn() {
+  return host::json::Parse(kBuiltIn)->as_object();
+}
 
 boost::json::object ServerDataFile::Current() {
   std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 #include "server/http/HttpServer.h"
 
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
@@ -7,8 +9,6 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
-#include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <sys/resource.h>
 
@@ -47,7 +47,8 @@ std::size_t DefaultMaxConnections() {
   }
   const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
   const std::size_t reserve = std::max<std::size_t>(32, descriptors / 8);
-  return descriptors > 2 * reserve ? descriptors - reserve : std::max<std::size_t>(1, descriptors / 2);
+  return descriptors > 2 * reserve ? descriptors - reserve
+                                   : std::max<std::size_t>(1, descriptors / 2);
 }
 
 std::unique_ptr<ConnectionLimits::Slot> ConnectionLimits::Admit(const asio::ip::address& address,
@@ -136,10 +137,9 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
       return;
     }
     stream_.expires_after(options_.io_timeout);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code error, std::size_t) {
-                       self->OnRead(error);
-                     });
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
   void OnRead(beast::error_code error) {
@@ -242,27 +242,31 @@ HttpServer::HttpServer(Service& service, const Options& options)
   }
 }
 
-HttpServer::~HttpServer() { workers_.join(); }
+HttpServer::~HttpServer() {
+  workers_.join();
+}
 
-tcp::endpoint HttpServer::Endpoint() const { return acceptor_.local_endpoint(); }
+tcp::endpoint HttpServer::Endpoint() const {
+  return acceptor_.local_endpoint();
+}
 
 void HttpServer::Accept() {
   asio::io_context& session_io =
       session_io_.empty() ? io_ : *session_io_[next_session_io_++ % session_io_.size()];
-  acceptor_.async_accept(asio::make_strand(session_io), [this](beast::error_code error,
-                                                        tcp::socket socket) {
-    if (stopping_) {
-      return;
-    }
-    if (error) {
-      log_.Log(spdlog::level::warn, "accept", fmt::format("accept: {}", error.message()));
-      AcceptLater();
-      return;
-    }
-    accept_delay_ = std::chrono::milliseconds(0);
-    Admit(std::move(socket));
-    Accept();
-  });
+  acceptor_.async_accept(
+      asio::make_strand(session_io), [this](beast::error_code error, tcp::socket socket) {
+        if (stopping_) {
+          return;
+        }
+        if (error) {
+          log_.Log(spdlog::level::warn, "accept", fmt::format("accept: {}", error.message()));
+          AcceptLater();
+          return;
+        }
+        accept_delay_ = std::chrono::milliseconds(0);
+        Admit(std::move(socket));
+        Accept();
+      });
 }
 
 // Out of descriptors, trying again at once only spins: the next try waits until some
@@ -296,9 +300,9 @@ void HttpServer::Admit(tcp::socket socket) {
     socket.close(error);
     return;
   }
-  auto session = std::make_shared<Session>(std::move(socket), std::move(slot),
-                                           peer.address().is_loopback(), service_, workers_,
-                                           options_, stopping_);
+  auto session =
+      std::make_shared<Session>(std::move(socket), std::move(slot), peer.address().is_loopback(),
+                                service_, workers_, options_, stopping_);
   {
     std::lock_guard lock(sessions_mutex_);
     std::erase_if(sessions_, [](const auto& weak) { return weak.expired(); });

@@ -116,7 +116,8 @@ class HttpServer {
   // The I/O loops of the connections (io_ too when there is only one thread), kept running by
   // their guards until Stop.
   std::vector<std::unique_ptr<boost::asio::io_context>> session_io_;
-  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> session_guards_;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
+      session_guards_;
   std::size_t next_session_io_ = 0;  // only the accepting handler touches it
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::signal_set signals_;

@@ -1,10 +1,10 @@
 #include "server/http/Service.h"
 
+#include <spdlog/spdlog.h>
 #include <boost/beast/http/field.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <chrono>
-#include <spdlog/spdlog.h>
 
 namespace server {
 namespace {
@@ -73,8 +73,13 @@ std::int64_t NowS() {
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
                  Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store,
                  AdViewReports* ad_views)
-    : auth_(auth), functions_(functions), content_(content), metrics_(metrics),
-      test_idp_(test_idp), store_(store), ad_views_(ad_views) {}
+    : auth_(auth),
+      functions_(functions),
+      content_(content),
+      metrics_(metrics),
+      test_idp_(test_idp),
+      store_(store),
+      ad_views_(ad_views) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
   metrics_.requests++;

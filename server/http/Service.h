@@ -3,13 +3,13 @@
 // Answers one HTTP request: sign-in endpoints, callable functions, content files, health and
 // metrics. Knows nothing of sockets, so tests can call it directly.
 
-#include "server/functions/AdViewReports.h"
 #include "server/auth/Auth.h"
+#include "server/auth/ProviderTokens.h"
 #include "server/cdn/ContentFiles.h"
+#include "server/functions/AdViewReports.h"
 #include "server/functions/GameFunctions.h"
 #include "server/http/Http.h"
 #include "server/http/Metrics.h"
-#include "server/auth/ProviderTokens.h"
 
 namespace server {
 

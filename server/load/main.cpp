@@ -4,10 +4,10 @@
 
 #include "server/http/HttpClient.h"
 
-#include <CLI/CLI.hpp>
-#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <fmt/ostream.h>
+#include <CLI/CLI.hpp>
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -36,7 +36,8 @@ std::optional<json::object> ResultOf(const server::HttpClient::Reply& reply) {
   }
   boost::system::error_code error;
   const json::value body = json::parse(reply.body, error);
-  const auto* result = !error && body.is_object() ? body.as_object().if_contains("result") : nullptr;
+  const auto* result =
+      !error && body.is_object() ? body.as_object().if_contains("result") : nullptr;
   if (result == nullptr || !result->is_string()) {
     return std::nullopt;
   }
@@ -70,8 +71,9 @@ bool SignIn(server::HttpClient& client, Player& player) {
 std::string UpdateBody(const Player& player) {
   const json::object packet{
       {"ITEM_DATA", {{"304", player.rubies + 1}}},
-      {"LOG", {{"USED", "FREE_CHARGE"},
-               {"304", {{"QTY", 1}, {"QTY_BEFORE", player.rubies}, {"QTY_AFTER", player.rubies + 1}}}}}};
+      {"LOG",
+       {{"USED", "FREE_CHARGE"},
+        {"304", {{"QTY", 1}, {"QTY_BEFORE", player.rubies}, {"QTY_AFTER", player.rubies + 1}}}}}};
   return json::serialize(json::object{
       {"data",
        {{"UUID", player.uid}, {"DT", player.session}, {"PACKET", json::serialize(packet)}}}});
@@ -107,8 +109,8 @@ int main(int argc, char** argv) {
   std::vector<double> latencies;
   std::vector<Player> players(static_cast<std::size_t>(connections));
   const auto start = Clock::now();
-  const auto end = start + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(seconds));
+  const auto end =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < players.size(); ++i) {
     threads.emplace_back([&, i] {
@@ -127,8 +129,8 @@ int main(int argc, char** argv) {
             continue;
           }
           const auto sent = Clock::now();
-          const auto answer = ResultOf(client.Post("/functions/onUpdateUserData",
-                                                   UpdateBody(player), player.token));
+          const auto answer = ResultOf(
+              client.Post("/functions/onUpdateUserData", UpdateBody(player), player.token));
           const auto* error = answer ? answer->if_contains("ERROR") : nullptr;
           if (error == nullptr || !error->is_int64() || error->as_int64() != 0) {
             errors++;

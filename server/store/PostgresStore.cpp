@@ -2,11 +2,11 @@
 
 #include "server/Clock.h"
 
+#include <fmt/format.h>
+#include <libpq-fe.h>
 #include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <fmt/format.h>
-#include <libpq-fe.h>
 
 #include <chrono>
 #include <cstring>
@@ -63,11 +63,10 @@ class Result {
     const ExecStatusType status = PQresultStatus(result_);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       const char* message = PQresultErrorMessage(result_);
-      const std::string reason = message != nullptr && *message != '\0'
-                                     ? message
-                                     : status == PGRES_PIPELINE_ABORTED
-                                           ? "an earlier statement of the call failed"
-                                           : PQerrorMessage(connection);
+      const std::string reason = message != nullptr && *message != '\0' ? message
+                                 : status == PGRES_PIPELINE_ABORTED
+                                     ? "an earlier statement of the call failed"
+                                     : PQerrorMessage(connection);
       PQclear(result_);
       throw StoreError(fmt::format("postgresql: {}", reason));
     }
@@ -98,8 +97,8 @@ class Pipeline {
 
   void Send(const char* sql, const std::vector<std::string>& params) {
     const std::vector<const char*> values = Values(params);
-    if (PQsendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr,
-                          values.data(), nullptr, nullptr, 0) != 1) {
+    if (PQsendQueryParams(connection_, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                          nullptr, nullptr, 0) != 1) {
       Fail();
     }
     ++unread_;
@@ -375,10 +374,9 @@ bool PostgresStore::LinkProvider(const std::string& provider, const std::string&
 void PostgresStore::DeleteUser(const std::string& uid) {
   Saw(uid, std::nullopt);
   Transaction([&](PGconn* db) {
-    for (const char* sql : {"DELETE FROM provider_links WHERE uid = $1",
-                            "DELETE FROM refresh_tokens WHERE uid = $1",
-                            "DELETE FROM item_ledger WHERE uid = $1",
-                            "DELETE FROM users WHERE uid = $1"}) {
+    for (const char* sql :
+         {"DELETE FROM provider_links WHERE uid = $1", "DELETE FROM refresh_tokens WHERE uid = $1",
+          "DELETE FROM item_ledger WHERE uid = $1", "DELETE FROM users WHERE uid = $1"}) {
       Result(db, sql, {uid});
     }
   });
@@ -408,8 +406,11 @@ SELECT count(*) FROM changed
 std::string LedgerJson(const std::vector<LedgerEntry>& entries) {
   boost::json::array rows;
   for (const LedgerEntry& entry : entries) {
-    rows.push_back({{"at", entry.at_ms}, {"reason", entry.reason}, {"item_code", entry.item_code},
-                    {"qty", entry.qty}, {"qty_before", entry.qty_before},
+    rows.push_back({{"at", entry.at_ms},
+                    {"reason", entry.reason},
+                    {"item_code", entry.item_code},
+                    {"qty", entry.qty},
+                    {"qty_before", entry.qty_before},
                     {"qty_after", entry.qty_after}});
   }
   return boost::json::serialize(rows);
@@ -491,8 +492,8 @@ void PostgresStore::EditLocked(const std::string& uid, std::optional<std::int64_
   // and the commit together.
   Lease lease(*this);
   Pipeline pipeline(lease.get());
-  pipeline.Send(
-      "SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = $1 FOR UPDATE", {uid});
+  pipeline.Send("SELECT doc, tz_offset_ms, banned, generation FROM users WHERE uid = $1 FOR UPDATE",
+                {uid});
   pipeline.Flush();
   RowSeen row;
   {

@@ -7,11 +7,11 @@
 
 #include "server/Clock.h"
 
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -94,14 +94,14 @@ class Statement {
     throw StoreError(fmt::format("sqlite: {}", sqlite3_errmsg(db_)));
   }
   void Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
   }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return text != nullptr
-               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+               ? std::string(text,
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                : std::string();
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
@@ -186,8 +186,8 @@ class SqliteStore::Reader {
 SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
     : path_(std::move(path)), synchronous_(std::move(synchronous)) {
   if (synchronous_ != "FULL" && synchronous_ != "NORMAL" && synchronous_ != "OFF") {
-    throw StoreError(fmt::format("sqlite: synchronous must be FULL, NORMAL or OFF, not {:?}",
-                                 synchronous_));
+    throw StoreError(
+        fmt::format("sqlite: synchronous must be FULL, NORMAL or OFF, not {:?}", synchronous_));
   }
   if (path_.has_parent_path()) {
     std::filesystem::create_directories(path_.parent_path());
@@ -243,8 +243,8 @@ SqliteStore::~SqliteStore() {
 
 sqlite3* SqliteStore::Open(Role role) const {
   sqlite3* db = nullptr;
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (role == Role::kWriter ? SQLITE_OPEN_CREATE : 0);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                    (role == Role::kWriter ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     const std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
@@ -287,7 +287,9 @@ sqlite3_stmt* SqliteStore::Kept(const char* sql) {
   return found->second;
 }
 
-void SqliteStore::RunKept(const char* sql) { Statement(writer_db_, Kept(sql)).Run(); }
+void SqliteStore::RunKept(const char* sql) {
+  Statement(writer_db_, Kept(sql)).Run();
+}
 
 sqlite3* SqliteStore::TakeReader() {
   {
@@ -448,8 +450,8 @@ void SqliteStore::RewindJournal() {
 }
 
 bool SqliteStore::RecoverWrites() {
-  if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_wal_checkpoint_v2(writer_db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                nullptr) != SQLITE_OK) {
     SetWriteTrouble(sqlite3_errmsg(writer_db_));
     return false;
   }
@@ -478,7 +480,8 @@ void SqliteStore::CheckpointLoop() {
     }
     // Passive: copies what no reader still needs and never holds up the writer.
     const std::lock_guard copying(checkpointing_);
-    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+        SQLITE_OK) {
       spdlog::warn("sqlite: checkpoint: {}", sqlite3_errmsg(db));
     }
   }
@@ -495,7 +498,8 @@ void SqliteStore::SyncJournal() const {
   const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fdatasync(fd) != 0) {
     const std::string reason = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+      ::close(fd);
     throw StoreError(fmt::format("sqlite: cannot sync {}: {}", journal, reason));
   }
   ::close(fd);
@@ -581,10 +585,9 @@ bool SqliteStore::LinkProvider(const std::string& provider, const std::string& s
 
 void SqliteStore::DeleteUser(const std::string& uid) {
   Write([&](sqlite3* db) {
-    for (const char* sql : {"DELETE FROM provider_links WHERE uid = ?",
-                            "DELETE FROM refresh_tokens WHERE uid = ?",
-                            "DELETE FROM item_ledger WHERE uid = ?",
-                            "DELETE FROM users WHERE uid = ?"}) {
+    for (const char* sql :
+         {"DELETE FROM provider_links WHERE uid = ?", "DELETE FROM refresh_tokens WHERE uid = ?",
+          "DELETE FROM item_ledger WHERE uid = ?", "DELETE FROM users WHERE uid = ?"}) {
       Statement(db, sql).Bind(1, uid).Run();
     }
   });
@@ -608,8 +611,7 @@ struct RowSeen {
   std::int64_t generation = 0;
 };
 
-RowSeen ReadRow(Statement& select, const std::string& uid,
-                std::optional<std::int64_t> generation) {
+RowSeen ReadRow(Statement& select, const std::string& uid, std::optional<std::int64_t> generation) {
   select.Bind(1, uid);
   if (!select.Step()) {
     // A deleted user's sessions have ended with it.
@@ -701,7 +703,8 @@ void SqliteStore::EditUser(const std::string& uid, std::optional<std::int64_t> g
   });
 }
 
-void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid, const std::vector<LedgerEntry>& entries) {
+void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid,
+                               const std::vector<LedgerEntry>& entries) {
   for (const LedgerEntry& entry : entries) {
     Statement(db, Kept(kInsertLedger))
         .Bind(1, uid)

@@ -27,8 +27,8 @@ std::unique_ptr<Store> OpenStore(const std::string& address, std::size_t connect
       constexpr std::string_view kSynchronous = "synchronous=";
       const std::string option = path.substr(query + 1);
       if (option.rfind(kSynchronous, 0) != 0) {
-        throw StoreError(fmt::format("--db {}: the only option is synchronous=FULL|NORMAL|OFF",
-                                     address));
+        throw StoreError(
+            fmt::format("--db {}: the only option is synchronous=FULL|NORMAL|OFF", address));
       }
       synchronous = option.substr(kSynchronous.size());
       path.resize(query);

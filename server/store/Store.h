@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,7 +66,9 @@ struct ServerMail {
   boost::json::object mail;
   std::int64_t created_at_ms = 0;
 
-  bool AddressedTo(const std::string& uid) const { return recipient == kEveryone || recipient == uid; }
+  bool AddressedTo(const std::string& uid) const {
+    return recipient == kEveryone || recipient == uid;
+  }
 };
 
 // One operator action: what was done, to whom, and its outcome.

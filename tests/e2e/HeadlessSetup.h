@@ -18,8 +18,8 @@
 #include "host/Log.h"
 #include "host/Random.h"
 #include "host/Resources.h"
-#include "host/World.h"
 #include "host/Settings.h"
+#include "host/World.h"
 #include "ui/Fonts.h"
 
 namespace e2e {

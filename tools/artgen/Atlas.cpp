@@ -12,7 +12,7 @@ namespace {
 constexpr int kPadding = 2;  // keeps filtering from bleeding a neighbour into a sprite
 constexpr auto kReadable = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                            std::filesystem::perms::group_read | std::filesystem::perms::others_read;
-}
+}  // namespace
 
 void AtlasBuilder::Add(std::string name, Image image, Border border) {
   m_Entries.push_back({std::move(name), std::move(image), border});
@@ -28,8 +28,8 @@ bool AtlasBuilder::Write(const std::string& outDir, std::string& error) const {
       y += rowHeight + kPadding;
       rowHeight = 0;
     }
-    index.sprites.push_back({e.name, x, y, e.image.width(), e.image.height(),
-                             {e.border.left, e.border.bottom, e.border.right, e.border.top}});
+    index.sprites.push_back(
+        {e.name, x, y, e.image.width(), e.image.height(), {e.border.left, e.border.bottom, e.border.right, e.border.top}});
     x += e.image.width() + kPadding;
     rowHeight = std::max(rowHeight, e.image.height());
   }

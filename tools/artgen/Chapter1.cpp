@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/artgen/Image.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Portraits.h"
-#include "tools/artgen/Image.h"
-#include "tools/artgen/StoryPalette.h"
 #include "tools/artgen/Registry.h"
+#include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
 
@@ -158,7 +158,8 @@ bool WriteChapter1(const std::string& outDir, const std::string& fontFile, std::
     return false;
   }
   TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  const bool ok = SavePicture(Bakery(), outDir, "BG/Bakery", error) && SavePicture(Lighthouse(), outDir, "BG/Lighthouse", error) &&
+  const bool ok = SavePicture(Bakery(), outDir, "BG/Bakery", error) &&
+                  SavePicture(Lighthouse(), outDir, "BG/Lighthouse", error) &&
                   SavePicture(RooftopNight(), outDir, "BG/RooftopNight", error) &&
                   SavePicture(RadioIllustration(), outDir, "Illust/10301", error) &&
                   SavePicture(RuleIllustration(font), outDir, "Illust/10401", error) &&

@@ -60,7 +60,8 @@ void DrawOutfit(Image& image, const Outfit& o, float cx, float y0, float s) {
       image.Fill(shape::Capsule(cx + 12 * s, y0 - 8 * s, cx + 14 * s, y0 + 6 * s, 2 * s), o.main);
       image.Fill(shape::Polygon({P(-20, 4), P(20, 4), P(22, 36), P(40, 110), P(-40, 110), P(-22, 36)}), o.main);
       for (float y : {50.f, 72.f, 94.f})
-        for (float x : {-20.f, 0.f, 20.f}) image.Fill(shape::Circle(cx + (x + (y == 72.f ? 10 : 0)) * s, y0 + y * s, 3.5f * s), o.trim);
+        for (float x : {-20.f, 0.f, 20.f})
+          image.Fill(shape::Circle(cx + (x + (y == 72.f ? 10 : 0)) * s, y0 + y * s, 3.5f * s), o.trim);
       break;
     case Cut::Flared:
       image.Fill(shape::Polygon({P(-16, 0), P(16, 0), P(20, 36), P(-20, 36)}), o.main);
@@ -212,7 +213,8 @@ bool WriteCloset(const std::string& outDir, const std::string& /*fontFile*/, std
   atlas.Add("clicker_miss", MissMark());
   if (!atlas.Write(outDir, error)) return false;
   for (const Outfit& o : kOUTFITS)
-    if (!SavePicture(OutfitOnPlayer(o), std::filesystem::path(outDir) / "Textures" / "Lobby" / (std::to_string(o.index) + ".png"), error))
+    if (!SavePicture(OutfitOnPlayer(o), std::filesystem::path(outDir) / "Textures" / "Lobby" / (std::to_string(o.index) + ".png"),
+                     error))
       return false;
   return true;
 }

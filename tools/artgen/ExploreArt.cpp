@@ -63,14 +63,13 @@ Image Plate(const Place& p) {
       break;
     case 1:
       scene.Fill(shape::RoundRect(gx - 8, gy - 50, 16, 60, 4), Color::Hex(0xB07A52));
-      scene.Fill(shape::Union(shape::Circle(gx, gy - 80, 40), shape::Union(shape::Circle(gx - 34, gy - 58, 28),
-                                                                           shape::Circle(gx + 34, gy - 58, 28))),
+      scene.Fill(shape::Union(shape::Circle(gx, gy - 80, 40),
+                              shape::Union(shape::Circle(gx - 34, gy - 58, 28), shape::Circle(gx + 34, gy - 58, 28))),
                  roof);
       break;
     case 2:
       scene.Fill(shape::RoundRect(gx - 70, gy - 70, 140, 80, 6), house);
-      for (int k = 0; k < 5; ++k)
-        scene.Fill(shape::RoundRect(gx - 76 + k * 30.4f, gy - 84, 30, 26, 10), k % 2 ? kWhite : roof);
+      for (int k = 0; k < 5; ++k) scene.Fill(shape::RoundRect(gx - 76 + k * 30.4f, gy - 84, 30, 26, 10), k % 2 ? kWhite : roof);
       scene.Fill(shape::RoundRect(gx - 55, gy - 45, 40, 40, 4), Color::Hex(0xBFE3F5));
       scene.Fill(shape::RoundRect(gx + 15, gy - 45, 40, 55, 4), roof.Mix(kPlum, 0.3f));
       break;
@@ -142,7 +141,8 @@ Image TimerPill() {
   const int w = 96, h = 56;
   Image image(w, h);
   image.Fill(shape::RoundRect(0, 0, float(w), float(h), h / 2.f), kWhite);
-  image.Fill(shape::RoundRect(3, 3, w - 6.f, h - 6.f, h / 2.f - 3), Gradient(Color::Hex(0x7A5A98), Color::Hex(0x5A3F78), 3, h - 3.f));
+  image.Fill(shape::RoundRect(3, 3, w - 6.f, h - 6.f, h / 2.f - 3),
+             Gradient(Color::Hex(0x7A5A98), Color::Hex(0x5A3F78), 3, h - 3.f));
   return image;
 }
 

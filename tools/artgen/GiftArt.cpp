@@ -32,8 +32,14 @@ const Color kLilac = Color::Hex(0xC9B6EC);
 // The four-pointed glint every item icon carries.
 void Glint(Image& image, float cx, float cy, float size) {
   const float w = size * 0.28f;
-  image.Fill(shape::Polygon({{cx, cy - size}, {cx + w, cy - w}, {cx + size, cy}, {cx + w, cy + w}, {cx, cy + size},
-                             {cx - w, cy + w}, {cx - size, cy}, {cx - w, cy - w}}),
+  image.Fill(shape::Polygon({{cx, cy - size},
+                             {cx + w, cy - w},
+                             {cx + size, cy},
+                             {cx + w, cy + w},
+                             {cx, cy + size},
+                             {cx - w, cy + w},
+                             {cx - size, cy},
+                             {cx - w, cy - w}}),
              kWhite);
 }
 

@@ -40,8 +40,9 @@ Image RoomPicture(const Room& room) {
   image.Fill(shape::RoundRect(14, 136, 222, 50, 12), kWood.Mix(kWhite, 0.25f));
   image.Fill(shape::RoundRect(20, 126, 90, 34, 12), kCream);
   Bust(image, room.look, 125, 108, 30);
-  image.Fill(shape::Subtract(shape::RoundRect(0, 0, float(w), float(h), 18), shape::RoundRect(4, 4, float(w - 8), float(h - 8), 15)),
-             kWhite);
+  image.Fill(
+      shape::Subtract(shape::RoundRect(0, 0, float(w), float(h), 18), shape::RoundRect(4, 4, float(w - 8), float(h - 8), 15)),
+      kWhite);
   return image;
 }
 
@@ -90,8 +91,7 @@ Image CloseMark() {
 Image StageSpot() {
   Image image(300, 70);
   for (int i = 0; i < 6; ++i)
-    image.Fill(shape::RoundRect(20.f + i * 6, 10.f + i * 4, 260.f - i * 12, 50.f - i * 8, 25.f - i * 4),
-               kGold.WithAlpha(0.12f));
+    image.Fill(shape::RoundRect(20.f + i * 6, 10.f + i * 4, 260.f - i * 12, 50.f - i * 8, 25.f - i * 4), kGold.WithAlpha(0.12f));
   return image;
 }
 

@@ -95,7 +95,8 @@ Paint Gradient(Color top, Color bottom, float y0, float y1) {
   return [=](float, float y) { return top.Mix(bottom, Clamp01((y - y0) / (y1 - y0))); };
 }
 
-Image::Image(int width, int height) : m_Width(width), m_Height(height), m_Pixels(std::size_t(width) * height, Color{0, 0, 0, 0}) {}
+Image::Image(int width, int height)
+    : m_Width(width), m_Height(height), m_Pixels(std::size_t(width) * height, Color{0, 0, 0, 0}) {}
 
 void Image::Blend(int x, int y, const Color& color, float coverage) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;

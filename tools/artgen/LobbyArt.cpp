@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "tools/artgen/Output.h"
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Characters.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
 namespace artgen {
@@ -78,8 +78,16 @@ Image Background() {
   const Distance glass = shape::RoundRect(186, 316, 348, 388, 174);
   image.Fill(glass, Gradient(Color::Hex(0xFFB38A), Color::Hex(0xFF8FAE), 316, 704));
   image.Fill(shape::Intersect(glass, shape::Circle(360, 600, 70)), Color::Hex(0xFFE7A0, 0.9f));
-  image.Fill(shape::Intersect(glass, shape::Polygon({{186, 640}, {240, 600}, {280, 630}, {330, 590}, {390, 625}, {440, 585},
-                                                      {500, 620}, {534, 600}, {534, 704}, {186, 704}})),
+  image.Fill(shape::Intersect(glass, shape::Polygon({{186, 640},
+                                                     {240, 600},
+                                                     {280, 630},
+                                                     {330, 590},
+                                                     {390, 625},
+                                                     {440, 585},
+                                                     {500, 620},
+                                                     {534, 600},
+                                                     {534, 704},
+                                                     {186, 704}})),
              Color::Hex(0x9C6A9E, 0.75f));
   image.Fill(shape::Intersect(glass, shape::RoundRect(356, 316, 8, 388, 0)), kCream);
   image.Fill(shape::Intersect(glass, shape::RoundRect(186, 500, 348, 8, 0)), kCream);
@@ -93,9 +101,16 @@ Image Background() {
   }
   image.Fill(shape::RoundRect(0, 930, 720, 350, 0), Gradient(Color::Hex(0xD9A7C9, 0.5f), Color::Hex(0xA58BC4, 0.7f), 930, 1280));
   // Floating hearts and lights, fixed places so every run draws the same picture.
-  const std::array<std::array<float, 3>, 10> hearts{{{80, 140, 34},   {640, 170, 26}, {600, 820, 30}, {70, 860, 24},
-                                                     {660, 470, 20},  {50, 560, 22},  {380, 110, 18}, {250, 980, 20},
-                                                     {520, 1010, 26}, {150, 1150, 18}}};
+  const std::array<std::array<float, 3>, 10> hearts{{{80, 140, 34},
+                                                     {640, 170, 26},
+                                                     {600, 820, 30},
+                                                     {70, 860, 24},
+                                                     {660, 470, 20},
+                                                     {50, 560, 22},
+                                                     {380, 110, 18},
+                                                     {250, 980, 20},
+                                                     {520, 1010, 26},
+                                                     {150, 1150, 18}}};
   for (const auto& h : hearts) Heart(image, h[0], h[1], h[2], kWhite.WithAlpha(0.45f));
   return image;
 }
@@ -118,7 +133,9 @@ Image Portrait(const Look& look, bool lit) {
   bust.Fill(shape::Circle(75, 92, 32), skin);
   switch (look.hairStyle) {
     case HairStyle::Spiky:
-      bust.Fill(shape::Polygon({{41, 86}, {46, 52}, {58, 72}, {66, 44}, {78, 68}, {88, 44}, {96, 70}, {110, 54}, {109, 86}, {75, 70}}), hair);
+      bust.Fill(
+          shape::Polygon({{41, 86}, {46, 52}, {58, 72}, {66, 44}, {78, 68}, {88, 44}, {96, 70}, {110, 54}, {109, 86}, {75, 70}}),
+          hair);
       break;
     case HairStyle::Ponytail: bust.Fill(shape::Intersect(shape::Circle(95, 56, 40), Below(62)), hair); break;
     case HairStyle::Short:
@@ -168,7 +185,11 @@ Image EpisodeIcon(Color color, int kind) {
       image.Fill(shape::Polygon({{14, 24}, {35, 28}, {35, 52}, {14, 48}}), kWhite);
       image.Fill(shape::Polygon({{58, 24}, {37, 28}, {37, 52}, {58, 48}}), kWhite);
       break;
-    case 1: image.Fill(shape::Polygon({{36, 14}, {44, 32}, {58, 32}, {47, 43}, {52, 58}, {36, 49}, {20, 58}, {25, 43}, {14, 32}, {28, 32}}), kWhite); break;
+    case 1:
+      image.Fill(
+          shape::Polygon({{36, 14}, {44, 32}, {58, 32}, {47, 43}, {52, 58}, {36, 49}, {20, 58}, {25, 43}, {14, 32}, {28, 32}}),
+          kWhite);
+      break;
     case 2: Heart(image, 36, 38, 36, kWhite); break;
     default: image.Fill(shape::Polygon({{20, 50}, {24, 24}, {32, 38}, {36, 20}, {40, 38}, {48, 24}, {52, 50}}), kWhite); break;
   }
@@ -189,73 +210,80 @@ std::vector<std::pair<std::string, Image>> ActivityIcons() {
   const Color ink = kWhite;
   std::vector<std::pair<std::string, Image>> icons;
   icons.emplace_back("icon_shop", ActivityIcon(kRose, [&](Image& i) {
-    i.Fill(shape::RoundRect(32, 42, 40, 34, 6), ink);
-    i.Fill(shape::Ring(52, 42, 11, 4), ink);
-  }));
+                       i.Fill(shape::RoundRect(32, 42, 40, 34, 6), ink);
+                       i.Fill(shape::Ring(52, 42, 11, 4), ink);
+                     }));
   icons.emplace_back("icon_roulette", ActivityIcon(kGoldDark, [&](Image& i) {
-    i.Fill(shape::Ring(52, 52, 22, 5), ink);
-    for (int k = 0; k < 4; ++k) {
-      const double a = k * std::numbers::pi / 4;
-      const float dx = 20 * float(std::cos(a)), dy = 20 * float(std::sin(a));
-      i.Fill(shape::Capsule(52 - dx, 52 - dy, 52 + dx, 52 + dy, 2), ink);
-    }
-  }));
+                       i.Fill(shape::Ring(52, 52, 22, 5), ink);
+                       for (int k = 0; k < 4; ++k) {
+                         const double a = k * std::numbers::pi / 4;
+                         const float dx = 20 * float(std::cos(a)), dy = 20 * float(std::sin(a));
+                         i.Fill(shape::Capsule(52 - dx, 52 - dy, 52 + dx, 52 + dy, 2), ink);
+                       }
+                     }));
   icons.emplace_back("icon_explore", ActivityIcon(Color::Hex(0x5CB896), [&](Image& i) {
-    i.Fill(shape::Ring(52, 52, 22, 4), ink);
-    i.Fill(shape::Polygon({{52, 32}, {58, 52}, {52, 72}, {46, 52}}), ink);
-  }));
+                       i.Fill(shape::Ring(52, 52, 22, 4), ink);
+                       i.Fill(shape::Polygon({{52, 32}, {58, 52}, {52, 72}, {46, 52}}), ink);
+                     }));
   icons.emplace_back("icon_characters", ActivityIcon(Color::Hex(0xE86A8E), [&](Image& i) { Heart(i, 52, 54, 44, ink); }));
   icons.emplace_back("icon_hotel", ActivityIcon(Color::Hex(0x9C7BD6), [&](Image& i) {
-    i.Fill(shape::Polygon({{28, 50}, {52, 28}, {76, 50}}), ink);
-    i.Fill(shape::RoundRect(34, 48, 36, 28, 3), ink);
-  }));
-  icons.emplace_back("icon_mail", ActivityIcon(Color::Hex(0x7FA8E0), [&](Image& i) {
-    i.Fill(shape::RoundRect(28, 36, 48, 34, 5), ink);
-    i.Fill(shape::Subtract(shape::Polygon({{30, 38}, {52, 56}, {74, 38}}), shape::Polygon({{34, 38}, {52, 52}, {70, 38}})),
-           Color::Hex(0x7FA8E0));
-  }));
+                       i.Fill(shape::Polygon({{28, 50}, {52, 28}, {76, 50}}), ink);
+                       i.Fill(shape::RoundRect(34, 48, 36, 28, 3), ink);
+                     }));
+  icons.emplace_back(
+      "icon_mail", ActivityIcon(Color::Hex(0x7FA8E0), [&](Image& i) {
+        i.Fill(shape::RoundRect(28, 36, 48, 34, 5), ink);
+        i.Fill(shape::Subtract(shape::Polygon({{30, 38}, {52, 56}, {74, 38}}), shape::Polygon({{34, 38}, {52, 52}, {70, 38}})),
+               Color::Hex(0x7FA8E0));
+      }));
   icons.emplace_back("icon_attendance", ActivityIcon(Color::Hex(0xF29A5E), [&](Image& i) {
-    i.Fill(shape::RoundRect(30, 32, 44, 42, 6), ink);
-    i.Fill(shape::RoundRect(30, 32, 44, 11, 4), Color::Hex(0xC9577E));
-    i.Fill(shape::Polygon({{40, 58}, {46, 64}, {62, 50}, {62, 56}, {46, 70}, {40, 64}}), Color::Hex(0xF29A5E));
-  }));
-  icons.emplace_back("icon_notice", ActivityIcon(Color::Hex(0xE0A030), [&](Image& i) {
-    // A bell.
-    i.Fill(shape::Union(shape::Circle(52, 46, 15), shape::Polygon({{37, 46}, {67, 46}, {74, 68}, {30, 68}})), ink);
-    i.Fill(shape::Circle(52, 73, 6), ink);
-    i.Fill(shape::Circle(52, 29, 4), ink);
-  }));
+                       i.Fill(shape::RoundRect(30, 32, 44, 42, 6), ink);
+                       i.Fill(shape::RoundRect(30, 32, 44, 11, 4), Color::Hex(0xC9577E));
+                       i.Fill(shape::Polygon({{40, 58}, {46, 64}, {62, 50}, {62, 56}, {46, 70}, {40, 64}}), Color::Hex(0xF29A5E));
+                     }));
+  icons.emplace_back(
+      "icon_notice", ActivityIcon(Color::Hex(0xE0A030), [&](Image& i) {
+        // A bell.
+        i.Fill(shape::Union(shape::Circle(52, 46, 15), shape::Polygon({{37, 46}, {67, 46}, {74, 68}, {30, 68}})), ink);
+        i.Fill(shape::Circle(52, 73, 6), ink);
+        i.Fill(shape::Circle(52, 29, 4), ink);
+      }));
   icons.emplace_back("icon_closet", ActivityIcon(Color::Hex(0xD47FC4), [&](Image& i) {
-    i.Fill(shape::Polygon({{44, 30}, {60, 30}, {56, 44}, {72, 76}, {32, 76}, {48, 44}}), ink);
-  }));
-  icons.emplace_back("icon_clicker", ActivityIcon(Color::Hex(0xF0B43C), [&](Image& i) {
-    i.Fill(shape::Polygon({{52, 26}, {59, 44}, {78, 44}, {63, 56}, {69, 76}, {52, 64}, {35, 76}, {41, 56}, {26, 44}, {45, 44}}), ink);
-  }));
+                       i.Fill(shape::Polygon({{44, 30}, {60, 30}, {56, 44}, {72, 76}, {32, 76}, {48, 44}}), ink);
+                     }));
+  icons.emplace_back(
+      "icon_clicker", ActivityIcon(Color::Hex(0xF0B43C), [&](Image& i) {
+        i.Fill(
+            shape::Polygon({{52, 26}, {59, 44}, {78, 44}, {63, 56}, {69, 76}, {52, 64}, {35, 76}, {41, 56}, {26, 44}, {45, 44}}),
+            ink);
+      }));
   icons.emplace_back("icon_config", ActivityIcon(Color::Hex(0x8E86A8), [&](Image& i) {
-    for (int k = 0; k < 8; ++k) {
-      const double a = k * std::numbers::pi / 4;
-      i.Fill(shape::Circle(52 + 20 * float(std::cos(a)), 52 + 20 * float(std::sin(a)), 6), ink);
-    }
-    i.Fill(shape::Ring(52, 52, 15, 6), ink);
-  }));
+                       for (int k = 0; k < 8; ++k) {
+                         const double a = k * std::numbers::pi / 4;
+                         i.Fill(shape::Circle(52 + 20 * float(std::cos(a)), 52 + 20 * float(std::sin(a)), 6), ink);
+                       }
+                       i.Fill(shape::Ring(52, 52, 15, 6), ink);
+                     }));
   icons.emplace_back("icon_profile", ActivityIcon(Color::Hex(0x6FB7D6), [&](Image& i) {
-    i.Fill(shape::Circle(52, 42, 12), ink);
-    i.Fill(shape::Intersect(shape::Circle(52, 88, 24), shape::Circle(52, 52, 33)), ink);
-  }));
+                       i.Fill(shape::Circle(52, 42, 12), ink);
+                       i.Fill(shape::Intersect(shape::Circle(52, 88, 24), shape::Circle(52, 52, 33)), ink);
+                     }));
   icons.emplace_back("icon_memories", ActivityIcon(Color::Hex(0xC98BD9), [&](Image& i) {
-    i.Fill(shape::RoundRect(30, 34, 44, 36, 5), ink);
-    i.Fill(shape::Polygon({{34, 64}, {46, 48}, {54, 58}, {60, 52}, {70, 64}}), Color::Hex(0xC98BD9));
-  }));
+                       i.Fill(shape::RoundRect(30, 34, 44, 36, 5), ink);
+                       i.Fill(shape::Polygon({{34, 64}, {46, 48}, {54, 58}, {60, 52}, {70, 64}}), Color::Hex(0xC98BD9));
+                     }));
   icons.emplace_back("icon_lobby", ActivityIcon(kRose, [&](Image& i) {
-    // A sofa with a heart over it: home.
-    i.Fill(shape::RoundRect(28, 52, 48, 20, 6), ink);
-    i.Fill(shape::RoundRect(24, 46, 10, 28, 4), ink);
-    i.Fill(shape::RoundRect(70, 46, 10, 28, 4), ink);
-    Heart(i, 52, 36, 22, ink);
-  }));
+                       // A sofa with a heart over it: home.
+                       i.Fill(shape::RoundRect(28, 52, 48, 20, 6), ink);
+                       i.Fill(shape::RoundRect(24, 46, 10, 28, 4), ink);
+                       i.Fill(shape::RoundRect(70, 46, 10, 28, 4), ink);
+                       Heart(i, 52, 36, 22, ink);
+                     }));
   icons.emplace_back("icon_puzzle", ActivityIcon(Color::Hex(0x6CC4A1), [&](Image& i) {
-    i.Fill(shape::Union(shape::RoundRect(34, 40, 32, 32, 4), shape::Union(shape::Circle(50, 38, 8), shape::Circle(68, 56, 8))), ink);
-  }));
+                       i.Fill(shape::Union(shape::RoundRect(34, 40, 32, 32, 4),
+                                           shape::Union(shape::Circle(50, 38, 8), shape::Circle(68, 56, 8))),
+                              ink);
+                     }));
   return icons;
 }
 
@@ -268,26 +296,29 @@ std::vector<std::pair<std::string, std::pair<Image, Border>>> LobbyControls() {
   };
   for (bool open : {false, true}) {
     add(open ? "icon_menu_on" : "icon_menu", ActivityIcon(open ? kRoseDark : Color::Hex(0xB48CD0), [&](Image& i) {
-      for (int row = 0; row < 3; ++row) i.Fill(shape::Capsule(36, 40 + row * 12.f, 68, 40 + row * 12.f, 3.5f), kWhite);
-    }));
+          for (int row = 0; row < 3; ++row) i.Fill(shape::Capsule(36, 40 + row * 12.f, 68, 40 + row * 12.f, 3.5f), kWhite);
+        }));
   }
   add("icon_free", ActivityIcon(kRed, [&](Image& i) {
-    // A cut ruby.
-    i.Fill(shape::Polygon({{34, 44}, {42, 32}, {62, 32}, {70, 44}, {52, 72}}), kWhite);
-    i.Fill(shape::Polygon({{42, 44}, {52, 34}, {62, 44}, {52, 64}}), Color::Hex(0xFFB3C4));
-  }));
-  add("menu_panel", [] {
-    Image image(96, 96);
-    image.Shadow(shape::RoundRect(4, 4, 88, 88, 24), 0, 3, 5, Color::Hex(0x5B3A5A, 0.25f));
-    image.Fill(shape::RoundRect(4, 4, 88, 88, 24), kRose.Mix(kWhite, 0.5f));
-    image.Fill(shape::RoundRect(7, 7, 82, 82, 21), kWhite);
-    return image;
-  }(), {32, 32, 32, 32});
+        // A cut ruby.
+        i.Fill(shape::Polygon({{34, 44}, {42, 32}, {62, 32}, {70, 44}, {52, 72}}), kWhite);
+        i.Fill(shape::Polygon({{42, 44}, {52, 34}, {62, 44}, {52, 64}}), Color::Hex(0xFFB3C4));
+      }));
+  add("menu_panel",
+      [] {
+        Image image(96, 96);
+        image.Shadow(shape::RoundRect(4, 4, 88, 88, 24), 0, 3, 5, Color::Hex(0x5B3A5A, 0.25f));
+        image.Fill(shape::RoundRect(4, 4, 88, 88, 24), kRose.Mix(kWhite, 0.5f));
+        image.Fill(shape::RoundRect(7, 7, 82, 82, 21), kWhite);
+        return image;
+      }(),
+      {32, 32, 32, 32});
   add("quest_banner", Pill(96, 64, kWhite, Color::Hex(0xFFF1F5), kRose.Mix(kWhite, 0.4f)), {30, 30, 30, 30});
   add("icon_quest", [] {
     Image image(48, 48);
     image.Fill(shape::Circle(24, 24, 23), kGold);
-    image.Fill(shape::Polygon({{24, 8}, {29, 19}, {41, 19}, {31, 27}, {35, 39}, {24, 32}, {13, 39}, {17, 27}, {7, 19}, {19, 19}}), kWhite);
+    image.Fill(shape::Polygon({{24, 8}, {29, 19}, {41, 19}, {31, 27}, {35, 39}, {24, 32}, {13, 39}, {17, 27}, {7, 19}, {19, 19}}),
+               kWhite);
     return image;
   }());
   add("quest_done", [] {
@@ -403,12 +434,14 @@ bool WriteLobby(const std::string& outDir, const std::string& fontFile, std::str
   atlas.Add("favor_track", Pill(40, 14, Color::Hex(0xEDE3F0), kWhite, kWhite), {7, 7, 7, 7});
   atlas.Add("favor_fill", Pill(40, 14, Color::Hex(0xFF9DBA), kRose, kRose), {7, 7, 7, 7});
   atlas.Add("name_plate", Pill(64, 36, kWhite, kCream, kWhite), {18, 18, 18, 18});
-  atlas.Add("panel", [] {
-    Image image(96, 96);
-    image.Fill(shape::RoundRect(0, 0, 96, 96, 28), kWhite.WithAlpha(0.82f));
-    image.Fill(shape::Subtract(shape::RoundRect(0, 0, 96, 96, 28), shape::RoundRect(3, 3, 90, 90, 25)), kWhite);
-    return image;
-  }(), {32, 32, 32, 32});
+  atlas.Add("panel",
+            [] {
+              Image image(96, 96);
+              image.Fill(shape::RoundRect(0, 0, 96, 96, 28), kWhite.WithAlpha(0.82f));
+              image.Fill(shape::Subtract(shape::RoundRect(0, 0, 96, 96, 28), shape::RoundRect(3, 3, 90, 90, 25)), kWhite);
+              return image;
+            }(),
+            {32, 32, 32, 32});
   atlas.Add("new_mark", [&] {
     Image image(36, 36);
     image.Fill(shape::Circle(18, 18, 17), kWhite);
@@ -416,12 +449,14 @@ bool WriteLobby(const std::string& outDir, const std::string& fontFile, std::str
     image.Text(font, "N", 18, 18, kWhite);
     return image;
   }());
-  atlas.Add("reward_badge", [] {
-    Image image(96, 60);
-    image.Fill(shape::RoundRect(0, 0, 96, 60, 30), kWhite);
-    image.Fill(shape::RoundRect(3, 3, 90, 54, 27), Gradient(Color::Hex(0xFFF3C4), kGold, 3, 57));
-    return image;
-  }(), {30, 30, 30, 30});
+  atlas.Add("reward_badge",
+            [] {
+              Image image(96, 60);
+              image.Fill(shape::RoundRect(0, 0, 96, 60, 30), kWhite);
+              image.Fill(shape::RoundRect(3, 3, 90, 54, 27), Gradient(Color::Hex(0xFFF3C4), kGold, 3, 57));
+              return image;
+            }(),
+            {30, 30, 30, 30});
   for (auto& [name, icon] : ActivityIcons()) atlas.Add(name, std::move(icon));
   for (auto& [name, image] : LobbyControls()) atlas.Add(name, std::move(image.first), image.second);
   TTF_CloseFont(font);

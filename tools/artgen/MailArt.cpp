@@ -39,8 +39,7 @@ Image Envelope() {
   Image image(64, 48);
   image.Fill(shape::RoundRect(2, 4, 60, 40, 6), kWhite);
   image.Fill(shape::RoundRect(4, 6, 56, 36, 5), Gradient(kRose, kRoseDark, 6, 42));
-  image.Fill(shape::Subtract(shape::Polygon({{5, 7}, {32, 28}, {59, 7}}), shape::Polygon({{10, 7}, {32, 24}, {54, 7}})),
-             kWhite);
+  image.Fill(shape::Subtract(shape::Polygon({{5, 7}, {32, 28}, {59, 7}}), shape::Polygon({{10, 7}, {32, 24}, {54, 7}})), kWhite);
   image.Fill(shape::Circle(32, 27, 4.5f), kGold);
   return image;
 }

@@ -19,4 +19,4 @@ struct WriterRegistration {
 }  // namespace artgen
 
 #define ARTGEN_WRITER(name, function) \
-  static const ::artgen::WriterRegistration artgen_writer_registration_##function{name, function}
+  static const ::artgen::WriterRegistration artgen_writer_registration_##function { name, function }

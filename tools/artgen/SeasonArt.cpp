@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "tools/artgen/Image.h"
-#include "tools/artgen/StoryPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Portraits.h"
 #include "tools/artgen/Registry.h"
+#include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
 
@@ -52,12 +52,14 @@ void DrawThing(Image& image, Thing thing, float x, float y, float s) {
                    kCream.WithAlpha(0.8f));
       break;
     case Thing::Lighthouse:
-      image.Fill(shape::Polygon({{x - s * 0.3f, y - s}, {x + s * 0.3f, y - s}, {x + s * 0.45f, y + s}, {x - s * 0.45f, y + s}}), kCream);
+      image.Fill(shape::Polygon({{x - s * 0.3f, y - s}, {x + s * 0.3f, y - s}, {x + s * 0.45f, y + s}, {x - s * 0.45f, y + s}}),
+                 kCream);
       for (float k = -0.4f; k < 1.f; k += 0.7f)
-        image.Fill(shape::Intersect(shape::Polygon({{x - s * 0.3f, y - s}, {x + s * 0.3f, y - s}, {x + s * 0.45f, y + s},
-                                                    {x - s * 0.45f, y + s}}),
-                                    shape::RoundRect(x - s, y + s * k, s * 2, s * 0.25f, 0)),
-                   kRoseDark);
+        image.Fill(
+            shape::Intersect(
+                shape::Polygon({{x - s * 0.3f, y - s}, {x + s * 0.3f, y - s}, {x + s * 0.45f, y + s}, {x - s * 0.45f, y + s}}),
+                shape::RoundRect(x - s, y + s * k, s * 2, s * 0.25f, 0)),
+            kRoseDark);
       image.Fill(shape::Circle(x, y - s * 1.15f, s * 0.28f), kGold);
       break;
     case Thing::RuleCard:
@@ -71,7 +73,8 @@ void DrawThing(Image& image, Thing thing, float x, float y, float s) {
       break;
     case Thing::Guitar:
       image.Fill(shape::Capsule(x, y, x + s * 1.6f, y - s * 0.9f, s * 0.12f), kWood.Mix(kInk, 0.3f));
-      image.Fill(shape::Union(shape::Circle(x - s * 0.2f, y + s * 0.1f, s * 0.62f), shape::Circle(x + s * 0.35f, y - s * 0.22f, s * 0.48f)),
+      image.Fill(shape::Union(shape::Circle(x - s * 0.2f, y + s * 0.1f, s * 0.62f),
+                              shape::Circle(x + s * 0.35f, y - s * 0.22f, s * 0.48f)),
                  kWood);
       image.Fill(shape::Circle(x + s * 0.05f, y - s * 0.05f, s * 0.18f), kInk.WithAlpha(0.8f));
       break;
@@ -136,7 +139,8 @@ Image Memory(const Person& p) {
   image.Shadow(shape::RoundRect(70, 90, 460, 560, 6), 0, 10, 16, kShadow);
   image.Fill(shape::RoundRect(70, 90, 460, 560, 6), kCream);
   image.Fill(shape::RoundRect(100, 120, 400, 420, 2), Gradient(Color::Hex(0xF3E3C7), Color::Hex(0xD9C09A), 120, 540));
-  Bust(image, {p.look.outfit.Mix(Color::Hex(0xD9C09A), 0.45f), p.look.hair.Mix(Color::Hex(0xD9C09A), 0.3f), p.look.style}, 300, 290, 95);
+  Bust(image, {p.look.outfit.Mix(Color::Hex(0xD9C09A), 0.45f), p.look.hair.Mix(Color::Hex(0xD9C09A), 0.3f), p.look.style}, 300,
+       290, 95);
   DrawThing(image, p.thing, 300, 590, 40);
   image.Fill(shape::Circle(300, 100, 16), kRoseDark);
   image.Fill(shape::Heart(470, 720, 50), kRose.WithAlpha(0.8f));
@@ -172,7 +176,8 @@ Image Festival() {
       image.Fill(shape::Circle(x, y, 14), i % 3 == 0 ? kRose : kGold);
     }
   }
-  for (float x = 20; x < 720; x += 90) image.Fill(shape::Circle(x, 840.f + static_cast<float>(static_cast<int>(x) % 50), 5), kGold.WithAlpha(0.6f));
+  for (float x = 20; x < 720; x += 90)
+    image.Fill(shape::Circle(x, 840.f + static_cast<float>(static_cast<int>(x) % 50), 5), kGold.WithAlpha(0.6f));
   return image;
 }
 
@@ -180,10 +185,12 @@ Image Festival() {
 Image MemoryHaze() {
   Image image(720, 1280);
   image.Fill([](float, float) { return -1.f; }, Color::Hex(0xC29A70, 0.18f));
-  image.Fill(shape::Subtract(shape::RoundRect(-200, -200, 1120, 1680, 0), shape::Circle(360, 560, 620)), Color::Hex(0x5B3A22, 0.35f));
+  image.Fill(shape::Subtract(shape::RoundRect(-200, -200, 1120, 1680, 0), shape::Circle(360, 560, 620)),
+             Color::Hex(0x5B3A22, 0.35f));
   for (int i = 0; i < 50; ++i)
-    image.Fill(shape::Circle(static_cast<float>((i * 263) % 720), static_cast<float>((i * 419) % 1280), 2.f + static_cast<float>(i % 3)),
-               kCream.WithAlpha(0.45f));
+    image.Fill(
+        shape::Circle(static_cast<float>((i * 263) % 720), static_cast<float>((i * 419) % 1280), 2.f + static_cast<float>(i % 3)),
+        kCream.WithAlpha(0.45f));
   return image;
 }
 

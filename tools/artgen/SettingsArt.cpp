@@ -130,8 +130,8 @@ Image SharePicture(int number) {
 }
 
 // The numbered illustrations of the story and the season (see StoryArt.cpp and SeasonArt.cpp).
-constexpr int kSHARED_ILLUSTRATIONS[] = {10101, 10201, 80201, 80202, 80203, 80204, 80301, 80302, 80303, 80304,
-                                         80401, 80402, 80403, 80404, 80501, 80502, 80503, 80504};
+constexpr int kSHARED_ILLUSTRATIONS[] = {10101, 10201, 80201, 80202, 80203, 80204, 80301, 80302, 80303,
+                                         80304, 80401, 80402, 80403, 80404, 80501, 80502, 80503, 80504};
 
 bool WriteSettingsArt(const std::string& outDir, const std::string& fontFile, std::string& error) {
   const BoldFont font(fontFile, 28);

@@ -77,8 +77,8 @@ Image SoldOutStamp() {
 
 // A little screen with a play mark and a heart, in one of eight tints.
 Image AdDecoration(int n) {
-  static const std::array<Color, 8> kTINTS = {kRose, kGold, kMint, kSky, kLilacDark, Color::Hex(0xFF9B6A), kRuby,
-                                              Color::Hex(0x8CC86C)};
+  static const std::array<Color, 8> kTINTS = {
+      kRose, kGold, kMint, kSky, kLilacDark, Color::Hex(0xFF9B6A), kRuby, Color::Hex(0x8CC86C)};
   const Color tint = kTINTS[static_cast<std::size_t>(n - 1)];
   Image image(72, 72);
   image.Shadow(shape::RoundRect(8, 14, 56, 44, 10), 0, 2, 3, kShadow);
@@ -91,8 +91,11 @@ Image AdDecoration(int n) {
 
 void Gem(Image& image, float cx, float cy, float size) {
   const float h = size / 2;
-  image.Fill(shape::Polygon({{cx - h, cy - h * 0.3f}, {cx - h * 0.5f, cy - h * 0.8f}, {cx + h * 0.5f, cy - h * 0.8f},
-                             {cx + h, cy - h * 0.3f}, {cx, cy + h}}),
+  image.Fill(shape::Polygon({{cx - h, cy - h * 0.3f},
+                             {cx - h * 0.5f, cy - h * 0.8f},
+                             {cx + h * 0.5f, cy - h * 0.8f},
+                             {cx + h, cy - h * 0.3f},
+                             {cx, cy + h}}),
              Gradient(Color::Hex(0xFF8FA8), kRuby, cy - h, cy + h));
   image.Fill(shape::Polygon({{cx - h * 0.5f, cy - h * 0.3f}, {cx + h * 0.5f, cy - h * 0.3f}, {cx, cy + h * 0.7f}}),
              kWhite.WithAlpha(0.25f));
@@ -124,7 +127,8 @@ void Gift(Image& image, float cx, float cy, float s, Color box, Color ribbon) {
   image.Shadow(shape::RoundRect(cx - s, cy - s * 0.5f, s * 2, s * 1.5f, 6), 0, 2, 3, kShadow);
   image.Fill(shape::RoundRect(cx - s, cy - s * 0.5f, s * 2, s * 1.5f, 6), Gradient(box.Mix(kWhite, 0.3f), box, cy - s, cy + s));
   image.Fill(shape::RoundRect(cx - s * 0.18f, cy - s * 0.5f, s * 0.36f, s * 1.5f, 2), ribbon);
-  image.Fill(shape::Union(shape::Circle(cx - s * 0.35f, cy - s * 0.72f, s * 0.3f), shape::Circle(cx + s * 0.35f, cy - s * 0.72f, s * 0.3f)),
+  image.Fill(shape::Union(shape::Circle(cx - s * 0.35f, cy - s * 0.72f, s * 0.3f),
+                          shape::Circle(cx + s * 0.35f, cy - s * 0.72f, s * 0.3f)),
              ribbon);
 }
 

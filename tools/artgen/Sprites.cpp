@@ -138,8 +138,9 @@ Image Face(const FaceLook& look) {
   inner.Fill(shape::Circle(48, 58, 25), skin);
   switch (look.style) {
     case 2:
-      inner.Fill(shape::Polygon({{22, 46}, {30, 26}, {38, 42}, {46, 24}, {54, 42}, {62, 24}, {68, 42}, {76, 28}, {76, 46}, {48, 34}}),
-                 hair);
+      inner.Fill(
+          shape::Polygon({{22, 46}, {30, 26}, {38, 42}, {46, 24}, {54, 42}, {62, 24}, {68, 42}, {76, 28}, {76, 46}, {48, 34}}),
+          hair);
       break;
     case 1: inner.Fill(shape::Intersect(shape::Circle(40, 26, 24), Below(20)), hair); break;
     default: inner.Fill(shape::Intersect(shape::Circle(48, 24, 27), Below(22)), hair); break;
@@ -208,7 +209,8 @@ Image Machine(bool bought) {
   const std::array<std::pair<float, float>, 6> hearts{{{62, 100}, {90, 110}, {118, 98}, {74, 76}, {106, 74}, {90, 52}}};
   for (std::size_t i = 0; i < hearts.size(); ++i)
     DrawHeart(image, hearts[i].first, hearts[i].second, 22, i % 2 ? kRoseLight.Mix(kRose, 0.5f) : (bought ? kGold : kRose));
-  image.Fill(shape::Intersect(shape::Ring(90, 82, 50, 5), shape::Polygon({{30, 20}, {90, 20}, {40, 90}})), kWhite.WithAlpha(0.6f));
+  image.Fill(shape::Intersect(shape::Ring(90, 82, 50, 5), shape::Polygon({{30, 20}, {90, 20}, {40, 90}})),
+             kWhite.WithAlpha(0.6f));
   image.Fill(shape::RoundRect(34, 150, 112, 20, 10), kPlum.WithAlpha(0.7f));
   image.Fill(shape::RoundRect(66, 180, 48, 32, 10), kPlum.WithAlpha(0.85f));
   image.Fill(shape::RoundRect(72, 186, 36, 20, 7), bought ? kGold.Mix(kWhite, 0.4f) : kRoseLight);
@@ -264,20 +266,24 @@ Image NamePlate(Fonts& fonts, const Character& c) {
 bool WriteCommon(Fonts& fonts, const std::string& outDir, std::string& error) {
   AtlasBuilder atlas("Atlas/Common.png", 1024);
   atlas.Add("popup_bg", Panel(112, 112, 30, kCream, kRoseLight, 3), {36, 36, 36, 36});
-  atlas.Add("toast_bg", [] {
-    Image image(72, 52);
-    image.Fill(shape::RoundRect(0, 0, 72, 52, 26), kPlum.WithAlpha(0.88f));
-    return image;
-  }(), {26, 24, 26, 24});
+  atlas.Add("toast_bg",
+            [] {
+              Image image(72, 52);
+              image.Fill(shape::RoundRect(0, 0, 72, 52, 26), kPlum.WithAlpha(0.88f));
+              return image;
+            }(),
+            {26, 24, 26, 24});
   atlas.Add("dim", Square(8, kWhite));
   atlas.Add("btn_cancel", Button(112, 72, kLilac, kLilacDark), {30, 30, 30, 30});
   atlas.Add("btn_confirm", Button(112, 72, kRose, kRoseDark), {30, 30, 30, 30});
-  atlas.Add("btn_ruby", [] {
-    Image image = Button(136, 72, kViolet, kVioletDark);
-    image.Fill(shape::Circle(34, 33, 19), kWhite.WithAlpha(0.9f));
-    DrawRuby(image, 34, 33, 28);
-    return image;
-  }(), {60, 30, 30, 30});
+  atlas.Add("btn_ruby",
+            [] {
+              Image image = Button(136, 72, kViolet, kVioletDark);
+              image.Fill(shape::Circle(34, 33, 19), kWhite.WithAlpha(0.9f));
+              DrawRuby(image, 34, 33, 28);
+              return image;
+            }(),
+            {60, 30, 30, 30});
   atlas.Add("spinner", Spinner());
   atlas.Add("slot_frame", SlotFrame(), {24, 24, 24, 24});
   atlas.Add("select_mark", SelectMark());
@@ -345,7 +351,8 @@ Image Coin(Fonts& fonts) {
   image.Fill(shape::Circle(48, 48, 38), Gradient(Color::Hex(0xFFE9A0), kGold, 10, 86));
   image.Fill(shape::Ring(48, 48, 29, 3), kGoldDark.WithAlpha(0.8f));
   image.Text(fonts(36), "G", 48, 47, kGoldDark);
-  image.Fill(shape::Intersect(shape::Ring(48, 48, 34, 3), shape::Polygon({{10, 10}, {48, 10}, {10, 48}})), kWhite.WithAlpha(0.7f));
+  image.Fill(shape::Intersect(shape::Ring(48, 48, 34, 3), shape::Polygon({{10, 10}, {48, 10}, {10, 48}})),
+             kWhite.WithAlpha(0.7f));
   return image;
 }
 

@@ -1,5 +1,5 @@
-#include "tools/artgen/Output.h"
 #include "tools/artgen/Stage.h"
+#include "tools/artgen/Output.h"
 
 #include <SDL_ttf.h>
 
@@ -55,7 +55,8 @@ Image Background(Color top, Color bottom, Color accent, int kind) {
     case 1:  // a street: houses against the sky
       for (int i = 0; i < 4; ++i) {
         const float x = 20.f + 180.f * static_cast<float>(i);
-        image.Fill(shape::RoundRect(x, 560.f - 40.f * static_cast<float>(i % 2), 160, 500, 8), accent.Mix(kWhite, 0.15f * static_cast<float>(i)));
+        image.Fill(shape::RoundRect(x, 560.f - 40.f * static_cast<float>(i % 2), 160, 500, 8),
+                   accent.Mix(kWhite, 0.15f * static_cast<float>(i)));
         image.Fill(shape::RoundRect(x + 40, 640, 36, 48, 4), kGold.WithAlpha(0.8f));
       }
       image.Fill(shape::RoundRect(0, 1040, 720, 240, 0), kPlum.WithAlpha(0.5f));
@@ -105,12 +106,14 @@ Image Face(int expression, const Look& look) {
       image.Fill(shape::Circle(100, 150, 14), kRoseDark);
       break;
     case 3:
-      for (float x : {65.f, 135.f}) image.Fill(shape::Capsule(x - 14, eyeY + 4, x + 14, eyeY - 4 * (x < 100 ? -1.f : 1.f), 4), kInk);
+      for (float x : {65.f, 135.f})
+        image.Fill(shape::Capsule(x - 14, eyeY + 4, x + 14, eyeY - 4 * (x < 100 ? -1.f : 1.f), 4), kInk);
       image.Fill(shape::Intersect(shape::Ring(100, 170, 24, 6), [](float, float y) { return y - 165.f; }), kRoseDark);
       image.Fill(shape::Capsule(140, 110, 140, 130, 5), Color::Hex(0x9FD3F7));
       break;
     default:
-      for (float x : {65.f, 135.f}) image.Fill(shape::Intersect(shape::Ring(x, eyeY + 6, 14, 5), [=](float, float y) { return y - (eyeY + 6); }), kInk);
+      for (float x : {65.f, 135.f})
+        image.Fill(shape::Intersect(shape::Ring(x, eyeY + 6, 14, 5), [=](float, float y) { return y - (eyeY + 6); }), kInk);
       image.Fill(shape::Intersect(shape::Circle(100, 132, 26), [](float, float y) { return 132.f - y; }), kRoseDark);
       break;
   }
@@ -124,12 +127,11 @@ Image Emotion(int set, int frame) {
   const float lift = static_cast<float>((frame % 5 == 0 ? 0 : (frame % 2 == 0 ? 6 : 3)));
   image.Fill(shape::Circle(48, 48, 44), kWhite.WithAlpha(0.85f));
   switch (set) {
-    case 1:
-      image.Fill(shape::Heart(48, 50 - lift, 50), kRose);
-      break;
+    case 1: image.Fill(shape::Heart(48, 50 - lift, 50), kRose); break;
     case 2:
-      image.Fill(shape::Union(shape::Circle(48, 58 - lift, 18), shape::Polygon({{32, 52 - lift}, {48, 20 - lift}, {64, 52 - lift}})),
-                 Color::Hex(0x7CC4F2));
+      image.Fill(
+          shape::Union(shape::Circle(48, 58 - lift, 18), shape::Polygon({{32, 52 - lift}, {48, 20 - lift}, {64, 52 - lift}})),
+          Color::Hex(0x7CC4F2));
       break;
     default:
       image.Fill(shape::RoundRect(40, 14 - lift, 16, 48, 8), kRoseDark);
@@ -144,7 +146,9 @@ Image Illustration(const Look& a, const Look& b, int variant) {
   image.Fill(shape::RoundRect(0, 0, 600, 800, 24), Gradient(kCream, a.outfit.Mix(kWhite, 0.4f), 0, 800));
   image.Fill(shape::Heart(300, 260, 260), kRose.WithAlpha(0.3f));
   image.Fill(shape::Circle(210 + 20.f * static_cast<float>(variant), 430, 90), kSkin);
-  image.Fill(shape::Intersect(shape::Circle(210 + 20.f * static_cast<float>(variant), 420, 96), [](float, float y) { return y - 400.f; }), a.hair);
+  image.Fill(shape::Intersect(shape::Circle(210 + 20.f * static_cast<float>(variant), 420, 96),
+                              [](float, float y) { return y - 400.f; }),
+             a.hair);
   image.Fill(shape::Circle(400, 450, 80), kSkin);
   image.Fill(shape::Intersect(shape::Circle(400, 440, 86), [](float, float y) { return y - 420.f; }), b.hair);
   image.Fill(shape::RoundRect(100, 560, 400, 240, 80), a.outfit);
@@ -248,21 +252,21 @@ bool WriteEpisodeAtlas(const std::string& outDir, TTF_Font* font, std::string& e
     return icon;
   };
   atlas.Add("icon_log", episodeButton(kRose, [](Image& icon) {
-    for (int row = 0; row < 3; ++row) {
-      const float y = 26.f + 10.f * static_cast<float>(row);
-      icon.Fill(shape::Capsule(24, y, row == 2 ? 38.f : 48.f, y, 3), kWhite);
-    }
-  }));
+              for (int row = 0; row < 3; ++row) {
+                const float y = 26.f + 10.f * static_cast<float>(row);
+                icon.Fill(shape::Capsule(24, y, row == 2 ? 38.f : 48.f, y, 3), kWhite);
+              }
+            }));
   atlas.Add("icon_exit", episodeButton(kPlum, [](Image& icon) {
-    icon.Fill(shape::Capsule(26, 26, 46, 46, 4), kWhite);
-    icon.Fill(shape::Capsule(46, 26, 26, 46, 4), kWhite);
-  }));
+              icon.Fill(shape::Capsule(26, 26, 46, 46, 4), kWhite);
+              icon.Fill(shape::Capsule(46, 26, 26, 46, 4), kWhite);
+            }));
   // The hint: a light bulb on a gold button.
   atlas.Add("icon_hint", episodeButton(kGold.Mix(kRoseDark, 0.15f), [](Image& icon) {
-    icon.Fill(shape::Circle(36, 31, 11), kWhite);
-    icon.Fill(shape::RoundRect(30, 38, 12, 10, 3), kWhite);
-    icon.Fill(shape::Capsule(31, 52, 41, 52, 2), kWhite);
-  }));
+              icon.Fill(shape::Circle(36, 31, 11), kWhite);
+              icon.Fill(shape::RoundRect(30, 38, 12, 10, 3), kWhite);
+              icon.Fill(shape::Capsule(31, 52, 41, 52, 2), kWhite);
+            }));
   // The mark of an option unlocked by an advertisement: a play button on a green tag.
   atlas.Add("icon_ad", [] {
     Image tag(64, 40);
@@ -310,9 +314,10 @@ bool WriteStage(const std::string& outDir, const std::string& fontFile, std::str
     return false;
   }
   const auto& looks = Looks();
-  bool ok = SavePicture(Background(Color::Hex(0xFFE9D6), Color::Hex(0xF7C9A9), Color::Hex(0xC98B6B), 0), outDir, "BG/Room", error) &&
-            SavePicture(Background(Color::Hex(0xFFD6C2), Color::Hex(0xF4A68A), Color::Hex(0xB5707A), 1), outDir, "BG/Street", error) &&
-            SavePicture(Background(Color::Hex(0xF9B27C), Color::Hex(0xD9707A), Color::Hex(0x6E4A6E), 2), outDir, "BG/Rooftop", error);
+  bool ok =
+      SavePicture(Background(Color::Hex(0xFFE9D6), Color::Hex(0xF7C9A9), Color::Hex(0xC98B6B), 0), outDir, "BG/Room", error) &&
+      SavePicture(Background(Color::Hex(0xFFD6C2), Color::Hex(0xF4A68A), Color::Hex(0xB5707A), 1), outDir, "BG/Street", error) &&
+      SavePicture(Background(Color::Hex(0xF9B27C), Color::Hex(0xD9707A), Color::Hex(0x6E4A6E), 2), outDir, "BG/Rooftop", error);
   for (const Look& look : looks) {
     const std::string code = std::to_string(look.code);
     ok = ok && SavePicture(Body(look, false), outDir, "Character/" + code, error);
@@ -329,7 +334,8 @@ bool WriteStage(const std::string& outDir, const std::string& fontFile, std::str
     mask.Fill(shape::RoundRect(0, 0, 680, 900, 40), kWhite);
     ok = SavePicture(mask, outDir, "CutScene/Clipping", error);
   }
-  ok = ok && SavePicture(Overlay(0), outDir, "ScreenEffect/Rain", error) && SavePicture(Overlay(1), outDir, "ScreenEffect/Sparkle", error);
+  ok = ok && SavePicture(Overlay(0), outDir, "ScreenEffect/Rain", error) &&
+       SavePicture(Overlay(1), outDir, "ScreenEffect/Sparkle", error);
   return ok && WriteEpisodeAtlas(outDir, font.get(), error) && WriteEmotionAtlas(outDir, error);
 }
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/artgen/Output.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
 namespace artgen {
@@ -29,8 +29,8 @@ Image EndingMap() {
   image.Fill(shape::Circle(360, 1000, 260), Color::Hex(0xFFE6C7, 0.55f));
   image.Fill([](float, float y) { return 1040 - y; }, Gradient(Color::Hex(0x9FB8E0), Color::Hex(0x6E86C2), 1040, kHeight));
   // Soft clouds.
-  for (const auto& [x, y, r] : std::vector<std::tuple<float, float, float>>{{120, 180, 60}, {190, 200, 48}, {560, 240, 70},
-                                                                            {630, 260, 50}, {420, 120, 40}})
+  for (const auto& [x, y, r] : std::vector<std::tuple<float, float, float>>{
+           {120, 180, 60}, {190, 200, 48}, {560, 240, 70}, {630, 260, 50}, {420, 120, 40}})
     image.Fill(shape::Circle(x, y, r), Color::Hex(0xFFFFFF, 0.45f));
   // The path from the normal ending's square out to each character's place.
   for (std::size_t i = 1; i < kPLACES.size(); ++i) {
@@ -43,8 +43,8 @@ Image EndingMap() {
     image.Fill(shape::Ring(x, y, 118, 6), Color::Hex(0xF27BA0, 0.7f));
   }
   // Little hearts scattered over the sky.
-  for (const auto& [x, y, s] : std::vector<std::tuple<float, float, float>>{{80, 560, 22}, {650, 600, 26}, {360, 300, 18},
-                                                                            {90, 1150, 20}, {640, 1160, 24}})
+  for (const auto& [x, y, s] : std::vector<std::tuple<float, float, float>>{
+           {80, 560, 22}, {650, 600, 26}, {360, 300, 18}, {90, 1150, 20}, {640, 1160, 24}})
     image.Fill(shape::Heart(x, y, s), Color::Hex(0xF27BA0, 0.6f));
   return image;
 }
@@ -58,8 +58,7 @@ Image EndFade() {
 
 bool WriteStoryArt(const std::string& outDir, const std::string&, std::string& error) {
   const std::filesystem::path folder = std::filesystem::path(outDir) / "Textures" / "Story";
-  return SavePicture(EndingMap(), folder / "ending_map.png", error) &&
-         SavePicture(EndFade(), folder / "end_fade.png", error);
+  return SavePicture(EndingMap(), folder / "ending_map.png", error) && SavePicture(EndFade(), folder / "end_fade.png", error);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/artgen/Output.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
 namespace artgen {
@@ -123,8 +123,8 @@ Image Portrait(int index, bool lit) {
 Image Chip(bool blurred) {
   constexpr float kS = 120, c = kS / 2;
   Image image(static_cast<int>(kS), static_cast<int>(kS));
-  const Distance star = shape::Polygon({{c, 8}, {c + 12, c - 12}, {kS - 8, c}, {c + 12, c + 12}, {c, kS - 8}, {c - 12, c + 12},
-                                        {8, c}, {c - 12, c - 12}});
+  const Distance star = shape::Polygon(
+      {{c, 8}, {c + 12, c - 12}, {kS - 8, c}, {c + 12, c + 12}, {c, kS - 8}, {c - 12, c + 12}, {8, c}, {c - 12, c - 12}});
   if (blurred) {
     image.Shadow(star, 0, 0, 14, kLamp.WithAlpha(0.95f));
     image.Shadow(shape::Circle(c, c, 22), 0, 0, 18, kCream.WithAlpha(0.9f));

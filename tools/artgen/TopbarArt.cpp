@@ -28,8 +28,7 @@ Image CounterPill() {
   const int w = 64, h = 40;
   Image image(w, h);
   image.Fill(shape::RoundRect(0, 0, float(w), float(h), h / 2.f), kWhite);
-  image.Fill(shape::RoundRect(2, 2, float(w - 4), float(h - 4), h / 2.f - 2),
-             Gradient(kPlum, kPlumDeep, 2, float(h - 2)));
+  image.Fill(shape::RoundRect(2, 2, float(w - 4), float(h - 4), h / 2.f - 2), Gradient(kPlum, kPlumDeep, 2, float(h - 2)));
   image.Fill(shape::RoundRect(8, 5, float(w - 16), 10, 5), kWhite.WithAlpha(0.12f));
   return image;
 }
@@ -57,8 +56,7 @@ Image RoundButton(Sign sign) {
 Image MailButton() {
   return RoundButton([](Image& image) {
     image.Fill(shape::RoundRect(16, 20, 28, 20, 3), kWhite);
-    image.Fill(shape::Subtract(shape::Polygon({{17, 21}, {30, 32}, {43, 21}}),
-                               shape::Polygon({{20, 21}, {30, 29.5f}, {40, 21}})),
+    image.Fill(shape::Subtract(shape::Polygon({{17, 21}, {30, 32}, {43, 21}}), shape::Polygon({{20, 21}, {30, 29.5f}, {40, 21}})),
                kPlumDeep);
   });
 }

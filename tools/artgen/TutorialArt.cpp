@@ -180,7 +180,8 @@ Image Card(const Picture& picture, TTF_Font* font, std::size_t language) {
   const Color color = picture.kind->color;
   image.Shadow(shape::RoundRect(6, 6, kCARD_W - 12.f, kCARD_H - 12.f, 28), 0, 4, 5, kShadow);
   image.Fill(shape::RoundRect(6, 6, kCARD_W - 12.f, kCARD_H - 12.f, 28), kWhite);
-  image.Fill(shape::RoundRect(11, 11, kCARD_W - 22.f, kCARD_H - 22.f, 24), Gradient(color.Mix(kWhite, 0.55f), color, 11, kCARD_H - 11.f));
+  image.Fill(shape::RoundRect(11, 11, kCARD_W - 22.f, kCARD_H - 22.f, 24),
+             Gradient(color.Mix(kWhite, 0.55f), color, 11, kCARD_H - 11.f));
   image.Fill(shape::Circle(kCARD_W / 2.f, 92, 58), kWhite.WithAlpha(0.5f));
   picture.sign(image, kCARD_W / 2.f, 92, color.Mix(kRoseDark, 0.35f));
   if (font) image.Text(font, picture.kind->heading[language], kCARD_W / 2.f, kCARD_H - 36.f, kPlumDeep);

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteStage(out, font, error) &&
-            artgen::WriteSounds(out, error);
+  bool ok = artgen::WriteAtlases(out, font, error) && artgen::WriteStage(out, font, error) && artgen::WriteSounds(out, error);
   for (const auto& [name, writer] : artgen::RegisteredWriters()) {
     if (!ok) break;
     ok = writer(out, font, error);

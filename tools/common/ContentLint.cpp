@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
 #include "data/Enumerations.h"
 #include "data/TableData.h"
@@ -203,7 +203,8 @@ class Linter {
         continue;
       }
       const auto [it, fresh] = seen.emplace(*number, i);
-      if (!fresh) Add(file, fmt::format("[{}].INDEX", i), fmt::format("INDEX {} is used again (first in [{}])", *number, it->second));
+      if (!fresh)
+        Add(file, fmt::format("[{}].INDEX", i), fmt::format("INDEX {} is used again (first in [{}])", *number, it->second));
     }
   }
 
@@ -255,8 +256,10 @@ class Linter {
     if (const boost::json::value* type = object.if_contains("TYPE"); type && object.contains("ITEM_CODE"))
       namesItems = AsInteger(*type) == static_cast<std::int64_t>(kREWARD_TYPE::Item);
     for (const auto& member : object) {
-      const std::string memberPath = path.empty() ? std::string(member.key()) : fmt::format("{}.{}", path, std::string(member.key()));
-      const bool isCodeKey = std::find(std::begin(kItemCodeKeys), std::end(kItemCodeKeys), member.key()) != std::end(kItemCodeKeys);
+      const std::string memberPath =
+          path.empty() ? std::string(member.key()) : fmt::format("{}.{}", path, std::string(member.key()));
+      const bool isCodeKey =
+          std::find(std::begin(kItemCodeKeys), std::end(kItemCodeKeys), member.key()) != std::end(kItemCodeKeys);
       if (isCodeKey && namesItems) {
         const std::optional<std::int64_t> code = AsInteger(member.value());
         if (!code)
@@ -337,8 +340,8 @@ class Linter {
       CheckPicture(file, entry, "cutscene", "CutScene", illust.IMAGE_NAME);
     else
       Add(file, fmt::format("[{}].ILLUST.TYPE", row),
-          fmt::format("illustration {} has the kind {}: only {} (illustration) and {} (cut scene) are shown",
-                      illust.IMAGE_NAME, illust.TYPE, kILLUSTRATION, kCUT_SCENE));
+          fmt::format("illustration {} has the kind {}: only {} (illustration) and {} (cut scene) are shown", illust.IMAGE_NAME,
+                      illust.TYPE, kILLUSTRATION, kCUT_SCENE));
   }
 
   // A sound is a clip of either audio type in the Sound bundle's folder of its kind; "1" stops
@@ -367,19 +370,22 @@ class Linter {
       any = true;
       const auto button = rowOf.find(option.BUTTON_INDEX);
       if (button == rowOf.end()) {
-        Add(script.file, entry, fmt::format("option {} of group {}: button line {} is missing", option.SELECT_INDEX,
-                                            option.GROUP_CODE, option.BUTTON_INDEX));
+        Add(script.file, entry,
+            fmt::format("option {} of group {}: button line {} is missing", option.SELECT_INDEX, option.GROUP_CODE,
+                        option.BUTTON_INDEX));
         continue;
       }
       const int mark = script.lines[button->second].SCRIPT.SELECT_TYPE;
       if (option.BUTTON_INDEX <= choice.INDEX || mark == 0) {
-        Add(script.file, entry, fmt::format("option {} of group {}: button line {} must follow line {} and carry a branch mark",
-                                            option.SELECT_INDEX, option.GROUP_CODE, option.BUTTON_INDEX, choice.INDEX));
+        Add(script.file, entry,
+            fmt::format("option {} of group {}: button line {} must follow line {} and carry a branch mark", option.SELECT_INDEX,
+                        option.GROUP_CODE, option.BUTTON_INDEX, choice.INDEX));
         continue;
       }
       if (const auto [it, fresh] = optionOfMark.emplace(mark, option.SELECT_INDEX); !fresh)
-        Add(script.file, entry, fmt::format("options {} and {} of group {} share the branch mark {}", it->second,
-                                            option.SELECT_INDEX, option.GROUP_CODE, mark));
+        Add(script.file, entry,
+            fmt::format("options {} and {} of group {} share the branch mark {}", it->second, option.SELECT_INDEX,
+                        option.GROUP_CODE, mark));
     }
     if (!any)
       Add(script.file, entry,
@@ -410,7 +416,8 @@ class Linter {
         continue;
       }
       named.insert(script);
-      const auto first = std::find_if(script->lines.begin(), script->lines.end(), [](const VN_EPISODE_DATA& line) { return line.INDEX == 1; });
+      const auto first =
+          std::find_if(script->lines.begin(), script->lines.end(), [](const VN_EPISODE_DATA& line) { return line.INDEX == 1; });
       if (first != script->lines.end() && (first->SOUND.BGM.empty() || first->SOUND.BGM == kSTOP_SOUND))
         Add(script->file, fmt::format("[{}].SOUND.BGM", first - script->lines.begin()),
             fmt::format("episode {} starts without music: its first line names none", episode.INDEX));
@@ -445,7 +452,8 @@ class Linter {
           Add(file, where, fmt::format("outfit {} has no name among the server texts", outfit));
       }
     };
-    for (std::size_t i = 0; i < m_EpisodeTable.size(); ++i) check(m_EpisodeTableFile, fmt::format("[{}]", i), m_EpisodeTable[i].IF);
+    for (std::size_t i = 0; i < m_EpisodeTable.size(); ++i)
+      check(m_EpisodeTableFile, fmt::format("[{}]", i), m_EpisodeTable[i].IF);
     for (std::size_t i = 0; i < m_Options.size(); ++i) check(m_SelectFile, fmt::format("[{}]", i), m_Options[i].IF);
   }
 
@@ -460,7 +468,8 @@ class Linter {
     std::set<int> reported;
     for (std::size_t i = 0; i < m_Options.size(); ++i)
       if (!opened.contains(m_Options[i].GROUP_CODE) && reported.insert(m_Options[i].GROUP_CODE).second)
-        Warn(m_SelectFile, fmt::format("[{}].GROUP_CODE", i), fmt::format("no script opens choice group {}", m_Options[i].GROUP_CODE));
+        Warn(m_SelectFile, fmt::format("[{}].GROUP_CODE", i),
+             fmt::format("no script opens choice group {}", m_Options[i].GROUP_CODE));
   }
 
   fs::path m_Folder;

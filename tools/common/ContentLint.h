@@ -30,8 +30,7 @@ std::string ToString(const LintIssue& issue);
 // Checks every .json file under `folder`; the issues in file order. `generated` are more
 // bundle sources (one folder per bundle, as `folder`) that the art and sound generator writes
 // at build time: what the content names may be found there too.
-std::vector<LintIssue> LintContent(const std::filesystem::path& folder,
-                                   const std::vector<std::filesystem::path>& generated = {});
+std::vector<LintIssue> LintContent(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& generated = {});
 
 // Whether any issue refuses the content.
 bool HasErrors(const std::vector<LintIssue>& issues);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
-#include <fmt/format.h>
 
 #include "content/BundleHash.h"
 #include "data/Enumerations.h"
@@ -48,10 +48,10 @@ struct Packer {
       entries.push_back({name, std::move(*bytes)});
     }
     std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
-    const auto clash = std::adjacent_find(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) {
-      return a.name == b.name;
-    });
-    if (clash != entries.end()) return Fail(fmt::format("{}: two files are both named '{}' in lower case", folder.string(), clash->name));
+    const auto clash =
+        std::adjacent_find(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.name == b.name; });
+    if (clash != entries.end())
+      return Fail(fmt::format("{}: two files are both named '{}' in lower case", folder.string(), clash->name));
     return true;
   }
 
@@ -113,8 +113,7 @@ struct Packer {
     for (const std::string& name : names) {
       std::string error;
       const std::optional<std::string> bytes = host::Files::ReadFile(result.versionDir / name, &error);
-      if (!bytes || !host::Files::WriteFileAtomic(result.localDir / name, *bytes, &error, kPublishedFile))
-        return Fail(error);
+      if (!bytes || !host::Files::WriteFileAtomic(result.localDir / name, *bytes, &error, kPublishedFile)) return Fail(error);
     }
     return true;
   }

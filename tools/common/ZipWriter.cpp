@@ -21,7 +21,8 @@ constexpr char kEmptyZip[22] = {'P', 'K', 5, 6};
 
 bool WriteDeterministicZip(const std::filesystem::path& file, std::vector<ZipEntry> entries, std::string* error) {
   std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
-  if (entries.empty()) return host::Files::WriteFileAtomic(file, std::string_view(kEmptyZip, sizeof kEmptyZip), error, kPublishedFile);
+  if (entries.empty())
+    return host::Files::WriteFileAtomic(file, std::string_view(kEmptyZip, sizeof kEmptyZip), error, kPublishedFile);
 
   std::error_code ec;
   std::filesystem::remove(file, ec);

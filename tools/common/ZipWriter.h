@@ -11,8 +11,7 @@ namespace tools {
 // Packed content is served to anyone: readable by all, written by its owner.
 inline constexpr std::filesystem::perms kPublishedFile = std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write |
-                                                         std::filesystem::perms::group_read |
-                                                         std::filesystem::perms::others_read;
+                                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
 struct ZipEntry {
   std::string name;

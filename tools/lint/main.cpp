@@ -1,8 +1,8 @@
 // glimmerhaven-lint DIR [--generated DIR]...: checks the content under DIR, whose sounds may also
 // be among the generated bundle sources; prints one line per problem (file, entry, reason) and
 // exits with status 1 when any is more than a warning.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 

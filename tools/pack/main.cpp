@@ -1,7 +1,7 @@
 // glimmerhaven-pack --assets DIR [--generated DIR]... --out DIR --version N [--local DIR]: packs the content for
 // one content version; on refused content prints every problem and exits with status 1.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "pack: refused, {} problem(s)\n", result.errors.size());
     return 1;
   }
-  fmt::print("packed {} bundles, {} bytes, into {} and {}\n", result.bundleData.BUNDLE_SIZE.size(),
-             result.bundleData.TOTAL_SIZE, result.versionDir.string(), result.localDir.string());
+  fmt::print("packed {} bundles, {} bytes, into {} and {}\n", result.bundleData.BUNDLE_SIZE.size(), result.bundleData.TOTAL_SIZE,
+             result.versionDir.string(), result.localDir.string());
   return 0;
 }

@@ -39,9 +39,7 @@ bool FinishIfRunning(UIBaseVNLayer* layer) {
   return true;
 }
 
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
+bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
 }  // namespace
 
@@ -161,17 +159,17 @@ void ScriptPlayer::UpdateData(VN_EPISODE_DATA data) {
   PlayEffect(line->SOUND.EFFECT);
   if (line->VIB != 0 && m_Vibration) host::Device::Vibrate();
   UpdateBackground(line->BG, Continuation(serial, [this, line, serial] {
-    UpdateCharacter(line->CHARACTER);
-    UpdateCutScene(line->ILLUST);
-    UpdateScreenEffect(line->SCREEN_EFFECT, Continuation(serial, [this, line, serial] {
-      VNAction afterText = Continuation(serial, [this, line] { UpdateSelect(line->SELECT); });
-      if (UIBaseVNLayer* talkBox = m_TalkBox.Get())
-        UpdateTalkBox(*talkBox, line->SCRIPT, std::move(afterText));
-      else if (UIBaseScript* script = As<UIBaseScript>(m_Script))
-        Enable(*script, line->SCRIPT, std::move(afterText));
-      UpdateDebug();
-    }));
-  }));
+                     UpdateCharacter(line->CHARACTER);
+                     UpdateCutScene(line->ILLUST);
+                     UpdateScreenEffect(line->SCREEN_EFFECT, Continuation(serial, [this, line, serial] {
+                                          VNAction afterText = Continuation(serial, [this, line] { UpdateSelect(line->SELECT); });
+                                          if (UIBaseVNLayer* talkBox = m_TalkBox.Get())
+                                            UpdateTalkBox(*talkBox, line->SCRIPT, std::move(afterText));
+                                          else if (UIBaseScript* script = As<UIBaseScript>(m_Script))
+                                            Enable(*script, line->SCRIPT, std::move(afterText));
+                                          UpdateDebug();
+                                        }));
+                   }));
 }
 
 bool ScriptPlayer::IsEnableDirection() {

@@ -129,14 +129,13 @@ class ScriptPlayer : public VNScriptPlayer {
   void HideStage();
 
   // The registered stage layers, each possibly empty.
-  StageLayerSlot<UIBaseVNLayer> m_Background, m_Character, m_CutScene, m_Debug, m_Select, m_TalkBox, m_Script,
-      m_ScreenEffect;
+  StageLayerSlot<UIBaseVNLayer> m_Background, m_Character, m_CutScene, m_Debug, m_Select, m_TalkBox, m_Script, m_ScreenEffect;
 
  private:
   template <class F>
   void ForEachLayer(F&& f) {
-    for (StageLayerSlot<UIBaseVNLayer>* slot : {&m_Background, &m_Character, &m_CutScene, &m_Debug, &m_Select,
-                                                &m_TalkBox, &m_Script, &m_ScreenEffect})
+    for (StageLayerSlot<UIBaseVNLayer>* slot :
+         {&m_Background, &m_Character, &m_CutScene, &m_Debug, &m_Select, &m_TalkBox, &m_Script, &m_ScreenEffect})
       f(*slot);
   }
 

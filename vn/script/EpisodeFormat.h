@@ -27,8 +27,8 @@ inline const boost::json::array* EpisodeLines(const boost::json::value& document
     return nullptr;
   }
   if (format->as_int64() > kEPISODE_FORMAT) {
-    reason = "FORMAT: the script is written in format " + std::to_string(format->as_int64()) +
-             "; this game reads up to format " + std::to_string(kEPISODE_FORMAT);
+    reason = "FORMAT: the script is written in format " + std::to_string(format->as_int64()) + "; this game reads up to format " +
+             std::to_string(kEPISODE_FORMAT);
     return nullptr;
   }
   const boost::json::value* lines = wrapped->if_contains("LINES");

@@ -58,8 +58,8 @@ struct VN_ILLUST_DATA {
 BOOST_DESCRIBE_STRUCT(VN_ILLUST_DATA, (), (TYPE, IMAGE_NAME, EFFECT, DURATION, POS_X, POS_Y))
 
 struct VN_EPISODE_SELECT_DATA {
-  int GROUP_CODE = 0;     // 0: the line opens no choice
-  float TIME_LIMIT = 0;   // seconds allowed for the choice
+  int GROUP_CODE = 0;    // 0: the line opens no choice
+  float TIME_LIMIT = 0;  // seconds allowed for the choice
 
   bool IsEmpty() const { return GROUP_CODE == 0; }
 };
@@ -128,7 +128,8 @@ struct DirectionSEQData {
   std::vector<If> IF;
   std::vector<Reward> REWARD;
 };
-BOOST_DESCRIBE_STRUCT(DirectionSEQData, (), (INDEX, STRING_INDEX, DIRECTION_FILE, ACTIVE, SCENE_NUMBER, TYPE, PAY, OR, IF, REWARD))
+BOOST_DESCRIBE_STRUCT(DirectionSEQData, (),
+                      (INDEX, STRING_INDEX, DIRECTION_FILE, ACTIVE, SCENE_NUMBER, TYPE, PAY, OR, IF, REWARD))
 
 struct VN_SELECT_PAY_DATA {
   int NEED_ITEM = 0;

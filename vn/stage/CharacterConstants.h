@@ -40,8 +40,7 @@ struct CharacterConstants {
   TalkCharPosData GetTalkCharPos(int family) const;
 
   // The table from its JSON text; nullopt with the reason, naming `source`, when it is malformed.
-  static std::optional<CharacterConstants> FromText(std::string_view text, std::string_view source,
-                                                    std::string* error);
+  static std::optional<CharacterConstants> FromText(std::string_view text, std::string_view source, std::string* error);
 };
 BOOST_DESCRIBE_STRUCT(CharacterConstants, (),
                       (m_TalkCharScale, m_CenterPos, m_LeftPos, m_RightPos, m_ListOfFacePos, m_ListOfTalkCharPos))

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/Component.h"
+#include "host/Random.h"
 #include "host/SceneObject.h"
 #include "host/Transform.h"
 #include "host/World.h"
@@ -12,7 +13,6 @@
 #include "ui/Widget.h"
 #include "vn/StageInterfaces.h"
 #include "vn/stage/StagePictures.h"
-#include "host/Random.h"
 
 namespace Farlane {
 
@@ -30,19 +30,13 @@ float RandomShake() {
 float PictureEffectSettings::DefaultDuration(kPICTURE_EFFECT type) const {
   switch (type) {
     case kPICTURE_EFFECT::FadeOut:
-    case kPICTURE_EFFECT::FadeInOut:
-      return kFADE_OUT_DELAY;
+    case kPICTURE_EFFECT::FadeInOut: return kFADE_OUT_DELAY;
     case kPICTURE_EFFECT::FadeIn:
-    case kPICTURE_EFFECT::FadeOutIn:
-      return kFADE_IN_DELAY;
-    case kPICTURE_EFFECT::Flicker:
-      return kFLICKER_DELAY;
-    case kPICTURE_EFFECT::Shaking:
-      return kSHAKING_DELAY;
-    case kPICTURE_EFFECT::Down:
-      return kDOWN_DELAY;
-    case kPICTURE_EFFECT::None:
-      break;
+    case kPICTURE_EFFECT::FadeOutIn: return kFADE_IN_DELAY;
+    case kPICTURE_EFFECT::Flicker: return kFLICKER_DELAY;
+    case kPICTURE_EFFECT::Shaking: return kSHAKING_DELAY;
+    case kPICTURE_EFFECT::Down: return kDOWN_DELAY;
+    case kPICTURE_EFFECT::None: break;
   }
   return 0;
 }
@@ -54,12 +48,9 @@ bool PictureEffect::HasRoutine(int type, bool allowDown) {
     case static_cast<int>(kPICTURE_EFFECT::FadeInOut):
     case static_cast<int>(kPICTURE_EFFECT::FadeOutIn):
     case static_cast<int>(kPICTURE_EFFECT::Flicker):
-    case static_cast<int>(kPICTURE_EFFECT::Shaking):
-      return true;
-    case static_cast<int>(kPICTURE_EFFECT::Down):
-      return allowDown;
-    default:
-      return false;
+    case static_cast<int>(kPICTURE_EFFECT::Shaking): return true;
+    case static_cast<int>(kPICTURE_EFFECT::Down): return allowDown;
+    default: return false;
   }
 }
 
@@ -82,39 +73,23 @@ void PictureEffect::Step(kPICTURE_EFFECT type, float p) {
     case kPICTURE_EFFECT::FadeIn:
       if (m_Picture) m_Picture->SetAlpha(p);
       break;
-    case kPICTURE_EFFECT::FadeInOut:
-      SetLevel(p <= 0.5f ? first : 1 - second);
-      break;
-    case kPICTURE_EFFECT::FadeOutIn:
-      SetLevel(p <= 0.5f ? 1 - first : second);
-      break;
+    case kPICTURE_EFFECT::FadeInOut: SetLevel(p <= 0.5f ? first : 1 - second); break;
+    case kPICTURE_EFFECT::FadeOutIn: SetLevel(p <= 0.5f ? 1 - first : second); break;
     case kPICTURE_EFFECT::Flicker:
       if (m_Picture) SetVisible(!m_Picture->enabled());
       break;
-    case kPICTURE_EFFECT::Shaking:
-      SetCameraPosition(RandomShake(), RandomShake());
-      break;
-    case kPICTURE_EFFECT::Down:
-      SetPicturePosition(0, m_DownBasicHeight * (1 - p));
-      break;
-    case kPICTURE_EFFECT::None:
-      break;
+    case kPICTURE_EFFECT::Shaking: SetCameraPosition(RandomShake(), RandomShake()); break;
+    case kPICTURE_EFFECT::Down: SetPicturePosition(0, m_DownBasicHeight * (1 - p)); break;
+    case kPICTURE_EFFECT::None: break;
   }
 }
 
 void PictureEffect::Final(kPICTURE_EFFECT type) {
   switch (type) {
-    case kPICTURE_EFFECT::Flicker:
-      SetVisible(true);
-      break;
-    case kPICTURE_EFFECT::Shaking:
-      SetCameraPosition(0, 0);
-      break;
-    case kPICTURE_EFFECT::Down:
-      SetPicturePosition(0, 0);
-      break;
-    default:
-      break;
+    case kPICTURE_EFFECT::Flicker: SetVisible(true); break;
+    case kPICTURE_EFFECT::Shaking: SetCameraPosition(0, 0); break;
+    case kPICTURE_EFFECT::Down: SetPicturePosition(0, 0); break;
+    default: break;
   }
 }
 
@@ -130,11 +105,8 @@ void PictureEffect::Complete(int type) {
       break;
     case static_cast<int>(kPICTURE_EFFECT::Flicker):
     case static_cast<int>(kPICTURE_EFFECT::Shaking):
-    case static_cast<int>(kPICTURE_EFFECT::Down):
-      Final(static_cast<kPICTURE_EFFECT>(type));
-      break;
-    default:
-      break;
+    case static_cast<int>(kPICTURE_EFFECT::Down): Final(static_cast<kPICTURE_EFFECT>(type)); break;
+    default: break;
   }
 }
 
@@ -155,8 +127,7 @@ bool PictureEffect::Stop(host::Component& owner) {
   return true;
 }
 
-host::Routine PictureEffect::Run(kPICTURE_EFFECT type, float duration, unsigned generation,
-                                 std::function<void()> onEnd) {
+host::Routine PictureEffect::Run(kPICTURE_EFFECT type, float duration, unsigned generation, std::function<void()> onEnd) {
   Prepare(type);
   const bool twoPhase = type == kPICTURE_EFFECT::FadeInOut || type == kPICTURE_EFFECT::FadeOutIn;
   const int phases = twoPhase ? 2 : 1;

@@ -12,15 +12,24 @@
 namespace host {
 class Component;
 class SceneObject;
-}
+}  // namespace host
 namespace ui {
 class Texture;
 class Widget;
-}
+}  // namespace ui
 
 namespace Farlane {
 
-enum class kPICTURE_EFFECT { None = 0, FadeOut = 1, FadeIn = 2, FadeInOut = 3, FadeOutIn = 4, Flicker = 5, Shaking = 6, Down = 7 };
+enum class kPICTURE_EFFECT {
+  None = 0,
+  FadeOut = 1,
+  FadeIn = 2,
+  FadeInOut = 3,
+  FadeOutIn = 4,
+  Flicker = 5,
+  Shaking = 6,
+  Down = 7
+};
 BOOST_DESCRIBE_ENUM(kPICTURE_EFFECT, None, FadeOut, FadeIn, FadeInOut, FadeOutIn, Flicker, Shaking, Down)
 
 // The lengths of the picture effects (seconds) and the slide-down distance, settings that the

@@ -33,12 +33,9 @@ class UIBackground : public UIBaseBackground, public PictureEffectSettings {
 
   ui::Texture* m_TextureBG = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIBackground, (PictureEffectSettings), (EndCallback, DisableEffect),
-                       (m_TextureBG),
-                       ())
+  BOOST_DESCRIBE_CLASS(UIBackground, (PictureEffectSettings), (EndCallback, DisableEffect), (m_TextureBG), ())
 
  private:
-
   int m_Type = 0;
   VN_BG_DATA m_Data;
   VNAction m_EndCallback;

@@ -32,8 +32,8 @@ void UICharacter::LoadCharConstants() {
   const VNScriptPlayer* player = VNScriptPlayer::Current();
   const bool builtIn = !player || player->ResourcePath() == kRESOURCE_PATH::Resource;
   ResourceManager& resources = ResourceManager::Instance();
-  std::optional<std::string> text = builtIn ? resources.LoadResourceText(kLAYOUT_ASSET)
-                                            : resources.LoadBundleText(kBUNDLE::Object, kLAYOUT_ASSET, ".asset");
+  std::optional<std::string> text =
+      builtIn ? resources.LoadResourceText(kLAYOUT_ASSET) : resources.LoadBundleText(kBUNDLE::Object, kLAYOUT_ASSET, ".asset");
   if (!text) {
     host::log::Error("character layout {}: not found; characters stand at the centre", kLAYOUT_ASSET);
     return;
@@ -58,14 +58,10 @@ void UICharacter::TalkboxOnChar(float charWidth) const {
 
 host::Vec2 UICharacter::GetPosition(int posIndex) const {
   switch (posIndex) {
-    case static_cast<int>(kCHARACTER_POS::Center):
-      return m_CharConstants.m_CenterPos;
-    case static_cast<int>(kCHARACTER_POS::Left):
-      return m_CharConstants.m_LeftPos;
-    case static_cast<int>(kCHARACTER_POS::Right):
-      return m_CharConstants.m_RightPos;
-    default:
-      return {};
+    case static_cast<int>(kCHARACTER_POS::Center): return m_CharConstants.m_CenterPos;
+    case static_cast<int>(kCHARACTER_POS::Left): return m_CharConstants.m_LeftPos;
+    case static_cast<int>(kCHARACTER_POS::Right): return m_CharConstants.m_RightPos;
+    default: return {};
   }
 }
 
@@ -119,12 +115,8 @@ void UICharacter::Notify(const NotifyValue& value) {
   const std::optional<kNOTIFY> n = value.As<kNOTIFY>();
   if (!n) return;
   switch (*n) {
-    case kNOTIFY::CharClear:
-      DisposeAll();
-      break;
-    case kNOTIFY::CharLoad:
-      OnCharLoad();
-      break;
+    case kNOTIFY::CharClear: DisposeAll(); break;
+    case kNOTIFY::CharLoad: OnCharLoad(); break;
   }
 }
 

@@ -104,8 +104,7 @@ void UICutScene::ShowIllustration() {
   if (m_ColliderIllust) m_ColliderIllust->SetEnabled(false);
   if (m_AlphaPanel) m_AlphaPanel->m_Clipping = false;
   if (m_Texture)
-    ShowPicture(*m_Texture, StagePictures::Load(kBUNDLE::Illust, "Illust/" + m_Data.IMAGE_NAME), m_Data.POS_X,
-                m_Data.POS_Y);
+    ShowPicture(*m_Texture, StagePictures::Load(kBUNDLE::Illust, "Illust/" + m_Data.IMAGE_NAME), m_Data.POS_X, m_Data.POS_Y);
 }
 
 void UICutScene::ShowCutScene() {
@@ -120,8 +119,7 @@ void UICutScene::ShowCutScene() {
   if (m_ObjectIllust) m_ObjectIllust->SetActive(false);
   if (m_ColliderIllust) m_ColliderIllust->SetEnabled(false);
   if (m_Texture)
-    ShowPicture(*m_Texture, StagePictures::Load(kBUNDLE::CutScene, "CutScene/" + m_Data.IMAGE_NAME), m_Data.POS_X,
-                m_Data.POS_Y);
+    ShowPicture(*m_Texture, StagePictures::Load(kBUNDLE::CutScene, "CutScene/" + m_Data.IMAGE_NAME), m_Data.POS_X, m_Data.POS_Y);
 }
 
 void UICutScene::RecordIllustration() {
@@ -130,8 +128,7 @@ void UICutScene::RecordIllustration() {
   if (number && DataManager::Instance().IsObtainIllust(*number)) return;
   const std::optional<IllustName> illust = IllustName::Parse(m_Data.IMAGE_NAME);
   if (!illust) {
-    host::log::Warn("illustration {}: not a collectible name (character and index digits); not recorded",
-                    m_Data.IMAGE_NAME);
+    host::log::Warn("illustration {}: not a collectible name (character and index digits); not recorded", m_Data.IMAGE_NAME);
     return;
   }
   if (m_OnNewIllust) m_OnNewIllust(*illust);

@@ -60,8 +60,7 @@ class UICutScene : public UIBaseCutScene, public PictureEffectSettings {
   int m_IllustDepth = 20;
 
   BOOST_DESCRIBE_CLASS(UICutScene, (PictureEffectSettings), (OnClickShare, OnClickTouch), (),
-                       (m_Texture, m_ColliderIllust, m_ObjectIllust, m_LabelRuby, m_AlphaPanel,
-                        m_CutSceneDepth, m_IllustDepth))
+                       (m_Texture, m_ColliderIllust, m_ObjectIllust, m_LabelRuby, m_AlphaPanel, m_CutSceneDepth, m_IllustDepth))
 
  private:
   void SetPictureDepth(int layerDepth);

@@ -26,8 +26,7 @@ void UIEpisodeLog::Initialization() {
 }
 
 void UIEpisodeLog::UpdateUI(const VN_SCRIPT_DATA& data) {
-  host::Transform* content =
-      m_ScrollView && m_ScrollView->m_Content ? &m_ScrollView->m_Content->transform() : &CacheTransform();
+  host::Transform* content = m_ScrollView && m_ScrollView->m_Content ? &m_ScrollView->m_Content->transform() : &CacheTransform();
   UIEpisodeLogText* entry = PoolManager::Instance().Pop<UIEpisodeLogText>(content);
   if (!entry) {
     host::log::Error("episode log: no entry object (template {})", Constants::kPREFAB_UI_EPISODE_LOG_TEXT);

@@ -42,8 +42,7 @@ class UIEpisodeLog : public SLayer {
   float kPROFILETEXTSPACING = 40;
   float kTEXTSPACING = 16;
 
-  BOOST_DESCRIBE_CLASS(UIEpisodeLog, (), (OnClickExit), (),
-                       (m_ScrollView, kPROFILETEXTSPACING, kTEXTSPACING))
+  BOOST_DESCRIBE_CLASS(UIEpisodeLog, (), (OnClickExit), (), (m_ScrollView, kPROFILETEXTSPACING, kTEXTSPACING))
 
  private:
   void UpdatePosition();

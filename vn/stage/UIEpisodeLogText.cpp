@@ -21,14 +21,12 @@ namespace {
 constexpr host::Color kTextColor{146 / 255.f, 105 / 255.f, 149 / 255.f, 1};
 constexpr std::string_view kEpisodeAtlas = "Atlas/Episode";
 constexpr int kEmoticonDepth = 120;
-constexpr float kEmoticonRoom = 36;      // less room than this left on a line: the emoticon wraps
+constexpr float kEmoticonRoom = 36;  // less room than this left on a line: the emoticon wraps
 constexpr float kWrappedEmoticonShift = 6;
 constexpr std::string_view kEmoticonSpace = "      ";
 constexpr std::size_t kMarkerSkip = 8;  // "$%", the number and what follows it
 
-std::string Wrap(std::string_view colour, const std::string& text) {
-  return "[" + std::string(colour) + "]" + text + "[-]";
-}
+std::string Wrap(std::string_view colour, const std::string& text) { return "[" + std::string(colour) + "]" + text + "[-]"; }
 
 // The code points of UTF-8 text, each as its bytes; a stray byte stands alone.
 std::vector<std::string> CodePoints(const std::string& text) {
@@ -182,13 +180,10 @@ void UIEpisodeLogText::UpdateUI(const VN_SCRIPT_DATA& data, int prevCharCode, st
 }
 
 bool UIEpisodeLogText::ShowsPortrait() const {
-  return (m_SpriteProfile && m_SpriteProfile->sceneObject().activeSelf()) ||
-         (m_PlayerProfile && m_PlayerProfile->activeSelf());
+  return (m_SpriteProfile && m_SpriteProfile->sceneObject().activeSelf()) || (m_PlayerProfile && m_PlayerProfile->activeSelf());
 }
 
-void UIEpisodeLogText::DisposeObject() {
-  PoolManager::Instance().Push<UIEpisodeLogText>(this);
-}
+void UIEpisodeLogText::DisposeObject() { PoolManager::Instance().Push<UIEpisodeLogText>(this); }
 
 HOST_COMPONENT(UIEpisodeLogText)
 

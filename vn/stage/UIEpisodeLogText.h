@@ -50,8 +50,7 @@ class UIEpisodeLogText : public SObject {
 
   BOOST_DESCRIBE_CLASS(UIEpisodeLogText, (), (), (),
                        (m_SpriteProfile, m_LabelName, m_SpriteTextBG, m_LabelText, m_LabelSizeCheck, m_PlayerProfile,
-                        m_ProfilePivot, m_PlayerTextPos, m_OtherTextPos, m_BubblePadding, m_ProfileIndent,
-                        m_NameRowHeight))
+                        m_ProfilePivot, m_PlayerTextPos, m_OtherTextPos, m_BubblePadding, m_ProfileIndent, m_NameRowHeight))
 
  private:
   // Sets the emoticons of the log's marker ("$%" and a three-digit number) into the text and

@@ -22,15 +22,11 @@ std::optional<EpisodeLogoStyle> UIEpisodeLogo::StyleFor(int type, int sceneNumbe
   using kLEVEL = EpisodeLogoStyle::kLEVEL;
   switch (static_cast<kEPISODE>(type)) {
     case kEPISODE::PROLOG:
-    case kEPISODE::MAIN:
-      return EpisodeLogoStyle{Rgb(197, 147, 133), "image_episode", kLEVEL::Chapter};
-    case kEPISODE::CRITICAL:
-      return EpisodeLogoStyle{Rgb(211, 92, 102), "image_episode_critical", kLEVEL::Hidden};
+    case kEPISODE::MAIN: return EpisodeLogoStyle{Rgb(197, 147, 133), "image_episode", kLEVEL::Chapter};
+    case kEPISODE::CRITICAL: return EpisodeLogoStyle{Rgb(211, 92, 102), "image_episode_critical", kLEVEL::Hidden};
     case kEPISODE::MEMORY:
-    case kEPISODE::GIFT:
-      return EpisodeLogoStyle{Rgb(197, 147, 133), "image_episode", kLEVEL::Empty};
-    default:
-      break;
+    case kEPISODE::GIFT: return EpisodeLogoStyle{Rgb(197, 147, 133), "image_episode", kLEVEL::Empty};
+    default: break;
   }
   if (sceneNumber == kDEVIATION) return EpisodeLogoStyle{Rgb(188, 204, 246), "image_episode_deviation", kLEVEL::Hidden};
   if (sceneNumber == kVIP_PARTY) return EpisodeLogoStyle{Rgb(193, 155, 222), "image_episode_vip", kLEVEL::Hidden};
@@ -53,9 +49,8 @@ void UIEpisodeLogo::UpdateUI(const DirectionSEQData& data) {
   if (m_SpriteEpisodeBG) m_SpriteEpisodeBG->SetSpriteName(std::string(style->background));
   if (!m_LabelEpisodeLevel) return;
   m_LabelEpisodeLevel->sceneObject().SetActive(style->level != EpisodeLogoStyle::kLEVEL::Hidden);
-  m_LabelEpisodeLevel->SetText(style->level == EpisodeLogoStyle::kLEVEL::Chapter
-                                   ? std::to_string(data.SCENE_NUMBER.CURRENT)
-                                   : std::string());
+  m_LabelEpisodeLevel->SetText(style->level == EpisodeLogoStyle::kLEVEL::Chapter ? std::to_string(data.SCENE_NUMBER.CURRENT)
+                                                                                 : std::string());
 }
 
 void UIEpisodeLogo::EndAnimation() {

@@ -18,24 +18,18 @@ void PlaySound(std::string_view name) { SoundManager::Instance().PlayEffect("Sou
 
 kAUTO UIEpisodeTopBar::NextAuto(kAUTO current, bool endingFinished) {
   switch (current) {
-    case kAUTO::None:
-      return kAUTO::Auto;
-    case kAUTO::Auto:
-      return endingFinished ? kAUTO::FastAuto : kAUTO::None;
-    case kAUTO::FastAuto:
-      break;
+    case kAUTO::None: return kAUTO::Auto;
+    case kAUTO::Auto: return endingFinished ? kAUTO::FastAuto : kAUTO::None;
+    case kAUTO::FastAuto: break;
   }
   return kAUTO::None;
 }
 
 std::string_view UIEpisodeTopBar::AutoIcon(kAUTO mode, bool endingFinished) {
   switch (mode) {
-    case kAUTO::FastAuto:
-      return endingFinished ? "icon_auto02" : "icon_auto03";
-    case kAUTO::Auto:
-      return "icon_auto01";
-    case kAUTO::None:
-      break;
+    case kAUTO::FastAuto: return endingFinished ? "icon_auto02" : "icon_auto03";
+    case kAUTO::Auto: return "icon_auto01";
+    case kAUTO::None: break;
   }
   return "icon_auto03";
 }
@@ -48,17 +42,13 @@ void UIEpisodeTopBar::Notify(const NotifyValue& value) {
   const std::optional<kNOTIFY> n = value.As<kNOTIFY>();
   if (!n) return;
   switch (*n) {
-    case kNOTIFY::AutoReset:
-      SetAutoIcon("icon_auto03");
-      break;
+    case kNOTIFY::AutoReset: SetAutoIcon("icon_auto03"); break;
     case kNOTIFY::SpecialMode:
       m_IsSpecialMode = !m_IsSpecialMode;
       if (m_ObjectLog) m_ObjectLog->SetActive(!m_IsSpecialMode);
       if (m_ObjectAuto) m_ObjectAuto->SetActive(!m_IsSpecialMode);
       break;
-    case kNOTIFY::EpisodePause:
-      Pause();
-      break;
+    case kNOTIFY::EpisodePause: Pause(); break;
     case kNOTIFY::EpisodePlay:
       if (m_Controls.playChoiceTimer) m_Controls.playChoiceTimer();
       break;

@@ -29,8 +29,8 @@ struct EpisodeControls {
   std::function<void()> abandonEpisode;  // FinishEpisode(true)
 };
 BOOST_DESCRIBE_STRUCT(EpisodeControls, (),
-                      (getAuto, setAuto, hasFinishedEnding, isExitBlocked, isSpecialView, leaveSpecialView,
-                       stopChoiceTimer, playChoiceTimer, showLog, abandonEpisode))
+                      (getAuto, setAuto, hasFinishedEnding, isExitBlocked, isSpecialView, leaveSpecialView, stopChoiceTimer,
+                       playChoiceTimer, showLog, abandonEpisode))
 
 class UIEpisodeTopBar : public SLayer {
  public:
@@ -58,8 +58,7 @@ class UIEpisodeTopBar : public SLayer {
   host::SceneObject* m_ObjectAuto = nullptr;
   ui::Sprite* m_SpriteAuto = nullptr;
 
-  BOOST_DESCRIBE_CLASS(UIEpisodeTopBar, (), (OnClickExit, OnClickLog, OnClickAuto), (),
-                       (m_ObjectLog, m_ObjectAuto, m_SpriteAuto))
+  BOOST_DESCRIBE_CLASS(UIEpisodeTopBar, (), (OnClickExit, OnClickLog, OnClickAuto), (), (m_ObjectLog, m_ObjectAuto, m_SpriteAuto))
 
  private:
   void Pause();

@@ -1,9 +1,9 @@
 #include "vn/stage/UIInputPlayerName.h"
 
+#include <algorithm>
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/regex/pending/unicode_iterator.hpp>
 #include <boost/spirit/home/support/char_encoding/unicode/query.hpp>
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -49,9 +49,7 @@ bool IsNameLetter(char32_t c) {
 }
 
 // The byte length of the UTF-8 sequence that starts with `lead`.
-std::size_t SequenceLength(unsigned char lead) {
-  return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-}
+std::size_t SequenceLength(unsigned char lead) { return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4; }
 
 }  // namespace
 

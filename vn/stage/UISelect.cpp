@@ -96,8 +96,8 @@ void UISelect::UpdateUI(const VN_EPISODE_SELECT_DATA& selectData, const std::vec
   for (const VN_SELECT_DATA& data : list) {
     UISelectText* button = PoolManager::Instance().Pop<UISelectText>(parent);
     if (!button) {
-      host::log::Error("choice group {}: no choice button for option {} (template {})", selectData.GROUP_CODE,
-                       data.SELECT_INDEX, Constants::kPREFAB_UI_EPISODE_SELECT_TEXT);
+      host::log::Error("choice group {}: no choice button for option {} (template {})", selectData.GROUP_CODE, data.SELECT_INDEX,
+                       Constants::kPREFAB_UI_EPISODE_SELECT_TEXT);
       continue;
     }
     button->UpdateUI(data, this);
@@ -115,8 +115,8 @@ void UISelect::Replay(const std::vector<VN_SELECT_DATA>& list) {
   if (!saved && !list.empty()) {
     // The saved progress does not know this choice: the replay goes on in the first branch
     // rather than stopping.
-    host::log::Warn("replay of episode {}: no saved choice {} in group {}, taking the first option", episode,
-                    m_ReplaySelectCount, list.front().GROUP_CODE);
+    host::log::Warn("replay of episode {}: no saved choice {} in group {}, taking the first option", episode, m_ReplaySelectCount,
+                    list.front().GROUP_CODE);
     saved = &list.front();
   }
   if (saved && player) player->SetReplayIndex(saved->BUTTON_INDEX, SelectTypeOf(saved->BUTTON_INDEX));
@@ -235,9 +235,7 @@ void UISelect::MinFavorSelect() {
   int bound = kMIN_FAVOR_BOUND;
   UISelectText* lowest = nullptr;
   for (UISelectText* button : m_SelectTextList) {
-    auto passes = [&](const VN_REWARD_DATA* r) {
-      return r && r->QTY < bound && button->Mode() == UISelectText::kMODE::Normal;
-    };
+    auto passes = [&](const VN_REWARD_DATA* r) { return r && r->QTY < bound && button->Mode() == UISelectText::kMODE::Normal; };
     const VN_REWARD_DATA* reward = button->FirstReward(kFAVOR);
     if (!passes(reward)) reward = button->FirstReward(kALL_FAVOR);
     if (!passes(reward)) continue;
@@ -263,8 +261,7 @@ void UISelect::OnPick(UISelectText& button) {
   }
   UIPopUp* popup = PoolManager::Instance().Pop<UIPopUp>();
   if (!popup) {
-    host::log::Warn("choice {}: no common pop-up to confirm the video, asking for it at once",
-                    button.SelectData().SELECT_INDEX);
+    host::log::Warn("choice {}: no common pop-up to confirm the video, asking for it at once", button.SelectData().SELECT_INDEX);
     RequestVideo(picked);
     return;
   }
@@ -372,9 +369,8 @@ void UISelect::OnClickHint() {
     const UserData* user = DataManager::Instance().GetUserData();
     if (user && user->HINT_COUNT == 1) {
       const VNScriptPlayer* player = VNScriptPlayer::Current();
-      LogEvent("FIRST_USE_ITEM_HINT",
-               {{"DIRECTION_FILE", m_Hooks.directionFile ? m_Hooks.directionFile() : std::string()},
-                {"INDEX", std::to_string(player ? player->GetCurrentIndex() : 0)}});
+      LogEvent("FIRST_USE_ITEM_HINT", {{"DIRECTION_FILE", m_Hooks.directionFile ? m_Hooks.directionFile() : std::string()},
+                                       {"INDEX", std::to_string(player ? player->GetCurrentIndex() : 0)}});
     }
     if (m_ObjectHint) m_ObjectHint->SetActive(false);
     if (m_HintIndex >= 0 && m_HintIndex < static_cast<int>(m_SelectTextList.size()))
@@ -391,12 +387,8 @@ void UISelect::Notify(const NotifyValue& value) {
       if (m_ObjectTimeBar) m_ObjectTimeBar->SetActive(false);
       DisposeObject();
       break;
-    case kNOTIFY::StopTimer:
-      StopTimer();
-      break;
-    case kNOTIFY::PlayTimer:
-      PlayTimer();
-      break;
+    case kNOTIFY::StopTimer: StopTimer(); break;
+    case kNOTIFY::PlayTimer: PlayTimer(); break;
     case kNOTIFY::ChargedCheck:
       for (UISelectText* button : m_SelectTextList) button->ChargedCheck();
       break;

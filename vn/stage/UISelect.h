@@ -63,9 +63,8 @@ struct SelectHooks {
   std::function<void(std::string_view name, double value)> logStoryEvent;
 };
 BOOST_DESCRIBE_STRUCT(SelectHooks, (),
-                      (selectTypeOf, playingEpisodeIndex, sendPick, sendHint, adsIgnore, showRewardedVideo,
-                       presentReward, playSound, directionFile, reportAchievement, logEvent, logGoodsUse,
-                       logStoryEvent))
+                      (selectTypeOf, playingEpisodeIndex, sendPick, sendHint, adsIgnore, showRewardedVideo, presentReward,
+                       playSound, directionFile, reportAchievement, logEvent, logGoodsUse, logStoryEvent))
 
 class UISelect : public UIBaseSelect {
  public:
@@ -116,8 +115,8 @@ class UISelect : public UIBaseSelect {
   host::SceneObject* m_ObjectHint = nullptr;
 
   BOOST_DESCRIBE_CLASS(UISelect, (), (OnClickHint, StopTimer, PlayTimer),
-                       (kFLY_FROM_X, kFLY_TIME, kSHOW_INTERVAL, m_TextParent, m_Grid, m_SpriteRemainingTimeBar,
-                        m_ObjectTimeBar, m_ObjectHint),
+                       (kFLY_FROM_X, kFLY_TIME, kSHOW_INTERVAL, m_TextParent, m_Grid, m_SpriteRemainingTimeBar, m_ObjectTimeBar,
+                        m_ObjectHint),
                        ())
 
  private:

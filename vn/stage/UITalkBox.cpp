@@ -1,9 +1,9 @@
 #include "vn/stage/UITalkBox.h"
 
-#include <algorithm>
-#include <iterator>
-#include <boost/algorithm/string/replace.hpp>
 #include <fmt/format.h>
+#include <algorithm>
+#include <boost/algorithm/string/replace.hpp>
+#include <iterator>
 #include <utility>
 
 #include "data/Constants.h"
@@ -193,8 +193,7 @@ void UITalkBox::CountVisible() {
       end.visible = count;
     }
     // A stray byte reads as a character of its own: the last piece shows the whole line whatever.
-    if (!m_PieceEnds.empty())
-      m_PieceEnds.back().visible = static_cast<int>(ui::ParseMarkup(Wrapped(m_LineText)).chars.size());
+    if (!m_PieceEnds.empty()) m_PieceEnds.back().visible = static_cast<int>(ui::ParseMarkup(Wrapped(m_LineText)).chars.size());
     return;
   }
   // Each printed prefix is read as the label reads it. A prefix that ends inside a tag cut into
@@ -249,8 +248,7 @@ UIEmoticon* UITalkBox::PlaceEmoticon(int number, float measured) {
 }
 
 void UITalkBox::ShowEmoticonsUpTo(int piece) {
-  for (; m_NextEmoticon < m_PendingEmoticons.size() && m_PendingEmoticons[m_NextEmoticon].piece <= piece;
-       ++m_NextEmoticon) {
+  for (; m_NextEmoticon < m_PendingEmoticons.size() && m_PendingEmoticons[m_NextEmoticon].piece <= piece; ++m_NextEmoticon) {
     UIEmoticon* emoticon = m_PendingEmoticons[m_NextEmoticon].emoticon;
     emoticon->Show();
     m_EmoticonList.push_back(emoticon);

@@ -13,8 +13,6 @@
 
 #include "app/Initialization.h"
 #include "app/StartScene.h"
-#include "tests/e2e/HeadlessSetup.h"
-#include "tests/e2e/shots/ShotReferences.h"
 #include "framework/CommonLayers.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
@@ -28,16 +26,18 @@
 #include "host/Resources.h"
 #include "host/Settings.h"
 #include "host/World.h"
-#include "ui/Canvas.h"
-#include "ui/Fonts.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/Grid.h"
-#include "ui/Rect.h"
 #include "screens/common/UIAssetDirection.h"
 #include "screens/common/UIFavorDirection.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
+#include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/shots/ShotReferences.h"
+#include "ui/Canvas.h"
+#include "ui/Fonts.h"
+#include "ui/Grid.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Rect.h"
 
 namespace {
 
@@ -207,7 +207,8 @@ void Wrapping(Gallery& g) {
     label->SetText(text);
     return label;
   };
-  ui::Label* korean = add(320, "[b]수아[/b]: 오늘은 바다에 가고 싶어요. 같이 걸어 줄래요? 파도 소리를 [e06080]함께[-] 듣고 싶어요.");
+  ui::Label* korean =
+      add(320, "[b]수아[/b]: 오늘은 바다에 가고 싶어요. 같이 걸어 줄래요? 파도 소리를 [e06080]함께[-] 듣고 싶어요.");
   ui::Label* japanese = add(-220, "ハルト：今日は海に行きたいな。一緒に歩いてくれる？波の音を、ふたりで聞きたいんだ。");
   g.Frames(1);
   g.Expect(korean->LineCount() >= 3, "the Korean label wraps");

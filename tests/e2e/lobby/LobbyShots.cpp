@@ -3,9 +3,9 @@
 // episode, a mail and a finished errand waiting), the shop opened from it, and
 // the question before quitting. Usage: e2e_lobby_shots OUT_DIR. Exits non-zero when the lobby
 // cannot be made, a state is not what the document says, or a picture is blank.
+#include <fmt/format.h>
 #include <cstdio>
 #include <filesystem>
-#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +21,13 @@
 #include "host/Resources.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
-#include "screens/lobby/LobbyLinks.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/clicker/UIClicker.h"
 #include "screens/closet/UICloset.h"
 #include "screens/hotel/UIHotel.h"
+#include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
-#include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
 #include "screens/shop/UIShop.h"
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     ShotLinks shotLinks;
     LobbyLinks::Install(shotLinks.Links());
 
-    UILobby* lobby = OpenLobby(run, R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1000, "LAST_INDEX": 0, "PLAYER_NAME": "Mina"}})");
+    UILobby* lobby =
+        OpenLobby(run, R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1000, "LAST_INDEX": 0, "PLAYER_NAME": "Mina"}})");
     run.Expect(lobby != nullptr, "the lobby of a new player");
     if (lobby) {
       run.Expect(shotLinks.played == std::vector<int>{1000}, "a new player is sent into the prologue");

@@ -75,7 +75,6 @@ struct Run : e2e::ShotReport {
     ++failures;
     return false;
   }
-
 };
 
 // Where a node of a stand-in's screen sits on the design surface.
@@ -162,9 +161,8 @@ int main(int argc, char** argv) {
     // The account picker, cancelled.
     GoogleSignIn google;
     std::optional<std::string> cancelText;
-    google.GetTokenResponse([&cancelText](bool, const std::string& text, const std::optional<GoogleSignInTokenResponse>&) {
-      cancelText = text;
-    });
+    google.GetTokenResponse(
+        [&cancelText](bool, const std::string& text, const std::optional<GoogleSignInTokenResponse>&) { cancelText = text; });
     run.Wait(0.5);
     run.Shot("account_picker");
     std::vector<ui::TouchArea*> areas;

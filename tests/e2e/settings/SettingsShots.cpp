@@ -3,8 +3,8 @@
 // episode (the lobby's options gone), the language that cannot change there, and the account
 // deletion question. Usage: e2e_settings_shots OUT_DIR. Exits non-zero when a layer cannot be
 // made, a state is not what the step says, or a picture is blank.
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -16,9 +16,9 @@
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
 #include "host/Driver.h"
-#include "host/json/Enum.h"
 #include "host/SceneObject.h"
 #include "host/World.h"
+#include "host/json/Enum.h"
 #include "screens/attendance/UIAttendance.h"
 #include "screens/character/UICharPopUp.h"
 #include "screens/common/UIAssetDirection.h"

@@ -4,8 +4,8 @@
 // Usage: e2e_shot_compare REFERENCES SHOTS. Exits 1 naming each shot that does not match.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -44,8 +44,8 @@ std::optional<Picture> Load(const fs::path& file, std::string* error) {
   }
   Picture picture{rgb->w, rgb->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgb->w) * rgb->h * 3)};
   for (int y = 0; y < rgb->h; ++y)
-    std::memcpy(&picture.rgb[static_cast<std::size_t>(y) * rgb->w * 3], static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch,
-                static_cast<std::size_t>(rgb->w) * 3);
+    std::memcpy(&picture.rgb[static_cast<std::size_t>(y) * rgb->w * 3],
+                static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch, static_cast<std::size_t>(rgb->w) * 3);
   return picture;
 }
 
@@ -74,7 +74,8 @@ Picture Reduce(const Picture& shot) {
         int sum = 0;
         for (int dy = 0; dy < k; ++dy)
           for (int dx = 0; dx < k; ++dx) sum += shot.At(x * k + dx, y * k + dy)[c];
-        small.rgb[(static_cast<std::size_t>(y) * small.width + x) * 3 + c] = static_cast<std::uint8_t>((sum + k * k / 2) / (k * k));
+        small.rgb[(static_cast<std::size_t>(y) * small.width + x) * 3 + c] =
+            static_cast<std::uint8_t>((sum + k * k / 2) / (k * k));
       }
   return small;
 }
@@ -153,9 +154,10 @@ std::optional<std::string> ShotReferences::Check(const fs::path& shotFile) {
   if (share <= kAllowedShare) return std::nullopt;
   const fs::path markedFile = shotFile.parent_path() / "differences" / (name + ".png");
   Save(marked, markedFile, &error);
-  return fmt::format("shot {}: {:.1f} % of its pixels differ from its reference {} (at most {:.0f} % may; where: {}); "
-                     "if the change is intended, write the references anew with {}",
-                     name, share * 100, referenceFile.string(), kAllowedShare * 100, markedFile.string(), kUpdateCommand);
+  return fmt::format(
+      "shot {}: {:.1f} % of its pixels differ from its reference {} (at most {:.0f} % may; where: {}); "
+      "if the change is intended, write the references anew with {}",
+      name, share * 100, referenceFile.string(), kAllowedShare * 100, markedFile.string(), kUpdateCommand);
 }
 
 std::vector<std::string> ShotReferences::Finish(bool complete) {

@@ -18,26 +18,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "vn/player/VNScriptManager.h"
-#include "vn/script/ScriptReader.h"
-#include "vn/stage/UIBackground.h"
-#include "vn/stage/UICharacter.h"
-#include "vn/stage/UICutScene.h"
-#include "vn/stage/UIEpisodeLog.h"
-#include "vn/stage/UIScreenEffect.h"
-#include "vn/stage/UISelect.h"
-#include "vn/stage/UISelectText.h"
-#include "vn/stage/UITalkBox.h"
 #include "app/StartScene.h"
 #include "data/Constants.h"
 #include "data/DataManager.h"
@@ -57,6 +47,16 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "vn/player/VNScriptManager.h"
+#include "vn/script/ScriptReader.h"
+#include "vn/stage/UIBackground.h"
+#include "vn/stage/UICharacter.h"
+#include "vn/stage/UICutScene.h"
+#include "vn/stage/UIEpisodeLog.h"
+#include "vn/stage/UIScreenEffect.h"
+#include "vn/stage/UISelect.h"
+#include "vn/stage/UISelectText.h"
+#include "vn/stage/UITalkBox.h"
 
 namespace {
 
@@ -482,7 +482,8 @@ class Story {
         continue;
       }
       const bool isButton = std::any_of(episode.choices.begin(), episode.choices.end(), [&](const auto& c) {
-        return std::any_of(c.second.begin(), c.second.end(), [&](const VN_SELECT_DATA& o) { return o.BUTTON_INDEX == line.INDEX; });
+        return std::any_of(c.second.begin(), c.second.end(),
+                           [&](const VN_SELECT_DATA& o) { return o.BUTTON_INDEX == line.INDEX; });
       });
       const bool taken = lineMark == mark;
       if (shown.count(line.INDEX) && (isButton || !taken))

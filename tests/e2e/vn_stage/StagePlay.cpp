@@ -11,8 +11,6 @@
 #include <string>
 
 #include "app/StartScene.h"
-#include "tests/e2e/HeadlessSetup.h"
-#include "tests/e2e/ShotRun.h"
 #include "data/Constants.h"
 #include "framework/GameManager.h"
 #include "framework/SoundManager.h"
@@ -25,6 +23,8 @@
 #include "host/Resources.h"
 #include "host/Settings.h"
 #include "host/World.h"
+#include "tests/e2e/HeadlessSetup.h"
+#include "tests/e2e/ShotRun.h"
 #include "ui/Canvas.h"
 #include "ui/Fonts.h"
 #include "vn/player/VNScriptManager.h"
@@ -89,7 +89,6 @@ struct Run : e2e::ShotReport {
     ++failures;
     return false;
   }
-
 };
 
 template <class L>
@@ -117,7 +116,8 @@ int main(int argc, char** argv) {
     BuildStartScene(world);
     Run run{*driver, world, out};
     run.Until([] { return GameManager::Instance().TopLayer() != nullptr; }, 2, false, "the title");
-    if (auto names = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*names);
+    if (auto names = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*names);
 
     auto episode = ScriptReader::LoadEpisode(kRESOURCE_PATH::Local, "StagePlay", &error);
     auto choices = ScriptReader::LoadSelectTable(kRESOURCE_PATH::Local, &error);

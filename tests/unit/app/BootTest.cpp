@@ -10,19 +10,19 @@
 #include "app/Initialization.h"
 #include "app/StartScene.h"
 #include "framework/CommonLayers.h"
-#include "screens/character/UICharPopUp.h"
-#include "screens/common/UIAssetDirection.h"
-#include "screens/common/UIFavorDirection.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
-#include "framework/UIPopUp.h"
-#include "framework/UITouchEffect.h"
-#include "framework/UIToast.h"
 #include "framework/UILoading.h"
+#include "framework/UIPopUp.h"
+#include "framework/UIToast.h"
+#include "framework/UITouchEffect.h"
 #include "host/Settings.h"
 #include "platform/standin/CloudSdk.h"
+#include "screens/character/UICharPopUp.h"
+#include "screens/common/UIAssetDirection.h"
+#include "screens/common/UIFavorDirection.h"
 #include "screens/title/UITitle.h"
 #include "unit/framework/FrameFixture.h"
 
@@ -63,14 +63,20 @@ class Boot : public frametest::FrameFixture {
   // Each common pool holds exactly one idle instance, and no other instance of its class lives.
   void ExpectCommonPoolsReady(const std::string& when) {
     const std::vector<std::pair<std::string, std::type_index>> pools = {
-        {"UIAssetDirection", typeid(UIAssetDirection)}, {"UIFavorDirection", typeid(UIFavorDirection)},
-        {"UIToast", typeid(UIToast)},                   {"UIPopUp", typeid(UIPopUp)},
-        {"UICharPopUp", typeid(UICharPopUp)},           {"UITouchEffect", typeid(UITouchEffect)},
+        {"UIAssetDirection", typeid(UIAssetDirection)},
+        {"UIFavorDirection", typeid(UIFavorDirection)},
+        {"UIToast", typeid(UIToast)},
+        {"UIPopUp", typeid(UIPopUp)},
+        {"UICharPopUp", typeid(UICharPopUp)},
+        {"UITouchEffect", typeid(UITouchEffect)},
     };
     const std::map<std::string, std::size_t> live = {
-        {"UIAssetDirection", CountLive<UIAssetDirection>()}, {"UIFavorDirection", CountLive<UIFavorDirection>()},
-        {"UIToast", CountLive<UIToast>()},                   {"UIPopUp", CountLive<UIPopUp>()},
-        {"UICharPopUp", CountLive<UICharPopUp>()},           {"UITouchEffect", CountLive<UITouchEffect>()},
+        {"UIAssetDirection", CountLive<UIAssetDirection>()},
+        {"UIFavorDirection", CountLive<UIFavorDirection>()},
+        {"UIToast", CountLive<UIToast>()},
+        {"UIPopUp", CountLive<UIPopUp>()},
+        {"UICharPopUp", CountLive<UICharPopUp>()},
+        {"UITouchEffect", CountLive<UITouchEffect>()},
     };
     for (const auto& [name, type] : pools) {
       const PoolObjects* pool = PoolManager::Instance().Pool(type);
@@ -112,8 +118,7 @@ TEST_P(BootWithCloudAnswer, ReachesTheTitleWithTheCommonPoolsWhateverTheCloudChe
 }
 
 INSTANTIATE_TEST_SUITE_P(CloudCheck, BootWithCloudAnswer,
-                         testing::Values(std::nullopt, std::optional<std::string>("ok"),
-                                         std::optional<std::string>("fail")));
+                         testing::Values(std::nullopt, std::optional<std::string>("ok"), std::optional<std::string>("fail")));
 
 TEST_F(Boot, ARestartMakesOneFreshTitleFreshPoolsAndASoundManagerThatStillWorks) {
   Initialization* start = Start();
@@ -122,8 +127,8 @@ TEST_F(Boot, ARestartMakesOneFreshTitleFreshPoolsAndASoundManagerThatStillWorks)
   const UITitle* oldTitle = GameManager::Instance().GetObject<UITitle>();
   const SoundManager* oldSound = &SoundManager::Instance();
   std::vector<const SObject*> oldIdle;
-  for (std::type_index type : {std::type_index(typeid(UIToast)), std::type_index(typeid(UIPopUp)),
-                               std::type_index(typeid(UITouchEffect))})
+  for (std::type_index type :
+       {std::type_index(typeid(UIToast)), std::type_index(typeid(UIPopUp)), std::type_index(typeid(UITouchEffect))})
     oldIdle.push_back(PoolManager::Instance().Pool(type)->m_ListOfObject.front());
 
   start->ReStart();
@@ -134,8 +139,8 @@ TEST_F(Boot, ARestartMakesOneFreshTitleFreshPoolsAndASoundManagerThatStillWorks)
   EXPECT_NE(GameManager::Instance().GetObject<UITitle>(), oldTitle);
   EXPECT_TRUE(oldTitle->destroyed());
   std::size_t i = 0;
-  for (std::type_index type : {std::type_index(typeid(UIToast)), std::type_index(typeid(UIPopUp)),
-                               std::type_index(typeid(UITouchEffect))}) {
+  for (std::type_index type :
+       {std::type_index(typeid(UIToast)), std::type_index(typeid(UIPopUp)), std::type_index(typeid(UITouchEffect))}) {
     const PoolObjects* pool = PoolManager::Instance().Pool(type);
     ASSERT_NE(pool, nullptr);
     ASSERT_EQ(pool->m_ListOfObject.size(), 1u);

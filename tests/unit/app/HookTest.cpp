@@ -14,11 +14,11 @@
 #include <boost/mp11.hpp>
 
 #include "app/GameComposition.h"
-#include "screens/illustration/UIIllustPopup.h"
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"
 #include "platform/AppLovinManager.h"
+#include "screens/illustration/UIIllustPopup.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "story/EpisodeManager.h"
 #include "story/StoryHooks.h"
@@ -100,11 +100,9 @@ TEST_F(HookTest, TheGamesCompositionFillsEveryHookBeyondTheScreensStillToCome) {
 
   ASSERT_TRUE(walk.unexpectedlyEmpty.empty()) << walk.unexpectedlyEmpty.front() << " is empty in the game's composition";
   EXPECT_TRUE(UIIllustPopup::ShareIllustration) << "the illustration viewer's share button reaches the sharing layer";
-  EXPECT_TRUE(walk.filledButListed.empty())
-      << walk.filledButListed.front() << " is filled now: take it out of the awaited table";
+  EXPECT_TRUE(walk.filledButListed.empty()) << walk.filledButListed.front() << " is filled now: take it out of the awaited table";
   for (const Awaited& a : kAwaitingTheirScreen)
-    EXPECT_NE(std::find(walk.seen.begin(), walk.seen.end(), std::string(a.set) + "::" + std::string(a.member)),
-              walk.seen.end())
+    EXPECT_NE(std::find(walk.seen.begin(), walk.seen.end(), std::string(a.set) + "::" + std::string(a.member)), walk.seen.end())
         << a.set << "::" << a.member << " is awaited but no hook set has it";
 }
 

@@ -61,8 +61,7 @@ TEST_F(BundleCheck, SomeMissingNeedsPartWithTheirSize) {
   FirstStart(content);
   Load();
   Restart();
-  for (const char* name : {"bg", "sound", "illust"})
-    content.Bundle(name) = MakeZip({{"payload", std::string(436800, name[0])}});
+  for (const char* name : {"bg", "sound", "illust"}) content.Bundle(name) = MakeZip({{"payload", std::string(436800, name[0])}});
   Publish(content);
 
   EXPECT_EQ(Check(), kRESULT_TYPE::NeedToPart);
@@ -250,8 +249,7 @@ TEST_P(BadNames, AreRefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Downloaded, BadNames,
                          testing::Values(BadNameCase{"ManifestLeavesTheFolder", "../x", ""},
-                                         BadNameCase{"ManifestAbsolute", "/tmp/x", ""},
-                                         BadNameCase{"ManifestEmpty", "", ""},
+                                         BadNameCase{"ManifestAbsolute", "/tmp/x", ""}, BadNameCase{"ManifestEmpty", "", ""},
                                          BadNameCase{"ManifestDotDot", "..", ""},
                                          BadNameCase{"BundleLeavesTheFolder", "manifest", "../evil"},
                                          BadNameCase{"BundleWithSlash", "manifest", "a/b"}),

@@ -2,9 +2,9 @@
 // A device and a content server on the disk for bundle tests: a read-only and a persistent
 // folder for the host, a server folder reached by file URLs, bundles made on the spot, and a
 // frame pump. Every test starts from an empty cache and a fresh world.
-#include "support/TempFolder.h"
 #include <stdlib.h>
 #include <zip.h>
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,9 @@ namespace contenttest {
 
 namespace fs = std::filesystem;
 
-inline const std::vector<std::string> kBundleNames = {"atlas",  "object",   "scripts", "character",    "textures",      "illust",
-                                                      "cutscene", "sound", "bg",      "screeneffect", "characterface", "shareillust"};
+inline const std::vector<std::string> kBundleNames = {"atlas",    "object",       "scripts",       "character",
+                                                      "textures", "illust",       "cutscene",      "sound",
+                                                      "bg",       "screeneffect", "characterface", "shareillust"};
 
 using TempDir = testsupport::TempFolder;
 
@@ -85,8 +86,8 @@ struct Content {
   static Content Standard(std::string_view flavour = "v1") {
     Content content;
     for (const std::string& name : kBundleNames)
-      content.bundles.emplace_back(name, MakeZip({{fmt::format("assets/bundle/{}/readme.txt", name),
-                                                   fmt::format("{} {}", name, flavour)}}));
+      content.bundles.emplace_back(
+          name, MakeZip({{fmt::format("assets/bundle/{}/readme.txt", name), fmt::format("{} {}", name, flavour)}}));
     return content;
   }
   std::string& Bundle(std::string_view name) {

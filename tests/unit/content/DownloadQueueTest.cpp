@@ -17,12 +17,15 @@ TEST_F(DownloadQueue, RunsPacketsOneAtATimeAndTellsTheIndicator) {
   DownloadManager::OnConnect.Add([&events](bool on) { events.push_back(on ? "on" : "off"); });
   DownloadManager& queue = DownloadManager::Instance();
   for (const char* name : {"a.txt", "missing.txt", "b.txt"}) {
-    queue.AddPacket(std::make_shared<DownloadFilePacket>(
-        fmt::format("file://{}/{}", VersionFolder().string(), name), [&events, &queue, name](const std::string& error, std::string bytes) {
-          events.push_back(fmt::format("{}:{}:{}", name, error.empty() ? "ok" : "error", bytes));
-          EXPECT_EQ(queue.QueueCount(), std::string_view(name) == "a.txt" ? 3u : std::string_view(name) == "b.txt" ? 1u : 2u)
-              << "the running packet stays at the head until it completes";
-        }));
+    queue.AddPacket(std::make_shared<DownloadFilePacket>(fmt::format("file://{}/{}", VersionFolder().string(), name),
+                                                         [&events, &queue, name](const std::string& error, std::string bytes) {
+                                                           events.push_back(fmt::format("{}:{}:{}", name,
+                                                                                        error.empty() ? "ok" : "error", bytes));
+                                                           EXPECT_EQ(queue.QueueCount(), std::string_view(name) == "a.txt"   ? 3u
+                                                                                         : std::string_view(name) == "b.txt" ? 1u
+                                                                                                                             : 2u)
+                                                               << "the running packet stays at the head until it completes";
+                                                         }));
   }
   EXPECT_TRUE(RunUntil([&queue] { return queue.QueueCount() == 0; }));
   EXPECT_EQ(events, (std::vector<std::string>{"on", "a.txt:ok:alpha", "on", "missing.txt:error:", "on", "b.txt:ok:beta", "off"}))
@@ -108,7 +111,8 @@ TEST(BundleHashText, ReadsOnlyThirtyTwoHexDigits) {
   const content::Hash128 hash = content::HashBytes("abc");
   EXPECT_EQ(content::ToHex(hash), "ba7816bf8f01cfea414140de5dae2223");  // SHA-256 of "abc", first half
   EXPECT_EQ(content::ParseHash("BA7816BF8F01CFEA414140DE5DAE2223"), hash);
-  for (const char* bad : {"", "ba7816bf8f01cfea414140de5dae222", "ba7816bf8f01cfea414140de5dae2223a", "zz7816bf8f01cfea414140de5dae2223"})
+  for (const char* bad :
+       {"", "ba7816bf8f01cfea414140de5dae222", "ba7816bf8f01cfea414140de5dae2223a", "zz7816bf8f01cfea414140de5dae2223"})
     EXPECT_EQ(content::ParseHash(bad), std::nullopt) << bad;
 }
 

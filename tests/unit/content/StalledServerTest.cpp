@@ -69,16 +69,15 @@ class StallingServer {
       if (m_StallAfter == 0) {
         m_Held.push_back(fd);
       } else if (range == std::string::npos) {
-        Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(m_Body.size()) + "\r\n\r\n" +
-                     m_Body.substr(0, m_StallAfter));
+        Send(fd,
+             "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(m_Body.size()) + "\r\n\r\n" + m_Body.substr(0, m_StallAfter));
         m_Held.push_back(fd);
       } else {
         ++m_Ranges;
         const std::size_t from = std::stoul(request.substr(range + 13));
         Send(fd, "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from) + "-" +
-                     std::to_string(m_Body.size() - 1) + "/" + std::to_string(m_Body.size()) +
-                     "\r\nContent-Length: " + std::to_string(m_Body.size() - from) + "\r\nConnection: close\r\n\r\n" +
-                     m_Body.substr(from));
+                     std::to_string(m_Body.size() - 1) + "/" + std::to_string(m_Body.size()) + "\r\nContent-Length: " +
+                     std::to_string(m_Body.size() - from) + "\r\nConnection: close\r\n\r\n" + m_Body.substr(from));
         ::close(fd);
       }
     }

@@ -121,14 +121,17 @@ TEST_F(AssetTables, FixedItemCodesHaveTheirTypes) {
   for (int code : {302, 303, 304, 305, 341, 342}) ExpectItemOfType(code, kITEM_TYPE::Goods, "fixed goods");
   for (int piece = 401; piece <= 424; ++piece) ExpectItemOfType(piece, kITEM_TYPE::Puzzle, "puzzle pieces");
   std::set<int> codes;
-  for (const ItemTypeData& row : data().GetItemTypeDataList()) EXPECT_TRUE(codes.insert(row.INDEX).second) << "ITEM repeats " << row.INDEX;
+  for (const ItemTypeData& row : data().GetItemTypeDataList())
+    EXPECT_TRUE(codes.insert(row.INDEX).second) << "ITEM repeats " << row.INDEX;
 }
 
 TEST_F(AssetTables, ValueRowsTheGameReadsAreThere) {
   std::set<int> indexes;
-  for (const ValueData& row : data().GetValueDataList()) EXPECT_TRUE(indexes.insert(row.INDEX).second) << "VALUE repeats " << row.INDEX;
-  for (int row : {1201, 4003, 4004, 4005, 4101, 4102, 4103, 4104, 4106, 4108, 4109, 4201, 4202, 4203, 4204, 4205, 4206, 4207,
-                  4208, 5501, 5502, 5504, 5505, 7000, 7001, 7002, 7007, 7008, 7009, 7010, 7011, 7012, 7013, 7014, 7015, 8000, 8001}) {
+  for (const ValueData& row : data().GetValueDataList())
+    EXPECT_TRUE(indexes.insert(row.INDEX).second) << "VALUE repeats " << row.INDEX;
+  for (int row :
+       {1201, 4003, 4004, 4005, 4101, 4102, 4103, 4104, 4106, 4108, 4109, 4201, 4202, 4203, 4204, 4205, 4206, 4207, 4208,
+        5501, 5502, 5504, 5505, 7000, 7001, 7002, 7007, 7008, 7009, 7010, 7011, 7012, 7013, 7014, 7015, 8000, 8001}) {
     EXPECT_TRUE(indexes.count(row)) << "VALUE lacks row " << row;
     EXPECT_GT(data().GetValueData(row), 0) << "VALUE row " << row;
   }
@@ -145,7 +148,8 @@ TEST_F(AssetTables, ValueRowsTheGameReadsAreThere) {
 TEST_F(AssetTables, TheStoryChainReachesEveryEpisodeInTheProgressBarsSteps) {
   const std::vector<DirectionSEQData> episodes = Table<DirectionSEQData>("DIRECTION_SEQ");
   const auto firstOfChapter = [&](int chapter) {
-    return std::find_if(episodes.begin(), episodes.end(), [&](const DirectionSEQData& d) { return d.SCENE_NUMBER.CURRENT == chapter; });
+    return std::find_if(episodes.begin(), episodes.end(),
+                        [&](const DirectionSEQData& d) { return d.SCENE_NUMBER.CURRENT == chapter; });
   };
   auto at = std::find_if(episodes.begin(), episodes.end(), [](const DirectionSEQData& d) { return d.INDEX == 1000; });
   std::set<int> walked, specialChapters;
@@ -163,7 +167,8 @@ TEST_F(AssetTables, TheStoryChainReachesEveryEpisodeInTheProgressBarsSteps) {
       case kEPISODE::MAIN:
       case kEPISODE::CRITICAL: EXPECT_TRUE(walked.count(d.INDEX)) << "the story never reaches episode " << d.INDEX; break;
       case kEPISODE::SPECIAL:
-        EXPECT_TRUE(specialChapters.count(d.SCENE_NUMBER.CURRENT)) << "the story never opens the special mode of episode " << d.INDEX;
+        EXPECT_TRUE(specialChapters.count(d.SCENE_NUMBER.CURRENT))
+            << "the story never opens the special mode of episode " << d.INDEX;
         break;
       default: break;
     }
@@ -194,8 +199,9 @@ TEST_F(AssetTables, ShopRowsSellItemsThatExistForGoodsThatExist) {
     EXPECT_TRUE(indexes.count(row)) << "SHOP lacks row " << row;
   for (int row : {391, 392}) {
     const ShopData& shop = *data().GetShopData(row);
-    EXPECT_TRUE(std::any_of(shop.REWARD.begin(), shop.REWARD.end(),
-                            [&](const ItemData& r) { return data().GetItemType(r.ITEM_CODE) == static_cast<int>(kITEM_TYPE::RandomPuzzle); }))
+    EXPECT_TRUE(std::any_of(
+        shop.REWARD.begin(), shop.REWARD.end(),
+        [&](const ItemData& r) { return data().GetItemType(r.ITEM_CODE) == static_cast<int>(kITEM_TYPE::RandomPuzzle); }))
         << "the odds pop-up lists the random piece of row " << row;
   }
   // Buying more at once is never dearer per piece than buying one.
@@ -335,20 +341,21 @@ TEST_F(AssetTables, TutorialsCoverEveryKindInOrder) {
     EXPECT_FALSE(step.IMAGE.IMAGE_NAME.empty());
   }
   EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6}));
-  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end(), [](const TutorialData& a, const TutorialData& b) { return a.TYPE < b.TYPE; }));
+  EXPECT_TRUE(
+      std::is_sorted(steps.begin(), steps.end(), [](const TutorialData& a, const TutorialData& b) { return a.TYPE < b.TYPE; }));
 }
 
 // Text numbers the screens, requests and tables name.
 std::set<int> NamedServerTexts(DataManager& data, const std::vector<TutorialData>& tutorial,
                                const std::vector<AttendanceData>& boards, const std::vector<ExploreData>& places) {
-  std::set<int> numbers = {2, 3, 4, 5, 203, 204, 205, 206, 207, 208, 209, 210, 217, 218, 219, 220, 221, 340, 341, 353,
-                           369, 372, 375, 376, 428, 429, 431, 432, 433, 440, 1000, 1001, 1002, 1003, 8002, 8003, 10000,
-                           10001, 10006, 10007, 10008, 10010, 10011, 10012, 10013, 10014, 10015, 10017, 10023, 10024, 10035,
-                           10036, 10037, 10039, 10040, 10041, 10042, 10044, 10045, 10046, 10048, 10049, 10054, 12000, 12002,
-                           12003, 12004, 12007, 12008, 12201, 12298, 12299, 12304, 12305, 12307, 12308, 12309, 12310, 12311,
-                           12312, 12313, 12314, 12315, 12316, 12317, 13003, 13004, 13005, 13010, 13011, 13013, 13015, 14002,
-                           17100, 18000, 18801, 19999, 20000, 20001, 21003, 21004, 21005, 21006, 21008, 21009, 21010, 40004,
-                           40012, 40013, 44000, 46001, 80611, 80612, 80625};
+  std::set<int> numbers = {
+      2,     3,     4,     5,     203,   204,   205,   206,   207,   208,   209,   210,   217,   218,   219,   220,   221,
+      340,   341,   353,   369,   372,   375,   376,   428,   429,   431,   432,   433,   440,   1000,  1001,  1002,  1003,
+      8002,  8003,  10000, 10001, 10006, 10007, 10008, 10010, 10011, 10012, 10013, 10014, 10015, 10017, 10023, 10024, 10035,
+      10036, 10037, 10039, 10040, 10041, 10042, 10044, 10045, 10046, 10048, 10049, 10054, 12000, 12002, 12003, 12004, 12007,
+      12008, 12201, 12298, 12299, 12304, 12305, 12307, 12308, 12309, 12310, 12311, 12312, 12313, 12314, 12315, 12316, 12317,
+      13003, 13004, 13005, 13010, 13011, 13013, 13015, 14002, 17100, 18000, 18801, 19999, 20000, 20001, 21003, 21004, 21005,
+      21006, 21008, 21009, 21010, 40004, 40012, 40013, 44000, 46001, 80611, 80612, 80625};
   for (int c : kCharacters) {
     for (int n : {40000 + c * 100, 40001 + c * 100, 40002 + c * 100, 40003 + c * 100, 40000 + c + 3, 18600 + c - 1,
                   18002 + c * 100, 18003 + c * 100, 18004 + c * 100, 18800 + c, 10017 + c})
@@ -396,7 +403,8 @@ TEST_F(AssetTables, EveryNamedServerTextExistsInKoreanAndEnglish) {
 
 TEST_F(AssetTables, TheObjectBundleCarriesTheCharacterLayoutOfTheBuiltInCopy) {
   // Episodes played from the bundles place the characters' faces and talk positions by it.
-  EXPECT_EQ(ReadFile(kAssets / "object/Object/CharacterConstants.asset"), ReadFile(kResources / "Object/CharacterConstants.json"));
+  EXPECT_EQ(ReadFile(kAssets / "object/Object/CharacterConstants.asset"),
+            ReadFile(kResources / "Object/CharacterConstants.json"));
 }
 
 TEST_F(AssetTables, TheTextManagerReadsTheServerTextsOfTheBundle) {
@@ -408,8 +416,8 @@ TEST_F(AssetTables, TheTextManagerReadsTheServerTextsOfTheBundle) {
 
 TEST_F(AssetTables, EveryNamedLocalTextExists) {
   const std::map<int, boost::json::object> texts = ReadTexts(kResources / "Scripts/STRING_LOCAL.json");
-  for (int number : {70000, 70001, 70003, 70004, 70006, 70007, 70019, 70020, 70023, 70034, 70046, 70047, 70048, 70049,
-                     73106, 73107, 20032, 80617, 80620}) {
+  for (int number : {70000, 70001, 70003, 70004, 70006, 70007, 70019, 70020, 70023, 70034, 70046, 70047, 70048, 70049, 73106,
+                     73107, 20032, 80617, 80620}) {
     const auto found = texts.find(number);
     ASSERT_NE(found, texts.end()) << "STRING_LOCAL lacks " << number;
     EXPECT_TRUE(found->second.contains("KOREAN") && found->second.contains("ENGLISH")) << number;

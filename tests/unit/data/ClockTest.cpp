@@ -66,8 +66,8 @@ TEST(MailWindow, IsValidBetweenItsEndsOrWithBothEndsZero) {
     std::int64_t stdt, eddt, now;
     bool valid;
   };
-  const Case cases[] = {{0, 0, 5, true},      {10, 20, 15, true},  {10, 20, 10, false}, {10, 20, 20, false},
-                        {10, 20, 25, false},  {0, 20, 15, false},  {10, 0, 15, false}};
+  const Case cases[] = {{0, 0, 5, true},     {10, 20, 15, true}, {10, 20, 10, false}, {10, 20, 20, false},
+                        {10, 20, 25, false}, {0, 20, 15, false}, {10, 0, 15, false}};
   for (const Case& c : cases) {
     MailData mail;
     mail.TYPE = static_cast<int>(kMAIL_TYPE::Expire);

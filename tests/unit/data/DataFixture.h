@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "data/DataManager.h"
 #include "framework/LocalizationSettings.h"
@@ -15,9 +15,7 @@ namespace datatest {
 
 class DataFixture : public frametest::FrameFixture {
  protected:
-  DataFixture() {
-    Farlane::ResourceManager::Instance().Initialization("", Farlane::ResourceManager::kBUNDLE_TYPE::None);
-  }
+  DataFixture() { Farlane::ResourceManager::Instance().Initialization("", Farlane::ResourceManager::kBUNDLE_TYPE::None); }
 
   DataManager& data() { return DataManager::Instance(); }
 

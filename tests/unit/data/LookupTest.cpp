@@ -80,7 +80,7 @@ TEST_F(Lookup, MainEpisodeRewardCycle) {
     ItemData reward;
   };
   const Case cases[] = {{0, {304, 10}}, {1, {305, 200}}, {2, {304, 15}}, {3, {305, 300}},
-                        {4, {304, 30}}, {5, {304, 10}}, {7, {304, 15}}, {-3, {304, 10}}};
+                        {4, {304, 30}}, {5, {304, 10}},  {7, {304, 15}}, {-3, {304, 10}}};
   for (const Case& c : cases) {
     SignIn(fmt::format(R"({{"PLAYER_EPISODE_DATA": {{"REWARD_COUNT": {}}}}})", c.rewardCount));
     EXPECT_EQ(data().GetMainEpisodeReward(), c.reward) << "REWARD_COUNT " << c.rewardCount;
@@ -94,8 +94,8 @@ TEST_F(Lookup, IllustrationsByIndexAndByType) {
     int index;
     bool owned;
   };
-  const Case cases[] = {{10201, true}, {10203, true}, {10204, true}, {10202, false}, {11111, true},
-                        {10301, false}, {0, false}, {-10201, false}, {1020, false}};
+  const Case cases[] = {{10201, true},  {10203, true}, {10204, true},   {10202, false}, {11111, true},
+                        {10301, false}, {0, false},    {-10201, false}, {1020, false}};
   for (const Case& c : cases) EXPECT_EQ(data().IsObtainIllust(c.index), c.owned) << c.index;
   EXPECT_TRUE(data().IsObtainIllust(2, kILLUST::Vip));
   EXPECT_FALSE(data().IsObtainIllust(2, kILLUST::Deviance));
@@ -105,7 +105,8 @@ TEST_F(Lookup, IllustrationsByIndexAndByType) {
 }
 
 TEST_F(Lookup, ListsOfTheDocument) {
-  SignIn(R"({"SHARED_INSTAGRAM": [10201], "PLAYER_EPISODE_DATA": {"PURCHASE_SELECT": [55], "PURCHASE_EPIOSDE": [2001], "CLEAR_ENDINGS": [3001]}})");
+  SignIn(
+      R"({"SHARED_INSTAGRAM": [10201], "PLAYER_EPISODE_DATA": {"PURCHASE_SELECT": [55], "PURCHASE_EPIOSDE": [2001], "CLEAR_ENDINGS": [3001]}})");
   EXPECT_TRUE(data().IsSharedIllust(10201));
   EXPECT_FALSE(data().IsSharedIllust(10202));
   EXPECT_TRUE(data().IsPurchaseSelectText(55));
@@ -148,7 +149,8 @@ TEST_F(Lookup, PuzzleIsClearOnlyWithEveryPiece) {
 }
 
 TEST_F(Lookup, FavorRatio) {
-  SignIn(R"({"FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 50}, "3": {"CHAR_CODE": 3, "MIN": 80}, "4": {"CHAR_CODE": 4, "MIN": 0}}})");
+  SignIn(
+      R"({"FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 50}, "3": {"CHAR_CODE": 3, "MIN": 80}, "4": {"CHAR_CODE": 4, "MIN": 0}}})");
   EXPECT_FLOAT_EQ(data().GetFavorRatioData(2), 0.25f);
   EXPECT_FLOAT_EQ(data().GetFavorRatioData(3), 1.0f);
   EXPECT_FLOAT_EQ(data().GetFavorRatioData(4), 0.0f) << "a cap of 0 must not divide";
@@ -171,15 +173,16 @@ TEST_F(Lookup, ReplayChoiceTakesTheSavedChoiceOfTheEpisode) {
     const Choice* expected;
   };
   const Case cases[] = {{0, 1001, &options[0]}, {1, 1001, &options[1]}, {0, 1002, &options[2]},
-                        {2, 1001, nullptr},      {0, 1003, nullptr},      {-1, 1001, nullptr}};
+                        {2, 1001, nullptr},     {0, 1003, nullptr},     {-1, 1001, nullptr}};
   for (const Case& c : cases)
     EXPECT_EQ(data().GetReplaySelectData(c.position, options, c.episode), c.expected) << c.episode << "#" << c.position;
 }
 
 TEST_F(Lookup, MailsAndTheirTexts) {
   const std::string language = Language();
-  SignIn(R"({"MAIL": {"7": {"MAIL_ID": 7, "OPEN_DT": 1, "LOCALIZATION": [{"LANGUAGE": "Nowhere", "TITLE": "first"}, {"LANGUAGE": ")" +
-         language + R"(", "TITLE": "mine"}]},
+  SignIn(
+      R"({"MAIL": {"7": {"MAIL_ID": 7, "OPEN_DT": 1, "LOCALIZATION": [{"LANGUAGE": "Nowhere", "TITLE": "first"}, {"LANGUAGE": ")" +
+      language + R"(", "TITLE": "mine"}]},
                        "8": {"MAIL_ID": 8, "OPEN_DT": 2, "LOCALIZATION": [{"LANGUAGE": "Nowhere", "TITLE": "only"}]},
                        "9": {"MAIL_ID": 9, "OPEN_DT": 3}}})");
   EXPECT_FALSE(data().IsNewMail());

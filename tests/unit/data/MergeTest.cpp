@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/PreferenceManager.h"
 #include "unit/data/DataFixture.h"
@@ -48,9 +48,8 @@ void ExpectFields(const boost::json::object& document, std::string_view expected
   for (const auto& field : expected) {
     const auto found = document.find(field.key());
     ASSERT_NE(found, document.end()) << label << ": no field " << field.key();
-    EXPECT_EQ(found->value(), field.value())
-        << label << ": " << field.key() << " is " << boost::json::serialize(found->value()) << ", expected "
-        << boost::json::serialize(field.value());
+    EXPECT_EQ(found->value(), field.value()) << label << ": " << field.key() << " is " << boost::json::serialize(found->value())
+                                             << ", expected " << boost::json::serialize(field.value());
   }
 }
 
@@ -66,7 +65,8 @@ TEST_F(Merge, SignInFillsEverySection) {
     "ILLUST_DATA": [{"CHAR_CODE": 2, "IMAGE": [{"IMAGE_NAME": "10201", "IMAGE_INDEX": "01"}]}],
     "TUTORIAL_DATA": [1, 2], "SHARED_TWITTER": [10201], "SHARED_FACEBOOK": [], "PUZZLE_REWARD": [401],
     "LOG_DATA": {"USED": "SHOP", "ITEM_LOG": {"304": {"QTY": -10, "QTY_AFTER": 150, "QTY_BEFORE": 160}}}
-  })", "sign-in");
+  })",
+               "sign-in");
   const UserData& user = *data().GetUserData();
   const PlayerEpisodeData& episode = user.PLAYER_EPISODE_DATA;
   EXPECT_EQ(episode.PLAYER_NAME, "Mina");
@@ -110,7 +110,8 @@ TEST_F(Merge, TheConfigurationIsStoredAndADamagedOneGivesDefaults) {
 TEST_F(Merge, ASecondSignInReplacesTheWholeDocument) {
   SignIn(kSignIn);
   SignIn(R"({"ITEM_DATA": {"305": 1}})");
-  ExpectFields(Document(), R"({"DT": 0, "ITEM_DATA": [{"ITEM_CODE": 305, "QTY": 1}], "MAIL": [], "PUZZLE_REWARD": []})", "second sign-in");
+  ExpectFields(Document(), R"({"DT": 0, "ITEM_DATA": [{"ITEM_CODE": 305, "QTY": 1}], "MAIL": [], "PUZZLE_REWARD": []})",
+               "second sign-in");
   EXPECT_EQ(data().GetShopPurchaseCount(314), 0);
 }
 
@@ -158,7 +159,8 @@ const UpdateCase kUpdates[] = {
     {"TutorialKindsAreNotRepeated", R"({"TUTORIAL_DATA": {"0": 2, "1": "3"}})", R"({"TUTORIAL_DATA": [1, 2, 3]})"},
     {"SharedKeepsRepeats", R"({"SHARED_TWITTER": {"1703300000001": "10201"}, "SHARED_FACEBOOK": [10301]})",
      R"({"SHARED_TWITTER": [10201, 10201], "SHARED_FACEBOOK": [10301], "SHARED_INSTAGRAM": []})"},
-    {"LogIsReplaced", R"({"LOG": {"USED": "GIFT", "601": {"QTY": -1, "QTY_BEFORE": 1, "QTY_AFTER": 0}, "304": null, "MAIL": {"0": {"MAIL_ID": "1"}}}})",
+    {"LogIsReplaced",
+     R"({"LOG": {"USED": "GIFT", "601": {"QTY": -1, "QTY_BEFORE": 1, "QTY_AFTER": 0}, "304": null, "MAIL": {"0": {"MAIL_ID": "1"}}}})",
      R"({"LOG_DATA": {"USED": "GIFT", "ITEM_LOG": {"601": {"QTY": -1, "QTY_AFTER": 0, "QTY_BEFORE": 1}}}})"},
     {"PuzzleRewardsKeepRepeats", R"({"PUZZLE_REWARD": {"401": 5, "430": 6}})", R"({"PUZZLE_REWARD": [401, 401, 430]})"},
     {"ScalarsAreOverwritten", R"({"DT": "1703300099999", "PLAYER_CLOTHES": 17002, "PLAYER_CLOTHES_DATA": {"x": 1}})",
@@ -201,12 +203,28 @@ TEST_P(MergeEpisode, FollowsTheRulesOfEachKey) {
 const EpisodeCase kEpisodes[] = {
     {"ChoicesNullEmpties", R"({"CHOICE_SELECT": null})", {}, {{1005, true}}, {{1001, {1, 2}}}, {3001}, 0},
     {"ChoicesAppend", R"({"CHOICE_SELECT": {"3": 2}})", {1, 2, 2}, {{1005, true}}, {{1001, {1, 2}}}, {3001}, 0},
-    {"NullThenAppendInOneSection", R"({"CHOICE_SELECT": null, "CLEAR_ENDINGS": [3002]})", {}, {{1005, true}}, {{1001, {1, 2}}}, {3001, 3002}, 0},
-    {"CriticalNeverChangesAnEntry", R"({"CLEAR_CRITICAL": {"1005": false, "1010": false}})", {1, 2},
-     {{1005, true}, {1010, false}}, {{1001, {1, 2}}}, {3001}, 0},
+    {"NullThenAppendInOneSection",
+     R"({"CHOICE_SELECT": null, "CLEAR_ENDINGS": [3002]})",
+     {},
+     {{1005, true}},
+     {{1001, {1, 2}}},
+     {3001, 3002},
+     0},
+    {"CriticalNeverChangesAnEntry",
+     R"({"CLEAR_CRITICAL": {"1005": false, "1010": false}})",
+     {1, 2},
+     {{1005, true}, {1010, false}},
+     {{1001, {1, 2}}},
+     {3001},
+     0},
     {"CriticalNullClears", R"({"CLEAR_CRITICAL": null})", {1, 2}, {}, {{1001, {1, 2}}}, {3001}, 0},
-    {"SavedChoicesReplaceTheEpisodesOwn", R"({"SELECT_DATA": {"1002": [2], "1001": {"0": "3"}}})", {1, 2},
-     {{1005, true}}, {{1002, {2}}, {1001, {3}}}, {3001}, 0},
+    {"SavedChoicesReplaceTheEpisodesOwn",
+     R"({"SELECT_DATA": {"1002": [2], "1001": {"0": "3"}}})",
+     {1, 2},
+     {{1005, true}},
+     {{1002, {2}}, {1001, {3}}},
+     {3001},
+     0},
     {"ScalarsFromText", R"({"LAST_INDEX": "12", "REWARD_COUNT": 2})", {1, 2}, {{1005, true}}, {{1001, {1, 2}}}, {3001}, 12},
 };
 
@@ -287,11 +305,14 @@ TEST_F(Merge, AnswersBeforeSignInOrNotObjectsChangeNothing) {
 }
 
 TEST_F(Merge, ServerDataReadsThisPlatformsVersionsAndTheNoticesOfTheLanguage) {
-  const std::string answer = R"({"DT": "1703300000000", "ACTIVE_USER_TACKING": true, "APP_EVENT_TICK": 30,
+  const std::string answer =
+      R"({"DT": "1703300000000", "ACTIVE_USER_TACKING": true, "APP_EVENT_TICK": 30,
     "PLATFORM": {"IOS": {"ESSENTIAL_VERSION": 99}, "AOS": {"ESSENTIAL_VERSION": 80, "REVIEW_VERSION": 84, "URL": "https://store.example/app",
                  "VERSION": {"b": {"VERSION_CODE": 83, "BUNDLE_VERSION": 7}, "a": {"VERSION_CODE": 82, "BUNDLE_VERSION": 6}}}},
     "MINIGAME_DATA": {"TOUCH_COUNT": 50},
-    "NOTICE": {")" + Language() + R"(": [{"IMAGE_PATH": "notice_1", "ORDER_BY_ASC": 1}, {"IMAGE_PATH": "notice_2"}], "Elsewhere": [{"IMAGE_PATH": "x"}]}})";
+    "NOTICE": {")" +
+      Language() +
+      R"(": [{"IMAGE_PATH": "notice_1", "ORDER_BY_ASC": 1}, {"IMAGE_PATH": "notice_2"}], "Elsewhere": [{"IMAGE_PATH": "x"}]}})";
   ASSERT_TRUE(data().SetServerData(answer));
   const ServerData& server = *data().GetServerData();
   EXPECT_EQ(server.DT, 1703300000000);
@@ -318,8 +339,8 @@ TEST_F(Merge, VersionRules) {
   };
   const Case cases[] = {{0, 0, false, false}, {84, 0, false, true}, {83, 0, false, false}, {84, 83, true, false}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(data().SetServerData(fmt::format(R"({{"PLATFORM": {{"AOS": {{"ESSENTIAL_VERSION": {}, "REVIEW_VERSION": {}}}}}}})",
-                                                 c.essential, c.review)));
+    ASSERT_TRUE(data().SetServerData(
+        fmt::format(R"({{"PLATFORM": {{"AOS": {{"ESSENTIAL_VERSION": {}, "REVIEW_VERSION": {}}}}}}})", c.essential, c.review)));
     EXPECT_EQ(data().IsReviewVersion(), c.isReview) << c.essential << "/" << c.review;
     EXPECT_EQ(data().IsOldVersion(), c.isOld) << c.essential << "/" << c.review;
   }

@@ -22,7 +22,8 @@ TEST(Records, NewUserDataHasItsInitialValues) {
 TEST(Records, ReadingKeepsWhatTheObjectLacksAndIgnoresUnknownKeys) {
   UserData user;
   host::json::Errors errors;
-  ASSERT_TRUE(host::json::ReadText(R"({"CONNECT_COUNT": 4, "NOT_A_FIELD": [1, 2], "SHOP_AD_DT": "1703318400123"})", user, &errors))
+  ASSERT_TRUE(
+      host::json::ReadText(R"({"CONNECT_COUNT": 4, "NOT_A_FIELD": [1, 2], "SHOP_AD_DT": "1703318400123"})", user, &errors))
       << errors.ToString();
   EXPECT_EQ(user.CONNECT_COUNT, 4);
   EXPECT_EQ(user.SHOP_AD_DT, 1703318400123);

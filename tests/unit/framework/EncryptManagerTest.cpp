@@ -52,8 +52,7 @@ TEST(EncryptManager, LineBreaksAndSpacesAreIgnoredWhenDecoding) {
 }
 
 TEST(EncryptManager, MalformedTextIsRefused) {
-  for (const char* malformed : {"Zg=", "Zm9", "Zg=a", "Z===", "====", "=Zm9", "Zg==Zg==",
-                                "Zm9v!A==", "Zm9-", "Zm9_"}) {
+  for (const char* malformed : {"Zg=", "Zm9", "Zg=a", "Z===", "====", "=Zm9", "Zg==Zg==", "Zm9v!A==", "Zm9-", "Zm9_"}) {
     EXPECT_EQ(EncryptManager::Instance().DecryptBase64(malformed), std::nullopt) << malformed;
   }
 }
@@ -61,8 +60,7 @@ TEST(EncryptManager, MalformedTextIsRefused) {
 TEST(EncryptManager, KindsAreDescribed) {
   EXPECT_EQ(host::json::EnumName(EncryptManager::kTYPE::Base64), "Base64");
   EXPECT_EQ(host::json::EnumFromString<EncryptManager::kTYPE>("2"), EncryptManager::kTYPE::MD5);
-  EXPECT_EQ(host::json::EnumFromName<EncryptManager::kTYPE>("None"),
-            EncryptManager::kTYPE::None);
+  EXPECT_EQ(host::json::EnumFromName<EncryptManager::kTYPE>("None"), EncryptManager::kTYPE::None);
 }
 
 }  // namespace

@@ -41,10 +41,8 @@ TEST(EnumExtension, ParseTextTakesANameOrANumber) {
     std::optional<kLAYER_MESSAGE> expected;
   };
   const std::vector<Case> cases = {
-      {"OPEN", kLAYER_MESSAGE::OPEN}, {"20", kLAYER_MESSAGE::OPEN},
-      {"7", kLAYER_MESSAGE{7}},       {"open", std::nullopt},
-      {"ONLY_HERE", std::nullopt},    {"", std::nullopt},
-      {"20x", std::nullopt},
+      {"OPEN", kLAYER_MESSAGE::OPEN}, {"20", kLAYER_MESSAGE::OPEN}, {"7", kLAYER_MESSAGE{7}}, {"open", std::nullopt},
+      {"ONLY_HERE", std::nullopt},    {"", std::nullopt},           {"20x", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(EnumExtension::Parse<kLAYER_MESSAGE>(text), expected) << text;

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh frame for every test: a new world, an empty in-memory settings store, a temp resources
 // folder mounted alone, a UI root tagged "UIRoot", a frame pump, and a catcher for log lines.
-#include "support/TempFolder.h"
 #include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
+#include <boost/json.hpp>
 
 #include "framework/GameManager.h"
 #include "framework/LocalizationSettings.h"

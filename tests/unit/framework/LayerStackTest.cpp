@@ -356,8 +356,7 @@ TEST_F(TopLayer, EqualDepthsGoToTheLayerFirstInRegistryOrder) {
 
 TEST_F(TopLayer, TheChangeEventFollowsTheTopButClearRaisesNone) {
   std::vector<std::string> changes;
-  GameManager::OnChangeTopLayer.Add(
-      [&](SLayer* top) { changes.push_back(top ? std::string(top->ClassName()) : "none"); });
+  GameManager::OnChangeTopLayer.Add([&](SLayer* top) { changes.push_back(top ? std::string(top->ClassName()) : "none"); });
 
   Push<LayerA>(10);
   Push<LayerB>(20);
@@ -377,7 +376,8 @@ class BackKey : public LayerStackFixture {
  protected:
   BackKey() {
     Farlane::PoolManager& pools = Farlane::PoolManager::Instance();
-    PutResource("Popups/UIPopUp.json", boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "UIPopUp"}]})"));
+    PutResource("Popups/UIPopUp.json",
+                boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "UIPopUp"}]})"));
     PutResource("Popups/ProbePopUp.json",
                 boost::json::parse(R"({"components": [{"type": "Panel", "m_Depth": 100}, {"type": "ProbePopUp"}]})"));
     pools.Create<Farlane::UIPopUp>("Popups/UIPopUp", 1);
@@ -450,7 +450,10 @@ TEST_F(BackKey, WithoutATargetNothingHappens) {
          Push<LayerA>(10);
          game.Hide<LayerA>();
        }},
-      {"only an uncheckable layer", [&] { Push<LayerA>(10, {}, {{"m_TopCheckable", false}}); }},
+      {"only an uncheckable layer",
+       [&] {
+         Push<LayerA>(10, {}, {{"m_TopCheckable", false}});
+       }},
   };
   for (const Case& c : cases) {
     game.Clear([] {});

@@ -61,12 +61,9 @@ TEST_F(ScreenFit, ScreenPointsMapOntoTheDesignSurfaceWithYUp) {
     Vec2 screen, ui;
   };
   const std::vector<Case> cases = {
-      {"top left", {0, 0}, {-360, 780}},
-      {"top right", {1080, 0}, {360, 780}},
-      {"bottom left", {0, 2340}, {-360, -780}},
-      {"bottom right", {1080, 2340}, {360, -780}},
-      {"centre", {540, 1170}, {0, 0}},
-      {"beyond the bottom left", {-40, 3000}, {-360, -780}},
+      {"top left", {0, 0}, {-360, 780}},        {"top right", {1080, 0}, {360, 780}},
+      {"bottom left", {0, 2340}, {-360, -780}}, {"bottom right", {1080, 2340}, {360, -780}},
+      {"centre", {540, 1170}, {0, 0}},          {"beyond the bottom left", {-40, 3000}, {-360, -780}},
   };
   for (const Case& c : cases) {
     ExpectNear(game.ScreenToUIPosition(c.screen), c.ui, c.name);

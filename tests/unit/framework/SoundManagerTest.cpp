@@ -3,21 +3,21 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <boost/describe.hpp>
 #include <gtest/gtest.h>
+#include <boost/describe.hpp>
 
 #include "framework/AudioPlayer.h"
-#include "unit/framework/FrameFixture.h"
 #include "framework/ResourceManager.h"
 #include "framework/SliderButtonSound.h"
 #include "host/Resources.h"
 #include "ui/TouchArea.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST_F(Sound, AMissingOrBrokenClipIsLookedUpOnceUntilClear) {
   const std::vector<Case> cases = {
       {"missing music", [this] { sound().PlayBGM("Hotel"); }, [this]() -> const AudioPlayer& { return music(); },
        "Sound/BGM/Hotel.wav", WavBytes(1)},
-      {"music that does not decode", [this] { sound().PlayBGM("Broken"); },
-       [this]() -> const AudioPlayer& { return music(); }, "Sound/BGM/Broken.wav", WavBytes(1)},
+      {"music that does not decode", [this] { sound().PlayBGM("Broken"); }, [this]() -> const AudioPlayer& { return music(); },
+       "Sound/BGM/Broken.wav", WavBytes(1)},
       {"missing effect", [this] { sound().PlayEffect("LOVE"); }, [this]() -> const AudioPlayer& { return effects(); },
        "Sound/SFX/LOVE.wav", WavBytes(1)},
   };
@@ -358,8 +358,7 @@ TEST_F(Sound, WithoutAnOutputDeviceEveryCallStillKeepsItsStateAndTheFailureIsLog
         const bool effectsKept = effects().startCount() == 2 && effects().clip()->name() == "CANCEL";
         int failures = 0;
         for (const auto& line : log.Lines()) failures += line.text.find("silent") != std::string::npos;
-        std::exit(!Farlane::AudioOutput::IsOpen() && musicKept && paused && music().isPlaying() && effectsKept &&
-                          failures == 1
+        std::exit(!Farlane::AudioOutput::IsOpen() && musicKept && paused && music().isPlaying() && effectsKept && failures == 1
                       ? 0
                       : 1);
       },

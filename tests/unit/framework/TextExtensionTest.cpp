@@ -38,15 +38,21 @@ TEST(TextExtension, CashFormatOfTextOnlyTouchesInt32Numbers) {
     const char* formatted;
   };
   const std::vector<Case> cases = {
-      {"1234567", "1,234,567"}, {"-5000", "-5,000"},   {"+5000", "5,000"},
-      {" 42 ", "42"},           {"12a", "12a"},        {"", ""},
-      {"1,000", "1,000"},       {"1.5", "1.5"},        {"2147483648", "2147483648"},
-      {"-2147483648", "-2,147,483,648"},               {"+-1", "+-1"},
+      {"1234567", "1,234,567"},
+      {"-5000", "-5,000"},
+      {"+5000", "5,000"},
+      {" 42 ", "42"},
+      {"12a", "12a"},
+      {"", ""},
+      {"1,000", "1,000"},
+      {"1.5", "1.5"},
+      {"2147483648", "2147483648"},
+      {"-2147483648", "-2,147,483,648"},
+      {"+-1", "+-1"},
       {"abc", "abc"},
   };
   for (const auto& [text, formatted] : cases) {
-    EXPECT_EQ(TextExtension::ParseToCashFormat(std::string_view(text)), formatted)
-        << "\"" << text << "\"";
+    EXPECT_EQ(TextExtension::ParseToCashFormat(std::string_view(text)), formatted) << "\"" << text << "\"";
   }
 }
 
@@ -67,23 +73,23 @@ TEST(TextExtension, UnicodeCategoryTakesLettersDigitsAndMarksOfAnyScript) {
   const std::vector<Case> cases = {
       {"", true},
       {"abcXYZ019", true},
-      {"\xED\x95\x9C\xEA\xB8\x80", true},          // Hangul syllables
-      {"\xE3\x81\x8B\xE3\x82\x99", true},          // hiragana KA with a combining voiced mark (Mn)
-      {"\xE0\xA4\x95\xE0\xA4\xBE", true},          // Devanagari KA with the vowel sign AA (Mc)
-      {"\xD9\xA3", true},                          // Arabic-Indic digit three (Nd)
-      {"\xD0\x96\xC3\xA9", true},                  // Cyrillic ZHE, e acute
-      {"\xF0\x9D\x90\x80", true},                  // mathematical bold A, outside the BMP
-      {"a b", false},                              // space
-      {"a_b", false},                              // connector punctuation
-      {"\xE2\x85\xA0", false},                     // Roman numeral one is Nl, not Nd
-      {"\xC2\xB2", false},                         // superscript two is No
-      {"\xF0\x9F\x98\x80", false},                 // an emoji
-      {"\xE2\x83\x9D", false},                     // enclosing circle is Me
-      {"\xC3", false},                             // cut-off sequence
-      {"\xC0\x81", false},                         // overlong form of U+0001
-      {"\xED\xA0\x80", false},                     // a surrogate
-      {"\xF4\x90\x80\x80", false},                 // past U+10FFFF
-      {"\x80", false},                             // stray continuation byte
+      {"\xED\x95\x9C\xEA\xB8\x80", true},  // Hangul syllables
+      {"\xE3\x81\x8B\xE3\x82\x99", true},  // hiragana KA with a combining voiced mark (Mn)
+      {"\xE0\xA4\x95\xE0\xA4\xBE", true},  // Devanagari KA with the vowel sign AA (Mc)
+      {"\xD9\xA3", true},                  // Arabic-Indic digit three (Nd)
+      {"\xD0\x96\xC3\xA9", true},          // Cyrillic ZHE, e acute
+      {"\xF0\x9D\x90\x80", true},          // mathematical bold A, outside the BMP
+      {"a b", false},                      // space
+      {"a_b", false},                      // connector punctuation
+      {"\xE2\x85\xA0", false},             // Roman numeral one is Nl, not Nd
+      {"\xC2\xB2", false},                 // superscript two is No
+      {"\xF0\x9F\x98\x80", false},         // an emoji
+      {"\xE2\x83\x9D", false},             // enclosing circle is Me
+      {"\xC3", false},                     // cut-off sequence
+      {"\xC0\x81", false},                 // overlong form of U+0001
+      {"\xED\xA0\x80", false},             // a surrogate
+      {"\xF4\x90\x80\x80", false},         // past U+10FFFF
+      {"\x80", false},                     // stray continuation byte
   };
   for (const auto& [text, accepted] : cases) {
     EXPECT_EQ(TextExtension::IsUnicodeCategory(text), accepted) << text;

@@ -80,10 +80,10 @@ TEST_F(LanguageChoice, TheStoredChoiceWinsThenTheSystemLanguageThenTheDefault) {
       {std::nullopt, "French", SystemLanguage::English},   // system language not offered: the default
       {std::nullopt, "Spanish", SystemLanguage::Spanish},  // offered: taken
       {"", "Spanish", SystemLanguage::Spanish},
-      {"Russian", "Spanish", SystemLanguage::Russian},   // the stored choice wins
-      {"Klingon", "Spanish", SystemLanguage::Spanish},   // damaged: as if nothing were stored
+      {"Russian", "Spanish", SystemLanguage::Russian},  // the stored choice wins
+      {"Klingon", "Spanish", SystemLanguage::Spanish},  // damaged: as if nothing were stored
       {"korean", "French", SystemLanguage::English},
-      {"French", "Korean", SystemLanguage::Korean},      // a language the game does not offer
+      {"French", "Korean", SystemLanguage::Korean},  // a language the game does not offer
   };
   for (const Case& c : cases) {
     const std::string label = c.stored.value_or("(nothing)") + " stored, system " + c.system;
@@ -234,9 +234,9 @@ TEST_F(LocalizedText, AServerTextInAnotherLanguageComesFromTheScriptsBundleWhenB
     const std::string label = std::string(host::json::EnumName(c.mode)) + (c.bundleLoaded ? "" : ", no bundle");
     host::Resources::Main().RemoveSource("scripts");
     if (c.bundleLoaded)
-      host::Resources::Main().AddSource("scripts", std::make_shared<OneEntrySource>(
-                                                       "Assets/Bundle/Scripts/STRING_SERVER.json",
-                                                       R"([{"INDEX": 1, "SCRIPT": {"RUSSIAN": "from the bundle"}}])"));
+      host::Resources::Main().AddSource(
+          "scripts", std::make_shared<OneEntrySource>("Assets/Bundle/Scripts/STRING_SERVER.json",
+                                                      R"([{"INDEX": 1, "SCRIPT": {"RUSSIAN": "from the bundle"}}])"));
     ResourceManager::Instance().Initialization("Assets/Bundle/", c.mode);
     EXPECT_EQ(texts.GetLanguageText(SystemLanguage::Russian, 1, false), c.expected) << label;
   }
@@ -255,8 +255,8 @@ TEST_F(LocalizedText, ATextInitializerSetsItsLabelOnceAndRemovesItself) {
       {R"({"components": [{"type": "TextInitializer", "m_Label": "@Line", "m_TextCode": 2, "m_IsLocalText": true}],
            "children": [{"name": "Line", "components": [{"type": "Label"}]}]})",
        "Line", "dos"},
-      {R"({"components": [{"type": "Label"}, {"type": "TextInitializer", "m_TextCode": 1, "m_IsLocalText": false}]})",
-       "", "servidor uno"},
+      {R"({"components": [{"type": "Label"}, {"type": "TextInitializer", "m_TextCode": 1, "m_IsLocalText": false}]})", "",
+       "servidor uno"},
   };
   int number = 0;
   for (const Case& c : cases) {

@@ -45,13 +45,12 @@ struct Reading {
 };
 
 std::ostream& operator<<(std::ostream& out, const Reading& r) {
-  return out << r.year << '-' << r.month << '-' << r.day << ' ' << r.hour << ':' << r.minute
-             << ':' << r.second << '.' << r.millisecond;
+  return out << r.year << '-' << r.month << '-' << r.day << ' ' << r.hour << ':' << r.minute << ':' << r.second << '.'
+             << r.millisecond;
 }
 
 Reading ReadingOf(const DateTime& date) {
-  return {date.Year(), date.Month(),  date.Day(),        date.Hour(),
-          date.Minute(), date.Second(), date.Millisecond()};
+  return {date.Year(), date.Month(), date.Day(), date.Hour(), date.Minute(), date.Second(), date.Millisecond()};
 }
 
 TEST(TimeExtension, ServerTimesReadInUtcAndInTheDeviceZone) {
@@ -87,8 +86,8 @@ TEST(TimeExtension, EpochMillisecondsRoundHalfToEven) {
     std::int64_t milliseconds;
   };
   const std::vector<Case> cases = {
-      {1500, 2},   {2500, 2},   {3500, 4},   {1499, 1},   {1501, 2},   {500, 0},
-      {-500, 0},   {-1500, -2}, {-2500, -2}, {-1499, -1}, {-1501, -2}, {-999, -1},
+      {1500, 2}, {2500, 2},   {3500, 4},   {1499, 1},   {1501, 2},   {500, 0},
+      {-500, 0}, {-1500, -2}, {-2500, -2}, {-1499, -1}, {-1501, -2}, {-999, -1},
   };
   const ScopedTimeZone utc("UTC");
   for (const auto& [microseconds, milliseconds] : cases) {
@@ -112,8 +111,7 @@ TEST(TimeExtension, LocalEpochIsShiftedByTheZoneOffset) {
   };
   for (const auto& [zone, serverTime, shift] : cases) {
     const ScopedTimeZone scoped(zone);
-    for (const DateTime& date : {TimeExtension::ParseToUniversalTime(serverTime),
-                                 TimeExtension::ParseToLocalTime(serverTime)}) {
+    for (const DateTime& date : {TimeExtension::ParseToUniversalTime(serverTime), TimeExtension::ParseToLocalTime(serverTime)}) {
       EXPECT_EQ(TimeExtension::ParseToLocalEpoch(date), serverTime + shift) << zone;
     }
   }
@@ -162,22 +160,18 @@ TEST(TimeExtension, CalendarReadingsOutOfRangeAreRefused) {
   EXPECT_TRUE(DateTime::FromCalendar(2024, 2, 29, 23, 59, 59, 999, DateTime::Kind::Utc));
   EXPECT_TRUE(DateTime::FromCalendar(1, 1, 1, 0, 0, 0, 0, DateTime::Kind::Utc));
   const std::vector<Reading> refused = {
-      {2023, 2, 29, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0},
-      {2024, 1, 32, 0, 0, 0, 0}, {2024, 1, 0, 0, 0, 0, 0},  {2024, 1, 1, 24, 0, 0, 0},
-      {2024, 1, 1, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 60, 0}, {2024, 1, 1, 0, 0, 0, 1000},
-      {2024, 1, 1, -1, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},
+      {2023, 2, 29, 0, 0, 0, 0},   {2024, 13, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0},  {2024, 1, 32, 0, 0, 0, 0},
+      {2024, 1, 0, 0, 0, 0, 0},    {2024, 1, 1, 24, 0, 0, 0}, {2024, 1, 1, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 60, 0},
+      {2024, 1, 1, 0, 0, 0, 1000}, {2024, 1, 1, -1, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},
   };
   for (const Reading& r : refused) {
-    EXPECT_FALSE(DateTime::FromCalendar(r.year, r.month, r.day, r.hour, r.minute, r.second,
-                                        r.millisecond))
-        << r;
+    EXPECT_FALSE(DateTime::FromCalendar(r.year, r.month, r.day, r.hour, r.minute, r.second, r.millisecond)) << r;
   }
 }
 
 TEST(TimeExtension, AbsurdServerTimesDoNotOverflow) {
   const ScopedTimeZone utc("UTC");
-  for (const std::int64_t ms : {std::numeric_limits<std::int64_t>::max(),
-                                std::numeric_limits<std::int64_t>::min()}) {
+  for (const std::int64_t ms : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
     const DateTime date = TimeExtension::ParseToUniversalTime(ms);
     EXPECT_EQ(TimeExtension::ParseToEpoch(date) > 0, ms > 0);
     EXPECT_EQ(date.Year() > 1970, ms > 0);
@@ -186,8 +180,7 @@ TEST(TimeExtension, AbsurdServerTimesDoNotOverflow) {
 
 TEST(TimeExtension, NowIsCloseToTheSystemClock) {
   const std::int64_t systemNow = static_cast<std::int64_t>(std::time(nullptr)) * 1000;
-  EXPECT_NEAR(static_cast<double>(TimeExtension::ParseToEpoch(DateTime::UtcNow())),
-              static_cast<double>(systemNow), 5000.0);
+  EXPECT_NEAR(static_cast<double>(TimeExtension::ParseToEpoch(DateTime::UtcNow())), static_cast<double>(systemNow), 5000.0);
   EXPECT_EQ(DateTime::Now().kind, DateTime::Kind::Local);
 }
 

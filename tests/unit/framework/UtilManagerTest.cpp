@@ -51,11 +51,8 @@ TEST(UtilLayout, ASizeIsShrunkToFitOnlyWhenItDoesNotFit) {
     host::Vec2 expected;
   };
   const std::vector<Case> cases = {
-      {100, 100, 200, 50, {100, 25}},
-      {100, 100, 80, 60, {80, 60}},
-      {100, 100, 100, 100, {100, 100}},
-      {100, 100, 50, 400, {12.5f, 100}},
-      {100, 50, 300, 300, {50, 50}},
+      {100, 100, 200, 50, {100, 25}},    {100, 100, 80, 60, {80, 60}},  {100, 100, 100, 100, {100, 100}},
+      {100, 100, 50, 400, {12.5f, 100}}, {100, 50, 300, 300, {50, 50}},
   };
   for (const Case& c : cases) {
     const host::Vec2 fitted = UtilManager::FixedToMaxSize(c.maxW, c.maxH, c.w, c.h);
@@ -70,9 +67,11 @@ TEST(UtilTime, APeriodIsOpenStrictlyBetweenItsBoundsOrAlwaysWhenItHasNone) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {0, 5'000, 0, true},      {0, -1, 0, true},          {0, 5'000, 9'000, false}, {1'000, 5'000, 0, false},
-      {1'000, 5'000, 9'000, true}, {1'000, 1'000, 9'000, false}, {1'000, 9'000, 9'000, false},
-      {1'000, 999, 9'000, false}, {1'000, 9'001, 9'000, false},
+      {0, 5'000, 0, true},          {0, -1, 0, true},
+      {0, 5'000, 9'000, false},     {1'000, 5'000, 0, false},
+      {1'000, 5'000, 9'000, true},  {1'000, 1'000, 9'000, false},
+      {1'000, 9'000, 9'000, false}, {1'000, 999, 9'000, false},
+      {1'000, 9'001, 9'000, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(UtilManager::IsValidTime(c.start, c.now, c.end), c.valid) << c.start << " < " << c.now << " < " << c.end;
@@ -109,8 +108,8 @@ class UtilOpenLinks : public frametest::FrameFixture {
 };
 
 TEST_F(UtilOpenLinks, TheSupportMailCarriesTheExactHeaderLines) {
-  UtilManager::Instance().SendToMail("help@mossgrove.example", "Cannot sign in", "It stops at the title.", "uuid-42",
-                                     "Google", "1.0.7");
+  UtilManager::Instance().SendToMail("help@mossgrove.example", "Cannot sign in", "It stops at the title.", "uuid-42", "Google",
+                                     "1.0.7");
   ASSERT_EQ(opened.size(), 1u);
   const std::string& link = opened.front();
 
@@ -119,12 +118,11 @@ TEST_F(UtilOpenLinks, TheSupportMailCarriesTheExactHeaderLines) {
   EXPECT_EQ(link.find(' '), std::string::npos);
   EXPECT_EQ(link.find('+'), std::string::npos);
   const std::string rule = "-----------------------------------";
-  const std::string expectedBody = rule + "\n<br>" + "ID : uuid-42\n<br>" + "DEVICE MODEL : " +
-                                   std::string(host::Device::Model()) + "\n<br>" + "VERSION : " +
-                                   std::string(host::Device::AppVersion()) + "\n<br>" +
-                                   "BUNDLE VERSION : 1.0.7\n<br>" + "PLATFORM : " +
-                                   std::string(host::Device::PlatformName()) + "\n<br>" + "LOGIN : Google\n<br>" +
-                                   rule + "\n<br>" + "\n<br>" + "It stops at the title.";
+  const std::string expectedBody = rule + "\n<br>" + "ID : uuid-42\n<br>" +
+                                   "DEVICE MODEL : " + std::string(host::Device::Model()) + "\n<br>" +
+                                   "VERSION : " + std::string(host::Device::AppVersion()) + "\n<br>" +
+                                   "BUNDLE VERSION : 1.0.7\n<br>" + "PLATFORM : " + std::string(host::Device::PlatformName()) +
+                                   "\n<br>" + "LOGIN : Google\n<br>" + rule + "\n<br>" + "\n<br>" + "It stops at the title.";
   EXPECT_EQ(Unescape(link.substr(prefix.size())), expectedBody);
 }
 

@@ -1,6 +1,6 @@
+#include "host/Device.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
-#include "host/Device.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,8 +105,8 @@ TEST_F(DeviceTest, TheLinkReachesXdgOpenAsOneArgumentWithoutAShell) {
   const fs::path out = folder.path() / "argument";
   std::string error;
   ASSERT_TRUE(host::Files::WriteFileAtomic(
-      opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"${0%/*}/argument\"\n",
-      &error, fs::perms::owner_all))
+      opener, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"${0%/*}/argument\"\n", &error,
+      fs::perms::owner_all))
       << error;
   ScopedEnv path("PATH", folder.path().string());
 
@@ -131,15 +131,24 @@ struct LocaleCase {
 
 TEST_F(DeviceTest, LocalesMapToEnglishLanguageNames) {
   const std::vector<LocaleCase> cases = {
-      {"ko_KR.UTF-8", "Korean"},        {"en_US", "English"},
-      {"es_ES.UTF-8", "Spanish"},       {"ru_RU.KOI8-R", "Russian"},
-      {"ja_JP.eucJP", "Japanese"},      {"pt_BR@variant", "Portuguese"},
-      {"de-DE", "German"},              {"KO", "Korean"},
-      {"fr", "French"},                 {"zh_TW.UTF-8", "ChineseTraditional"},
-      {"zh-Hant-HK", "ChineseTraditional"}, {"zh_CN.GB18030", "ChineseSimplified"},
-      {"zh", "Chinese"},                {"C", "English"},
-      {"POSIX", "English"},             {"C.UTF-8", "English"},
-      {"", "English"},                  {"xx_YY", "English"},
+      {"ko_KR.UTF-8", "Korean"},
+      {"en_US", "English"},
+      {"es_ES.UTF-8", "Spanish"},
+      {"ru_RU.KOI8-R", "Russian"},
+      {"ja_JP.eucJP", "Japanese"},
+      {"pt_BR@variant", "Portuguese"},
+      {"de-DE", "German"},
+      {"KO", "Korean"},
+      {"fr", "French"},
+      {"zh_TW.UTF-8", "ChineseTraditional"},
+      {"zh-Hant-HK", "ChineseTraditional"},
+      {"zh_CN.GB18030", "ChineseSimplified"},
+      {"zh", "Chinese"},
+      {"C", "English"},
+      {"POSIX", "English"},
+      {"C.UTF-8", "English"},
+      {"", "English"},
+      {"xx_YY", "English"},
   };
   for (const auto& c : cases) EXPECT_EQ(Device::LanguageOfLocale(c.locale), c.language) << c.locale;
 }
@@ -194,8 +203,7 @@ TEST_F(DeviceTest, PlatformAnswersLiveInTheSettings) {
   ASSERT_TRUE(settings.Open(file));
 
   const std::string id = Device::AdvertisingId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-      << id;
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
   EXPECT_EQ(Device::AdvertisingId(), id);
   EXPECT_EQ(Device::ApiLevel(), 33);
   EXPECT_FALSE(Device::HasPermission("android.permission.POST_NOTIFICATIONS"));

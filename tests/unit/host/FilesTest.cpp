@@ -1,6 +1,6 @@
+#include "host/Files.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
-#include "host/Files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,10 +36,10 @@ struct JoinCase {
 
 TEST(FilesSafeJoin, KeepsNamesInsideTheirFolder) {
   const std::vector<JoinCase> cases = {
-      {"a.json", true},        {"dir/a.json", true},  {"..a", true},         {"a..b/c", true},
-      {"./a", true},           {"a/b/", true},        {"", false},           {"/etc/passwd", false},
-      {"..", false},           {"../a", false},       {"a/../b", false},     {"a/..", false},
-      {"a/b/../../..", false}, {"a\\b", false},       {"..\\a", false},      {std::string("a\0b", 3), false},
+      {"a.json", true},        {"dir/a.json", true}, {"..a", true},     {"a..b/c", true},
+      {"./a", true},           {"a/b/", true},       {"", false},       {"/etc/passwd", false},
+      {"..", false},           {"../a", false},      {"a/../b", false}, {"a/..", false},
+      {"a/b/../../..", false}, {"a\\b", false},      {"..\\a", false},  {std::string("a\0b", 3), false},
   };
   const fs::path base = "/data/bundles";
   for (const auto& c : cases) {
@@ -59,8 +59,8 @@ TEST(FilesWriteFileAtomic, ReplacesTheFileWithTheGivenMode) {
 
   ASSERT_TRUE(Files::WriteFileAtomic(target, "first", &error)) << error;
   EXPECT_EQ(Permissions(target), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(Files::WriteFileAtomic(target, "second",
-                                     &error, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
+  ASSERT_TRUE(
+      Files::WriteFileAtomic(target, "second", &error, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
       << error;
 
   EXPECT_EQ(Files::ReadFile(target, &error), "second");

@@ -1,5 +1,5 @@
-#include "support/TempFolder.h"
 #include "host/Resources.h"
+#include "support/TempFolder.h"
 
 #include <unistd.h>
 
@@ -44,9 +44,8 @@ struct LookupCase {
 };
 
 TEST_F(ResourcesTest, FindsFilesWhateverTheCaseWithOrWithoutExtension) {
-  for (const char* name : {"Scripts/STRING_LOCAL.json", "Scripts/STRING_LOCAL.txt", "scripts/Notes.txt",
-                           "scripts/Notes.bin", "Sound/click.wav", "Sound/click.ogg", "Data/v1.2/table.csv",
-                           "Data/.hidden"})
+  for (const char* name : {"Scripts/STRING_LOCAL.json", "Scripts/STRING_LOCAL.txt", "scripts/Notes.txt", "scripts/Notes.bin",
+                           "Sound/click.wav", "Sound/click.ogg", "Data/v1.2/table.csv", "Data/.hidden"})
     Put(name, name);
   MountFolder();
 
@@ -169,8 +168,8 @@ class MemoryBundle : public host::ResourceSource {
 TEST_F(ResourcesTest, BundlesAreReadOnlyWhenAskedByName) {
   Put("Scripts/STRING_SERVER.json", "built in");
   MountFolder();
-  auto bundle = std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
-      {"Scripts/STRING_SERVER.json", "from bundle"}, {"Scripts/Extra.txt", "extra"}});
+  auto bundle = std::make_shared<MemoryBundle>(
+      std::map<std::string, std::string>{{"Scripts/STRING_SERVER.json", "from bundle"}, {"Scripts/Extra.txt", "extra"}});
   m_Resources.AddSource("scripts", bundle);
 
   EXPECT_EQ(m_Resources.ReadFromSource("scripts", "SCRIPTS/string_server"), "from bundle");

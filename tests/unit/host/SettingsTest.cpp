@@ -1,5 +1,5 @@
-#include "support/TempFolder.h"
 #include "host/Settings.h"
+#include "support/TempFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,9 +88,14 @@ struct IntCase {
 
 TEST_F(SettingsTest, AnIntegerStoredAsTextIsReadWhenItIsExactlyANumber) {
   const std::vector<IntCase> cases = {
-      {"42", 42},           {"-7", -7},         {"0", 0},
-      {"4x2", std::nullopt}, {"", std::nullopt}, {" 1", std::nullopt},
-      {"1.5", std::nullopt}, {"9223372036854775808", std::nullopt},
+      {"42", 42},
+      {"-7", -7},
+      {"0", 0},
+      {"4x2", std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"9223372036854775808", std::nullopt},
   };
   Settings settings;
   for (const auto& c : cases) {

@@ -26,10 +26,9 @@ TEST(JsonEnum, FromStringTakesANameOrAnyFittingNumber) {
     std::optional<kITEM> expected;
   };
   const std::vector<Case> cases = {
-      {"RUBY", kITEM::RUBY},   {"2", kITEM::RUBY},  {"+2", kITEM::RUBY},
-      {"99", kITEM{99}},       {"-4", kITEM{-4}},   {"", std::nullopt},
-      {"ruby", std::nullopt},  {"2x", std::nullopt}, {" 2", std::nullopt},
-      {"2.0", std::nullopt},   {"99999999999", std::nullopt},
+      {"RUBY", kITEM::RUBY}, {"2", kITEM::RUBY},    {"+2", kITEM::RUBY},           {"99", kITEM{99}},
+      {"-4", kITEM{-4}},     {"", std::nullopt},    {"ruby", std::nullopt},        {"2x", std::nullopt},
+      {" 2", std::nullopt},  {"2.0", std::nullopt}, {"99999999999", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(EnumFromString<kITEM>(text), expected) << "text \"" << text << "\"";
@@ -50,10 +49,9 @@ TEST(JsonEnum, FieldsReadFromNamesOrNumbers) {
     std::optional<kGRADE> expected;
   };
   const std::vector<Case> cases = {
-      {R"("HIGH")", kGRADE::HIGH}, {"200", kGRADE::HIGH},     {R"("200")", kGRADE::HIGH},
-      {"7", kGRADE{7}},           {"1.0", kGRADE::LOW},      {R"("high")", std::nullopt},
-      {"256", std::nullopt},      {"-1", std::nullopt},      {"true", std::nullopt},
-      {"{}", std::nullopt},
+      {R"("HIGH")", kGRADE::HIGH}, {"200", kGRADE::HIGH},       {R"("200")", kGRADE::HIGH}, {"7", kGRADE{7}},
+      {"1.0", kGRADE::LOW},        {R"("high")", std::nullopt}, {"256", std::nullopt},      {"-1", std::nullopt},
+      {"true", std::nullopt},      {"{}", std::nullopt},
   };
   for (const auto& [literal, expected] : cases) {
     kGRADE grade{};

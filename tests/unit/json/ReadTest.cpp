@@ -137,9 +137,7 @@ TEST(JsonReadScalars, BoolsAndTexts) {
 TEST(JsonReadRecords, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
   RewardData reward;
   Errors errors;
-  EXPECT_TRUE(Read(Doc(R"({"ITEM_DATA": [{"ID": 4, "EXTRA": [1, 2]}], "UNUSED": {}})"),
-                   reward, &errors))
-      << errors.ToString();
+  EXPECT_TRUE(Read(Doc(R"({"ITEM_DATA": [{"ID": 4, "EXTRA": [1, 2]}], "UNUSED": {}})"), reward, &errors)) << errors.ToString();
   EXPECT_EQ(reward.NAME, "unnamed");
   EXPECT_EQ(reward.LIMIT, 5);
   ASSERT_EQ(reward.ITEM_DATA.size(), 1u);

@@ -29,8 +29,8 @@ TEST(JsonText, SyntaxErrorsNameTheirPosition) {
 
 TEST(JsonText, HandWrittenFilesMayHaveAByteOrderMarkCommentsAndTrailingCommas) {
   Errors errors;
-  const auto items = FromText<std::vector<ItemData>>(
-      "\xEF\xBB\xBF[\n  // the first reward\n  {\"ID\": 1, \"TYPE\": \"GOLD\",},\n]", &errors);
+  const auto items =
+      FromText<std::vector<ItemData>>("\xEF\xBB\xBF[\n  // the first reward\n  {\"ID\": 1, \"TYPE\": \"GOLD\",},\n]", &errors);
   EXPECT_TRUE(errors.empty()) << errors.ToString();
   EXPECT_EQ(items, (std::vector<ItemData>{{.ID = 1, .TYPE = kITEM::GOLD, .COUNT = 7}}));
 }

@@ -8,16 +8,14 @@ namespace host::json::test {
 namespace {
 
 TEST(JsonWrite, RecordsListEveryFieldInDeclarationOrderBasesFirst) {
-  EXPECT_EQ(ToText(ItemData{.ID = 1, .TYPE = kITEM::GOLD, .COUNT = 3}),
-            R"({"ID":1,"TYPE":"GOLD","COUNT":3})");
+  EXPECT_EQ(ToText(ItemData{.ID = 1, .TYPE = kITEM::GOLD, .COUNT = 3}), R"({"ID":1,"TYPE":"GOLD","COUNT":3})");
 
   ScriptRow row;
   row.INDEX = 2;
   row.SPEAKER = "Mira";
   row.SCRIPT.insert_or_assign("ENGLISH", "e");
   row.SCRIPT.insert_or_assign("KOREAN", "k");
-  EXPECT_EQ(ToText(row),
-            R"({"INDEX":2,"SPEAKER":"Mira","DT":0,"SCRIPT":{"ENGLISH":"e","KOREAN":"k"}})");
+  EXPECT_EQ(ToText(row), R"({"INDEX":2,"SPEAKER":"Mira","DT":0,"SCRIPT":{"ENGLISH":"e","KOREAN":"k"}})");
 
   Account account;
   account.NICKNAME = "n";
@@ -30,8 +28,7 @@ TEST(JsonWrite, EnumsAsNamesOrNumbers) {
   EXPECT_EQ(ToText(static_cast<kITEM>(9)), "9") << "a value without a member has no name";
   EXPECT_EQ(ToText(kGRADE::HIGH, {.enumsAsNames = false}), "200");
   EXPECT_EQ(ToText(std::map<kITEM, int>{{kITEM::GOLD, 1}}), R"({"GOLD":1})");
-  EXPECT_EQ(ToText(std::map<kITEM, int>{{kITEM::GOLD, 1}}, {.enumsAsNames = false}),
-            R"({"1":1})");
+  EXPECT_EQ(ToText(std::map<kITEM, int>{{kITEM::GOLD, 1}}, {.enumsAsNames = false}), R"({"1":1})");
 }
 
 TEST(JsonWrite, OptionalsAndIntegerKeys) {
@@ -54,26 +51,22 @@ TEST(JsonWrite, IntegersKeepTheirKindAndFloatsTheirShortestText) {
 TEST(JsonRoundTrip, TextGivesBackTheSameRecord) {
   RewardData reward;
   reward.NAME = "Daily \"gift\"\n";
-  reward.ITEM_DATA = {{.ID = 1, .TYPE = kITEM::GOLD, .COUNT = 100},
-                      {.ID = 2, .TYPE = static_cast<kITEM>(9), .COUNT = -1}};
+  reward.ITEM_DATA = {{.ID = 1, .TYPE = kITEM::GOLD, .COUNT = 100}, {.ID = 2, .TYPE = static_cast<kITEM>(9), .COUNT = -1}};
   reward.LABELS = {{1, "one"}, {-2, "minus two"}};
   reward.GROUPS = {{"a", {1, 2}}, {"", {}}};
   reward.LIMIT.reset();
   reward.BONUS = ItemData{.ID = 5, .TYPE = kITEM::RUBY, .COUNT = 0};
   reward.STEPS = {};
 
-  for (const WriteOptions options : {WriteOptions{.enumsAsNames = true},
-                                     WriteOptions{.enumsAsNames = false}}) {
+  for (const WriteOptions options : {WriteOptions{.enumsAsNames = true}, WriteOptions{.enumsAsNames = false}}) {
     Errors errors;
-    EXPECT_EQ(FromText<RewardData>(ToText(reward, options), &errors), reward)
-        << errors.ToString();
+    EXPECT_EQ(FromText<RewardData>(ToText(reward, options), &errors), reward) << errors.ToString();
   }
 }
 
 TEST(JsonRoundTrip, SixtyFourBitIntegersAreExact) {
   for (const std::int64_t n : {std::int64_t{9007199254740993}, std::int64_t{-9007199254740993},
-                               std::numeric_limits<std::int64_t>::max(),
-                               std::numeric_limits<std::int64_t>::min()}) {
+                               std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
     ScriptRow row;
     row.DT = n;
     EXPECT_EQ(FromText<ScriptRow>(ToText(row)).DT, n);

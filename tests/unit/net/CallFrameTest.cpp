@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/GameManager.h"
 #include "framework/UILoading.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/LocalizationSettings.h"
 #include "unit/net/NetFixture.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/PreferenceManager.h"
 #include "host/Settings.h"

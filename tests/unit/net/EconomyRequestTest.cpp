@@ -95,23 +95,36 @@ TEST_F(EconomyRequests, ItemChangesShopAndRoulette) {
        "nothing", false, 10010},
       {"no change at all", [](NetworkManager& n, Callback cb) { n.ReqItemUpdate(kLOG_ITEM_USED::CLOTHES_OVERLAP, {}, cb); },
        "nothing", false},
-      {"a shop row bought", [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(701, {304, 10}, {{305, 70}})); },
+      {"a shop row bought",
+       [](NetworkManager& n, Callback) {
+         n.ReqPurchase(ShopRow(701, {304, 10}, {{305, 70}}));
+       },
        R"({"PURCHASE":{"701":{"1752000000000":""}},"ITEM_DATA":{"304":10,"305":80},"LOG":{"MAIL":null,"USED":"SHOP",)"
-       R"("304":{"QTY":-10,"QTY_BEFORE":20,"QTY_AFTER":10},"305":{"QTY":70,"QTY_BEFORE":10,"QTY_AFTER":80}}})", false},
-      {"a shop row too dear", [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(701, {304, 30}, {{305, 70}})); },
+       R"("304":{"QTY":-10,"QTY_BEFORE":20,"QTY_AFTER":10},"305":{"QTY":70,"QTY_BEFORE":10,"QTY_AFTER":80}}})",
+       false},
+      {"a shop row too dear",
+       [](NetworkManager& n, Callback) {
+         n.ReqPurchase(ShopRow(701, {304, 30}, {{305, 70}}));
+       },
        "nothing", false, 10010},
       {"a shop row whose reward repeats its payment",
-       [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(702, {304, 10}, {{304, 3}})); },
+       [](NetworkManager& n, Callback) {
+         n.ReqPurchase(ShopRow(702, {304, 10}, {{304, 3}}));
+       },
        R"({"PURCHASE":{"702":{"1752000000000":""}},"ITEM_DATA":{"304":13},"LOG":{"MAIL":null,"USED":"SHOP",)"
-       R"("304":{"QTY":-7,"QTY_BEFORE":20,"QTY_AFTER":13}}})", false},
-      {"a follow row's reward", [](NetworkManager& n, Callback) { n.ReqSubscribe(ShopRow(322, {0, 0}, {{304, 10}})); },
+       R"("304":{"QTY":-7,"QTY_BEFORE":20,"QTY_AFTER":13}}})",
+       false},
+      {"a follow row's reward",
+       [](NetworkManager& n, Callback) {
+         n.ReqSubscribe(ShopRow(322, {0, 0}, {{304, 10}}));
+       },
        R"({"PURCHASE":{"322":{"1752000000000":""}},"ITEM_DATA":{"304":30},"LOG":{"MAIL":null,"USED":"SNS_SUBSCRIBE",)"
-       R"("304":{"QTY":10,"QTY_BEFORE":20,"QTY_AFTER":30}}})", false},
+       R"("304":{"QTY":10,"QTY_BEFORE":20,"QTY_AFTER":30}}})",
+       false},
       {"the shop's advertisement", [](NetworkManager& n, Callback cb) { n.ReqShopAdView(cb); },
        R"({"SHOP_AD_DT":"1752000000000","SHOP_AD_COUNT":3,"ITEM_DATA":{"304":40},)"
        R"("LOG":{"MAIL":null,"USED":"ADVERTISE","304":{"QTY":20,"QTY_BEFORE":20,"QTY_AFTER":40}}})"},
-      {"the roulette's advertisement",
-       [](NetworkManager& n, Callback cb) { n.ReqRouletteAdsUpdate(2, 1752003600000, cb); },
+      {"the roulette's advertisement", [](NetworkManager& n, Callback cb) { n.ReqRouletteAdsUpdate(2, 1752003600000, cb); },
        R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_LAST_ENDTIME":"1752003600000","ADVERTISE_COUNT":2},"ITEM_DATA":{"305":40},)"
        R"("LOG":{"MAIL":null,"USED":"ADVERTISE","305":{"QTY":30,"QTY_BEFORE":10,"QTY_AFTER":40}}})"},
       {"a spin", [](NetworkManager& n, Callback cb) { n.ReqRouletteRewardupdate(305, -5, 304, 3, cb); },
@@ -128,26 +141,33 @@ TEST_F(EconomyRequests, TheMailBox) {
   Check({
       {"the clean-up removes what ran out, a start without an end included",
        [](NetworkManager& n, Callback cb) { n.ReqCleanUpMail(cb); }, R"({"MAIL":{"12":null,"14":null}})"},
-      {"the clean-up with nothing to remove calls back at once",
-       [](NetworkManager& n, Callback cb) { n.ReqCleanUpMail(cb); }, "nothing", true, std::nullopt, kNothingExpired},
+      {"the clean-up with nothing to remove calls back at once", [](NetworkManager& n, Callback cb) { n.ReqCleanUpMail(cb); },
+       "nothing", true, std::nullopt, kNothingExpired},
       {"a mail opened", [](NetworkManager& n, Callback cb) { n.ReqOpenMail(kOpenToTake, cb); },
        R"({"MAIL":{"11":{"OPEN_DT":1752000000000}}})"},
       {"a mail opened before calls back at once", [](NetworkManager& n, Callback cb) { n.ReqOpenMail(kBoughtAndOpened, cb); },
        "nothing"},
-      {"a mail that ran out is cleaned up instead",
-       [](NetworkManager& n, Callback cb) { n.ReqOpenMail(kRunOut, cb); }, R"({"MAIL":{"12":null,"14":null}})", false},
+      {"a mail that ran out is cleaned up instead", [](NetworkManager& n, Callback cb) { n.ReqOpenMail(kRunOut, cb); },
+       R"({"MAIL":{"12":null,"14":null}})", false},
       {"rewards taken from a gift and a bought mail",
-       [](NetworkManager& n, Callback cb) { n.ReqObtainItemMail({kOpenToTake, kBoughtAndOpened}, {{304, 5}}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqObtainItemMail({kOpenToTake, kBoughtAndOpened}, {{304, 5}}, cb);
+       },
        R"({"MAIL":{"11":{"OBTAIN_DT":1752000000000,"OPEN_DT":1752000000000},"13":{"OBTAIN_DT":1752000000000}},)"
        R"("LOG":{"MAIL":{"0":{"MAIL_ID":"11"},"1":{"TRANSACTION_ID":"GPA.1","MAIL_ID":"13"}},"USED":"MAIL",)"
        R"("304":{"QTY":5,"QTY_BEFORE":20,"QTY_AFTER":25}},"ITEM_DATA":{"304":25}})"},
       {"rewards taken from bought mails only",
-       [](NetworkManager& n, Callback cb) { n.ReqObtainItemMail({kBoughtAndOpened}, {{304, 5}}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqObtainItemMail({kBoughtAndOpened}, {{304, 5}}, cb);
+       },
        R"({"MAIL":{"13":{"OBTAIN_DT":1752000000000}},"LOG":{"MAIL":{"0":{"TRANSACTION_ID":"GPA.1","MAIL_ID":"13"}},)"
        R"("USED":"INAPP","304":{"QTY":5,"QTY_BEFORE":20,"QTY_AFTER":25}},"ITEM_DATA":{"304":25}})"},
       {"a mail without rewards taken", [](NetworkManager& n, Callback cb) { n.ReqObtainItemMail({kOpenToTake}, {}, cb); },
        R"({"MAIL":{"11":{"OBTAIN_DT":1752000000000,"OPEN_DT":1752000000000}}})"},
-      {"mails deleted", [](NetworkManager& n, Callback cb) { n.ReqRemoveMail({kOpenToTake, kBoughtAndOpened}, cb); },
+      {"mails deleted",
+       [](NetworkManager& n, Callback cb) {
+         n.ReqRemoveMail({kOpenToTake, kBoughtAndOpened}, cb);
+       },
        R"({"MAIL":{"11":null,"13":null}})"},
   });
 }
@@ -171,15 +191,15 @@ TEST_F(EconomyRequests, Exploration) {
       {"shortened for rubies", [](NetworkManager& n, Callback cb) { n.ReqExploreTime(-5, 8, 0, cb); },
        R"({"ITEM_DATA":{"304":12},"LOG":{"MAIL":null,"USED":"EXPLORE_SUCCESS_BUTTON","304":{"QTY":-8,"QTY_BEFORE":20,"QTY_AFTER":12}},)"
        R"("EXPLORE_DATA":{"EXPLORE_REDT":"1752000300000"}})"},
-      {"shortened for rubies not owned", [](NetworkManager& n, Callback cb) { n.ReqExploreTime(-5, 21, 0, cb); },
-       "nothing", false, 10010},
+      {"shortened for rubies not owned", [](NetworkManager& n, Callback cb) { n.ReqExploreTime(-5, 21, 0, cb); }, "nothing",
+       false, 10010},
       {"its reward taken", [](NetworkManager& n, Callback cb) { n.ReqExploreSuccessConfirm(305, 50, 5, cb); },
        R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":5,"EXPLORE_COUNT":4},)"
        R"("LOG":{"MAIL":null,"USED":"EXPLORE_SUCCESS","305":{"QTY":50,"QTY_BEFORE":10,"QTY_AFTER":60}},"ITEM_DATA":{"305":60}})"},
       {"the advertisement no longer offered", [](NetworkManager& n, Callback) { n.ReqExploreAdViewable(); },
        R"({"EXPLORE_DATA":{"IS_AD_VIEW":false}})", false},
-      {"a shuffle asks before it sends", [](NetworkManager& n, Callback cb) { n.ReqExploreAdShuffle(30, cb); }, "nothing",
-       false, 205},
+      {"a shuffle asks before it sends", [](NetworkManager& n, Callback cb) { n.ReqExploreAdShuffle(30, cb); }, "nothing", false,
+       205},
       {"a shuffle while the advertisement waits", [](NetworkManager& n, Callback cb) { n.ReqExploreAdShuffle(30, cb); },
        "nothing", false, std::nullopt, kAdWaiting},
   });
@@ -198,11 +218,15 @@ TEST_F(EconomyRequests, GiftsOutfitsAndRewards) {
        R"("MAIL":{"1752000000000":{"TYPE":1,"MAIL_ID":"1752000000000","STDT":"1752000000000","REWARD":[{"ITEM_CODE":404,"QTY":1}]}},)"
        R"("PUZZLE_REWARD":{"404":1752000000000},"LOG":{"MAIL":null,"USED":"GIFT","601":{"QTY":-1,"QTY_BEFORE":1,"QTY_AFTER":0}}})"},
       {"an outfit worth less favor than the last",
-       [](NetworkManager& n, Callback cb) { n.ReqPlayerClothesChange(17002, 5, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqPlayerClothesChange(17002, 5, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb);
+       },
        R"({"PLAYER_CLOTHES":17002,"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":-2},"3":{"CHAR_CODE":3,"MIN":18},)"
        R"("4":{"CHAR_CODE":4,"MIN":-2},"5":{"CHAR_CODE":5,"MIN":-2}}})"},
       {"an outfit worth the same",
-       [](NetworkManager& n, Callback cb) { n.ReqPlayerClothesChange(17002, 3, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqPlayerClothesChange(17002, 3, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb);
+       },
        R"({"PLAYER_CLOTHES":17002})"},
       {"the clicker's reward by mail", [](NetworkManager& n, Callback cb) { n.ReqMiniGameReward(304, 10, cb); },
        R"({"MAIL":{"1752000000000":{"TYPE":1,"MAIL_ID":"1752000000000","STDT":"1752000000000",)"
@@ -213,11 +237,15 @@ TEST_F(EconomyRequests, GiftsOutfitsAndRewards) {
        [](NetworkManager& n, Callback cb) { n.ReqShareSNS(10202, kSNS::Instagram, cb); },
        R"({"ITEM_DATA":{"304":25},"LOG":{"MAIL":null,"USED":"SNS_SHARE","304":{"QTY":5,"QTY_BEFORE":20,"QTY_AFTER":25}},)"
        R"("SHARED_INSTAGRAM":{"1752000000000":10202}})"},
-      {"an illustration shared before, elsewhere", [](NetworkManager& n, Callback cb) { n.ReqShareSNS(10201, kSNS::Facebook, cb); },
+      {"an illustration shared before, elsewhere",
+       [](NetworkManager& n, Callback cb) { n.ReqShareSNS(10201, kSNS::Facebook, cb); },
        R"({"SHARED_FACEBOOK":{"1752000000000":10201}})"},
       {"duplicate pieces exchanged", [](NetworkManager& n, Callback cb) { n.ReqPuzzleExchange(15, cb); },
        R"({"ITEM_DATA":{"304":35},"PUZZLE_REWARD_COUNT":2,"LOG":{"MAIL":null,"USED":"PUZZLE_EXCHANGE","304":{"QTY":15,"QTY_BEFORE":20,"QTY_AFTER":35}}})"},
-      {"the puzzle completed", [](NetworkManager& n, Callback cb) { n.ReqPuzzleComplete({{304, 100}, {305, 50}}, cb); },
+      {"the puzzle completed",
+       [](NetworkManager& n, Callback cb) {
+         n.ReqPuzzleComplete({{304, 100}, {305, 50}}, cb);
+       },
        R"({"ITEM_DATA":{"304":120,"305":60},"PUZZLE_COMPLETE":true,"LOG":{"MAIL":null,"USED":"PUZZLE_COMPLETE",)"
        R"("304":{"QTY":100,"QTY_BEFORE":20,"QTY_AFTER":120},"305":{"QTY":50,"QTY_BEFORE":10,"QTY_AFTER":60}}})"},
   });
@@ -251,7 +279,9 @@ TEST_F(EconomyRequests, AFailedCallRaisesNoCounterAndSkipsTheCallback) {
   const auto token = NetworkManager::OnShopRefresh.Add([&] { ++refreshes; });
   const std::vector<Request> requests = {
       [](NetworkManager& n, Callback cb) { n.ReqQuestUpdate(cb); },
-      [](NetworkManager& n, Callback) { n.ReqPurchase(ShopRow(701, {304, 10}, {{305, 70}})); },
+      [](NetworkManager& n, Callback) {
+        n.ReqPurchase(ShopRow(701, {304, 10}, {{305, 70}}));
+      },
       [](NetworkManager& n, Callback cb) { n.ReqCharacterGift(601, 3, cb); },
   };
   CheckRefused(kDocument, requests);

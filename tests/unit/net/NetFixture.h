@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/PoolManager.h"
 #include "framework/TextManager.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/LocalizationSettings.h"
 #include "unit/net/NetFixture.h"
@@ -27,9 +27,7 @@ class PacketBuilders : public nettest::NetFixture {
  protected:
   PacketBuilders() { SignIn(kDocument); }
 
-  static std::string Text(const std::optional<json::object>& packet) {
-    return packet ? json::serialize(*packet) : "nothing";
-  }
+  static std::string Text(const std::optional<json::object>& packet) { return packet ? json::serialize(*packet) : "nothing"; }
 };
 
 TEST_F(PacketBuilders, OneItemChangeGivesTheNewCountOrTheShortagePopUp) {
@@ -86,8 +84,7 @@ TEST_F(PacketBuilders, TheLogRemovesTheLastEntriesAndDescribesTheNewChange) {
   };
   const Case cases[] = {
       // The key of an old entry that is logged again ends with the new entry, in its old place.
-      {{{304, -3}},
-       R"({"304":{"QTY":-3,"QTY_BEFORE":15,"QTY_AFTER":12},"305":null,"MAIL":null,"USED":"ATTENDANCE"})"},
+      {{{304, -3}}, R"({"304":{"QTY":-3,"QTY_BEFORE":15,"QTY_AFTER":12},"305":null,"MAIL":null,"USED":"ATTENDANCE"})"},
       // The local log was cleared by the first build: nothing more to remove.
       {{{305, 1}, {302, 2}},
        R"({"MAIL":null,"USED":"ATTENDANCE","305":{"QTY":1,"QTY_BEFORE":10,"QTY_AFTER":11},)"
@@ -107,8 +104,7 @@ TEST_F(PacketBuilders, TheLogWithMailsNamesEachMailByItsPosition) {
   MailData gift;
   gift.MAIL_ID = 78;
   const json::object log = net().ReqLogUpdate(kLOG_ITEM_USED::MAIL, {{304, 1}}, {bought, gift});
-  EXPECT_EQ(json::serialize(log.at("MAIL")),
-            R"({"0":{"TRANSACTION_ID":"GPA.1","MAIL_ID":"77"},"1":{"MAIL_ID":"78"}})");
+  EXPECT_EQ(json::serialize(log.at("MAIL")), R"({"0":{"TRANSACTION_ID":"GPA.1","MAIL_ID":"77"},"1":{"MAIL_ID":"78"}})");
   EXPECT_EQ(log.at("USED"), "MAIL");
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "unit/net/NetFixture.h"
 
@@ -59,8 +59,7 @@ class RequestFixture : public NetFixture {
     RunFrames(3);
     outcome.packet = SentPacket();
     const std::vector<std::string> popUps = OpenPopUpTexts();
-    outcome.popUps.assign(popUps.begin() + static_cast<std::ptrdiff_t>(std::min(popUpsBefore, popUps.size())),
-                          popUps.end());
+    outcome.popUps.assign(popUps.begin() + static_cast<std::ptrdiff_t>(std::min(popUpsBefore, popUps.size())), popUps.end());
     return outcome;
   }
 

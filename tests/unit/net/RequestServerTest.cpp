@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "unit/net/NetFixture.h"
 #include "unit/net/ServerProcess.h"
@@ -20,9 +20,7 @@ namespace {
 
 using Callback = NetworkManager::Callback;
 
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
+bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
 class RequestsOnTheServer : public nettest::NetFixture {
  protected:
@@ -37,7 +35,6 @@ class RequestsOnTheServer : public nettest::NetFixture {
                            {"INDEX": 404, "IF_CLEAR_EPISODE_INDEX": 6001}])");
     data().Initialization();
   }
-
 
   bool SignUp(const std::string& url) {
     standin::CloudSdk::Main().SetTransport(standin::MakeHttpTransport(url));
@@ -76,9 +73,8 @@ class RequestsOnTheServer : public nettest::NetFixture {
       SCOPED_TRACE(step.name);
       bool called = false;
       step.request(net(), [&called] { called = true; });
-      const bool answered = RunUntil([&] {
-        return !OpenPopUpTexts().empty() || (step.hasCallback ? called : net().LoadingCount() == 0);
-      });
+      const bool answered =
+          RunUntil([&] { return !OpenPopUpTexts().empty() || (step.hasCallback ? called : net().LoadingCount() == 0); });
       ASSERT_TRUE(answered) << "no answer";
       ASSERT_TRUE(OpenPopUpTexts().empty()) << "pop-up: " << OpenPopUpTexts().front();
       ASSERT_NE(data().GetUserData(), nullptr);
@@ -144,7 +140,9 @@ TEST_F(RequestsOnTheServer, EveryRequestIsAcceptedAndKept) {
       {"a free choice", [](NetworkManager& n, Callback cb) { n.ReqSelectUpdate(5, 50012, cb); },
        [](const UserData& u) { EXPECT_EQ(u.PLAYER_EPISODE_DATA.CHOICE_SELECT, std::vector<int>{50012}); }},
       {"a choice with rewards",
-       [](NetworkManager& n, Callback cb) { n.ReqSelectRewardUpdate(6, 50013, {Favor(3, 5), ItemReward(302, 2)}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqSelectRewardUpdate(6, 50013, {Favor(3, 5), ItemReward(302, 2)}, cb);
+       },
        [](const UserData& u) {
          EXPECT_EQ(u.PLAYER_EPISODE_DATA.CHOICE_SELECT, (std::vector<int>{50012, 50013}));
          EXPECT_EQ(FavorOf(u, 3), 5);
@@ -261,8 +259,7 @@ TEST_F(RequestsOnTheServer, EveryRequestIsAcceptedAndKept) {
          EXPECT_EQ(mail->REWARD, std::vector<ItemData>{ItemData(304, 10)});
          mailId = mail->MAIL_ID;
        }},
-      {"a mail opened",
-       [&](NetworkManager& n, Callback cb) { n.ReqOpenMail(*DataManager::Instance().GetMailData(mailId), cb); },
+      {"a mail opened", [&](NetworkManager& n, Callback cb) { n.ReqOpenMail(*DataManager::Instance().GetMailData(mailId), cb); },
        [&](const UserData&) { EXPECT_NE(DataManager::Instance().GetMailData(mailId)->OPEN_DT, 0); }},
       {"its rewards taken",
        [&](NetworkManager& n, Callback cb) {
@@ -309,7 +306,9 @@ TEST_F(RequestsOnTheServer, EveryRequestIsAcceptedAndKept) {
          EXPECT_TRUE(Contains(u.PUZZLE_REWARD, 404));
        }},
       {"an outfit worn",
-       [](NetworkManager& n, Callback cb) { n.ReqPlayerClothesChange(17001, 0, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqPlayerClothesChange(17001, 0, Reward{kREWARD_TYPE::AllFavor, 0, 3}, cb);
+       },
        [](const UserData& u) { EXPECT_EQ(u.PLAYER_CLOTHES, 17001); }},
       {"the quest", [](NetworkManager& n, Callback cb) { n.ReqQuestUpdate(cb); },
        [](const UserData& u) { EXPECT_EQ(u.QUEST_CLEAR_COUNT, 1); }},
@@ -319,7 +318,10 @@ TEST_F(RequestsOnTheServer, EveryRequestIsAcceptedAndKept) {
        [](const UserData& u) { EXPECT_TRUE(Contains(u.SHARED_FACEBOOK, 10302)); }},
       {"duplicates exchanged", [](NetworkManager& n, Callback cb) { n.ReqPuzzleExchange(15, cb); },
        [](const UserData& u) { EXPECT_EQ(u.PUZZLE_REWARD_COUNT, 1); }},
-      {"the puzzle completed", [](NetworkManager& n, Callback cb) { n.ReqPuzzleComplete({{304, 100}}, cb); },
+      {"the puzzle completed",
+       [](NetworkManager& n, Callback cb) {
+         n.ReqPuzzleComplete({{304, 100}}, cb);
+       },
        [](const UserData& u) { EXPECT_TRUE(u.PUZZLE_COMPLETE); }},
   };
   Play(steps);

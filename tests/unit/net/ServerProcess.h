@@ -28,8 +28,7 @@ class ServerProcess {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string db = "sqlite:" + (folder / "server.sqlite").string();
     const std::string dataDir = folder.string();
-    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db, "--data-dir", dataDir,
-                                     "--log-level", "warn"};
+    std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", db, "--data-dir", dataDir, "--log-level", "warn"};
     if (testIdentityProvider) args.emplace_back("--test-identity-provider");
     // Without content the tests send every request with made-up content to follow the wire
     // round trip; the rules the server judges packets by have tests of their own.

@@ -78,9 +78,8 @@ TEST_F(ServerRoundTrip, ASignInElsewhereEndsThisSessionWithTheQuittingPopUp) {
 
   // Another device: a full fetch for the same user, whose answer this client never sees.
   bool elsewhere = false;
-  standin::CloudSdk::Main().CallFunction(
-      "onGetAll", {{"LOCAL_DT", "0"}, {"UUID", FirebaseManager::Instance().GetUUID()}},
-      [&](auto&&...) { elsewhere = true; });
+  standin::CloudSdk::Main().CallFunction("onGetAll", {{"LOCAL_DT", "0"}, {"UUID", FirebaseManager::Instance().GetUUID()}},
+                                         [&](auto&&...) { elsewhere = true; });
   ASSERT_TRUE(RunUntil([&] { return elsewhere; }));
 
   const int rubies = data().GetItemCount(304);
@@ -162,9 +161,13 @@ TEST_F(ServerRoundTrip, ARewardedViewIsReportedToTheServerAndPaysForItsReward) {
   };
   EXPECT_FALSE(shopAd()) << "no advertisement was watched";
 
-  PlatformSettings::OverrideForTests(
-      {{"ads", {{"sdk_key", "test-key"}, {"aos_rewarded_video_placement", "rewarded-unit"}, {"init_latency_s", 0},
-                {"load_latency_s", 0}, {"rewarded_duration_s", 0.2}, {"raise_focus_events", false}}}});
+  PlatformSettings::OverrideForTests({{"ads",
+                                       {{"sdk_key", "test-key"},
+                                        {"aos_rewarded_video_placement", "rewarded-unit"},
+                                        {"init_latency_s", 0},
+                                        {"load_latency_s", 0},
+                                        {"rewarded_duration_s", 0.2},
+                                        {"raise_focus_events", false}}}});
   standin::AdsStandIn::Main().Reset();
   AppLovinSetting::Reload();
   AppLovinManager& ads = AppLovinManager::Instance();
@@ -174,9 +177,8 @@ TEST_F(ServerRoundTrip, ARewardedViewIsReportedToTheServerAndPaysForItsReward) {
     return standin::Ads().IsInitialized();
   }));
   bool rewarded = false;
-  standin::Ads().OnAdEvent.Add([&](const standin::AdEvent& event) {
-    rewarded = rewarded || event.type == standin::AdEventType::ReceivedReward;
-  });
+  standin::Ads().OnAdEvent.Add(
+      [&](const standin::AdEvent& event) { rewarded = rewarded || event.type == standin::AdEventType::ReceivedReward; });
   std::optional<AppLovinManager::kSTATE> watched;
   ads.ShowRewardedVideo([&](AppLovinManager::kSTATE state) { watched = state; });
   ASSERT_TRUE(RunUntil([&] {

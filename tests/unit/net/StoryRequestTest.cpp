@@ -27,7 +27,8 @@ constexpr std::string_view kDocument = R"({
   "TUTORIAL_DATA": {"1": 1},
   "PUZZLE_REWARD": {"402": 1}
 })";
-constexpr std::string_view kEveryTutorialDone = R"({"DT": 100, "TUTORIAL_DATA": {"1": 1, "2": 2, "3": 3, "4": 4, "5": 5, "6": 6}})";
+constexpr std::string_view kEveryTutorialDone =
+    R"({"DT": 100, "TUTORIAL_DATA": {"1": 1, "2": 2, "3": 3, "4": 4, "5": 5, "6": 6}})";
 
 // The puzzle mail as sent, its texts left out.
 std::string PuzzleGrant(int piece) {
@@ -71,29 +72,30 @@ class StoryRequests : public nettest::RequestFixture {
 
 TEST_F(StoryRequests, FinishingAnEpisodeSavesItsChoicesMovesOnAndGrantsItsPuzzlePiece) {
   Check({
-      {"a main episode with a piece due",
-       [](NetworkManager& n, Callback cb) { n.ReqEpisodeUpdate(1004, true, 1003, cb); },
+      {"a main episode with a piece due", [](NetworkManager& n, Callback cb) { n.ReqEpisodeUpdate(1004, true, 1003, cb); },
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1004,"CHOICE_SELECT":null,"LAST_INDEX":0,"CLEAR_EPISODE_COUNT":5,)"
-       R"("IS_EPISODE_REWARD":true,)" + kSavedChoices + "}," + PuzzleGrant(401) + "}"},
+       R"("IS_EPISODE_REWARD":true,)" +
+           kSavedChoices + "}," + PuzzleGrant(401) + "}"},
       {"a special episode whose piece was granted before",
        [](NetworkManager& n, Callback cb) { n.ReqEpisodeUpdate(1005, false, 1004, cb); },
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1005,"CHOICE_SELECT":null,"LAST_INDEX":0,"CLEAR_EPISODE_COUNT":5,)"
-       R"("IS_EPISODE_REWARD":false,)" + kSavedChoices + "}}"},
+       R"("IS_EPISODE_REWARD":false,)" +
+           kSavedChoices + "}}"},
       {"a special episode with a new illustration",
        [](NetworkManager& n, Callback cb) { n.ReqEpisodeUpdate(1004, "IL_03_02", "03", "02", 1004, cb); },
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1004,"CHOICE_SELECT":null,)" + kSavedChoices +
            R"(,"LAST_INDEX":0,"CLEAR_EPISODE_COUNT":5},"ILLUST_DATA":{"03":{"02":"IL_03_02"}}})"},
-      {"a critical episode",
-       [](NetworkManager& n, Callback cb) { n.ReqCriticalEpisodeUpdate(true, 1003, 1004, 1003, cb); },
+      {"a critical episode", [](NetworkManager& n, Callback cb) { n.ReqCriticalEpisodeUpdate(true, 1003, 1004, 1003, cb); },
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":null,"CLEAR_CRITICAL":{"1003":true},"DIRECTION_INDEX":1004,)"
-       R"("LAST_INDEX":0,"CLEAR_EPISODE_COUNT":5,)" + kSavedChoices + "}," + PuzzleGrant(401) + "}"},
+       R"("LAST_INDEX":0,"CLEAR_EPISODE_COUNT":5,)" +
+           kSavedChoices + "}," + PuzzleGrant(401) + "}"},
       {"an illustration outside the main line",
        [](NetworkManager& n, Callback cb) { n.ReqIllustUpdate("IL_02_01", "02", "01", 1003, cb); },
        R"({"ILLUST_DATA":{"02":{"01":"IL_02_01"}},)" + PuzzleGrant(401) + "}"},
       {"a puzzle piece alone", [](NetworkManager& n, Callback cb) { n.ReqEpisodePuzzleUpdate(1003, cb); },
        "{" + PuzzleGrant(401) + "}"},
-      {"no puzzle piece due calls back at once",
-       [](NetworkManager& n, Callback cb) { n.ReqEpisodePuzzleUpdate(1004, cb); }, "nothing"},
+      {"no puzzle piece due calls back at once", [](NetworkManager& n, Callback cb) { n.ReqEpisodePuzzleUpdate(1004, cb); },
+       "nothing"},
   });
 }
 
@@ -136,7 +138,9 @@ TEST_F(StoryRequests, ChoicesAppendTheOptionAndCarryItsRewardsAndPayment) {
       {"a free choice", [](NetworkManager& n, Callback cb) { n.ReqSelectUpdate(40, 50012, cb); },
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"2":50012},"LAST_INDEX":40}})"},
       {"two favor rewards: the last one counts",
-       [](NetworkManager& n, Callback cb) { n.ReqSelectRewardUpdate(40, 50012, {Favor(2, 3), Favor(3, 5)}, cb); },
+       [](NetworkManager& n, Callback cb) {
+         n.ReqSelectRewardUpdate(40, 50012, {Favor(2, 3), Favor(3, 5)}, cb);
+       },
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"2":50012},"LAST_INDEX":40},"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":25}}})"},
       {"favor for everyone ends the walk",
        [](NetworkManager& n, Callback cb) {
@@ -162,9 +166,8 @@ TEST_F(StoryRequests, ChoicesAppendTheOptionAndCarryItsRewardsAndPayment) {
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"2":50013},"LAST_INDEX":40}})"},
       {"too few rubies", [](NetworkManager& n, Callback cb) { n.ReqPurchaseSelectUpdate(40, 50012, 304, -16, {}, cb); },
        "nothing", false, 10010},
-      {"an object item not owned",
-       [](NetworkManager& n, Callback cb) { n.ReqPurchaseSelectUpdate(40, 50013, 351, -1, {}, cb); }, "nothing", false,
-       10041},
+      {"an object item not owned", [](NetworkManager& n, Callback cb) { n.ReqPurchaseSelectUpdate(40, 50013, 351, -1, {}, cb); },
+       "nothing", false, 10041},
   });
 }
 
@@ -172,14 +175,12 @@ TEST_F(StoryRequests, HintsNamesAndPositions) {
   Check({
       {"a hint used", [](NetworkManager& n, Callback cb) { n.ReqHintUpdate(302, -1, cb); },
        R"({"ITEM_DATA":{"302":3},"HINT_COUNT":4,"LOG":{"MAIL":null,"USED":"HINT","302":{"QTY":-1,"QTY_BEFORE":4,"QTY_AFTER":3}}})"},
-      {"a hint without hints", [](NetworkManager& n, Callback cb) { n.ReqHintUpdate(302, -5, cb); }, "nothing", false,
-       10011},
+      {"a hint without hints", [](NetworkManager& n, Callback cb) { n.ReqHintUpdate(302, -5, cb); }, "nothing", false, 10011},
       {"the name, trimmed", [](NetworkManager& n, Callback cb) { n.ReqPlayerName("  Mina ", cb); },
        R"({"PLAYER_EPISODE_DATA":{"PLAYER_NAME":"Mina","LAST_INDEX":1}})"},
       {"leaving an episode early", [](NetworkManager& n, Callback cb) { n.ReqFollowingUpdate(37, cb); },
        R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":37}})"},
-      {"the main episode reward",
-       [](NetworkManager& n, Callback cb) { n.ReqMainEpisodeReward(2, ItemData(305, 200), cb); },
+      {"the main episode reward", [](NetworkManager& n, Callback cb) { n.ReqMainEpisodeReward(2, ItemData(305, 200), cb); },
        R"({"PLAYER_EPISODE_DATA":{"IS_EPISODE_REWARD":false,"REWARD_COUNT":3},"ITEM_DATA":{"305":210},)"
        R"("LOG":{"MAIL":null,"USED":"MAIN_EPISODE_REWARD","305":{"QTY":200,"QTY_BEFORE":10,"QTY_AFTER":210}}})"},
   });
@@ -189,14 +190,12 @@ TEST_F(StoryRequests, EnteringEpisodes) {
   Check({
       {"from its start", [](NetworkManager& n, Callback cb) { n.ReqContinueEpisodeUpdate(1004, cb); },
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1004,"CHOICE_SELECT":null,"LAST_INDEX":1}})"},
-      {"a special episode unlocked",
-       [](NetworkManager& n, Callback cb) { n.ReqSpecialEpisodeUpdate(2003, 304, -10, cb); },
+      {"a special episode unlocked", [](NetworkManager& n, Callback cb) { n.ReqSpecialEpisodeUpdate(2003, 304, -10, cb); },
        R"({"ITEM_DATA":{"304":5},"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"2":2003},"DIRECTION_INDEX":2003,"LAST_INDEX":1},)"
        R"("LOG":{"MAIL":null,"USED":"SPECIAL_EPISODE","304":{"QTY":-10,"QTY_BEFORE":15,"QTY_AFTER":5}}})"},
-      {"a special episode too dear",
-       [](NetworkManager& n, Callback cb) { n.ReqSpecialEpisodeUpdate(2003, 304, -20, cb); }, "nothing", false, 10010},
-      {"a memory episode unlocked",
-       [](NetworkManager& n, Callback cb) { n.ReqMemoryEpisodeUpdate(4001, 304, -5, cb); },
+      {"a special episode too dear", [](NetworkManager& n, Callback cb) { n.ReqSpecialEpisodeUpdate(2003, 304, -20, cb); },
+       "nothing", false, 10010},
+      {"a memory episode unlocked", [](NetworkManager& n, Callback cb) { n.ReqMemoryEpisodeUpdate(4001, 304, -5, cb); },
        R"({"ITEM_DATA":{"304":10},"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"2":4001}},)"
        R"("LOG":{"MAIL":null,"USED":"MEMORY_EPISODE","304":{"QTY":-5,"QTY_BEFORE":15,"QTY_AFTER":10}}})"},
       {"set directly, without a callback", [](NetworkManager& n, Callback) { n.ReqEpisodeUpdate(1005); },

@@ -1,10 +1,10 @@
 // Achievements against the achievements-service stand-in: the list check, the delayed load,
 // reports as a no-op on the Android platform, and elsewhere the sign-in retry around a report.
-#include "unit/framework/FrameFixture.h"
 #include "platform/AchievementManager.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AchievementService.h"
 #include "platform/standin/MainThreadQueue.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -69,9 +69,10 @@ TEST_F(AchievementManagerTest, ListsThatAreMissingOrOfDifferentLengthsDoNothing)
     std::optional<Strings> ids;
   };
   StoreProgress(kIdNormal, 40);
-  for (const Case& c : {Case{"no keys", std::nullopt, Strings{kIdNormal}}, Case{"no ids", Strings{"NormalEndingClear"}, std::nullopt},
-                        Case{"more keys", Strings{"NormalEndingClear", "Hint1"}, Strings{kIdNormal}},
-                        Case{"more ids", Strings{}, Strings{kIdNormal}}}) {
+  for (const Case& c :
+       {Case{"no keys", std::nullopt, Strings{kIdNormal}}, Case{"no ids", Strings{"NormalEndingClear"}, std::nullopt},
+        Case{"more keys", Strings{"NormalEndingClear", "Hint1"}, Strings{kIdNormal}},
+        Case{"more ids", Strings{}, Strings{kIdNormal}}}) {
     SCOPED_TRACE(c.name);
     AchievementManager& achievements = AchievementManager::Instance();
     achievements.Initialization(c.keys, c.ids);

@@ -2,7 +2,6 @@
 // parameters as text, and the empty token that disables sending.
 #include <cmath>
 
-#include "unit/framework/FrameFixture.h"
 #include "platform/AdjustManager.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AchievementService.h"
@@ -10,6 +9,7 @@
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NativeBridge.h"
 #include "platform/standin/NotificationCentre.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ TEST_F(AdjustManagerTest, QueuedEventsLeaveOnePerIntervalAndAtMostOnePerFrame) {
     for (int frame = 1; SentEvents().size() < 10 && frame < 2000; ++frame) {
       Frame(c.frameTime);
       const double elapsed = frame * double(c.frameTime);
-      const std::size_t allowed =
-          std::min<std::size_t>({10, std::size_t(frame), std::size_t(std::floor(elapsed / AdjustManager::kLOG_INTERVAL_SEC + 1e-4))});
+      const std::size_t allowed = std::min<std::size_t>(
+          {10, std::size_t(frame), std::size_t(std::floor(elapsed / AdjustManager::kLOG_INTERVAL_SEC + 1e-4))});
       const std::size_t sent = SentEvents().size();
       ASSERT_EQ(sent, allowed) << "after " << elapsed << " s";
       ASSERT_LE(sent - sentBefore, 1u);

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/Event.h"
 #include "host/Files.h"
@@ -37,8 +37,10 @@ class IdentityTransport : public standin::CloudTransport {
     subjects.emplace_back(body.as_object().at("subject").as_string());
     std::string token = tokens.empty() ? "" : tokens.front();
     if (!tokens.empty()) tokens.pop_front();
-    m_Pending.push_back({std::move(done), token.empty() ? standin::CloudResponse{404, R"({"error":{"message":"off"}})", {}}
-                                                         : standin::CloudResponse{200, boost::json::serialize(boost::json::object{{"idToken", token}}), {}}});
+    m_Pending.push_back({std::move(done),
+                         token.empty()
+                             ? standin::CloudResponse{404, R"({"error":{"message":"off"}})", {}}
+                             : standin::CloudResponse{200, boost::json::serialize(boost::json::object{{"idToken", token}}), {}}});
   }
   void Poll() override {
     auto due = std::move(m_Pending);

@@ -1,10 +1,10 @@
 // The native bridge against the plug-in registry: failure values at once without native code,
 // exact "true" answers, one answer per callback, plug-in loading.
-#include "unit/framework/FrameFixture.h"
 #include "platform/AndroidManager.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NativeBridge.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -25,10 +25,11 @@ class AndroidManagerTest : public frametest::FrameFixture {
 
   // Gives the activity a method that answers nothing and records its arguments.
   void DefineActivityMethod(const std::string& name) {
-    standin::NativeBridge::Main().CurrentActivity()->Define(name, [this, name](const NativeArgs& args) -> std::optional<NativeValue> {
-      m_Calls.emplace_back(name, args);
-      return NativeValue{};
-    });
+    standin::NativeBridge::Main().CurrentActivity()->Define(name,
+                                                            [this, name](const NativeArgs& args) -> std::optional<NativeValue> {
+                                                              m_Calls.emplace_back(name, args);
+                                                              return NativeValue{};
+                                                            });
   }
   // Registers "com.quillbird.sharefacebook.Sharing" whose instance records its calls.
   void RegisterSharingPlugin() {
@@ -58,8 +59,8 @@ TEST_F(AndroidManagerTest, NativeBooleanAnswersAreTrueOnlyForTheExactText) {
   DefineActivityMethod("IsSomething");
   AndroidManager& android = AndroidManager::Instance();
   android.Initialization();
-  for (const Case& c : {Case{"true", true}, Case{"True", false}, Case{"TRUE", false}, Case{"false", false},
-                        Case{"", false}, Case{" true", false}}) {
+  for (const Case& c : {Case{"true", true}, Case{"True", false}, Case{"TRUE", false}, Case{"false", false}, Case{"", false},
+                        Case{" true", false}}) {
     SCOPED_TRACE(c.text);
     std::vector<bool> answers;
     android.CallMethod("IsSomething", [&answers](bool b) { answers.push_back(b); });
@@ -145,8 +146,7 @@ TEST_F(AndroidManagerTest, LocalPushCallsGoToTheActivity) {
   android.RegistLocalPush(2, "title", "content", 3600);
   android.UnregistLocalPush(2);
   ASSERT_EQ(m_Calls.size(), 2u);
-  EXPECT_EQ(m_Calls[0].second,
-            (NativeArgs{std::int64_t{2}, std::string("title"), std::string("content"), std::int64_t{3600}}));
+  EXPECT_EQ(m_Calls[0].second, (NativeArgs{std::int64_t{2}, std::string("title"), std::string("content"), std::int64_t{3600}}));
   EXPECT_EQ(m_Calls[1].second, NativeArgs{std::int64_t{2}});
 }
 

@@ -78,13 +78,19 @@ TEST_P(AppLovinRewardedTest, EndsInOneCallbackWithTheStateOfTheEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppLovinRewardedTest,
     testing::Values(
-        RewardedCase{"WatchedToTheEnd", {"fill"}, 1.2, kSTATE::Rewarded,
+        RewardedCase{"WatchedToTheEnd",
+                     {"fill"},
+                     1.2,
+                     kSTATE::Rewarded,
                      {AdEventType::Loaded, AdEventType::Displayed, AdEventType::ReceivedReward, AdEventType::Hidden}},
-        RewardedCase{"ClosedEarlyGrantsNothing", {"fill"}, 0.3, kSTATE::Cancel,
+        RewardedCase{"ClosedEarlyGrantsNothing",
+                     {"fill"},
+                     0.3,
+                     kSTATE::Cancel,
                      {AdEventType::Loaded, AdEventType::Displayed, AdEventType::Hidden}},
         RewardedCase{"NoFill", {"no_fill"}, 0, kSTATE::Failed, {AdEventType::LoadFailed}},
-        RewardedCase{"DisplayFails", {"fail_display"}, 0, kSTATE::FailedToDisplay,
-                     {AdEventType::Loaded, AdEventType::DisplayFailed}}),
+        RewardedCase{
+            "DisplayFails", {"fail_display"}, 0, kSTATE::FailedToDisplay, {AdEventType::Loaded, AdEventType::DisplayFailed}}),
     [](const testing::TestParamInfo<RewardedCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AppLovinTest, AnAdAlreadyLoadedShowsAtOnceAndTheNextLoadsOneSecondAfterTheEnd) {
@@ -210,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppLovinInterstitialTest,
                          testing::Values(InterstitialCase{"ShownAndClosed", "fill", true},
                                          InterstitialCase{"NoFill", "no_fill", false},
                                          InterstitialCase{"DisplayFails", "fail_display", false}),
-                         [](const testing::TestParamInfo<InterstitialCase>& testCase) { return std::string(testCase.param.name); });
+                         [](const testing::TestParamInfo<InterstitialCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 TEST_F(AppLovinTest, TheBannerShowsOnlyWhenWanted) {
   AppLovinManager& ads = StartedAds();

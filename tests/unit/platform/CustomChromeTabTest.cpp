@@ -1,10 +1,10 @@
 // The in-app browser tab: the empty-URL error, the system-browser fallback (no shell, only
 // http, https and mailto), the plug-in's call with its defaults, and the support check.
-#include "unit/framework/FrameFixture.h"
 #include "platform/CustomChromeTab.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NativeBridge.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_F(CustomChromeTabTest, SupportIsThePluginsAnswerAndFalseOnAnyFailure) {
 
 TEST_F(CustomChromeTabTest, TheSettingsFakeTabOpensThePageWithTheSystemOpener) {
   boost::json::object sections;
-  sections["native"] = boost::json::object{
-      {"fake_plugins", boost::json::array{"com.farlane.customchrometab.CustomChromeTabPlugin"}}};
+  sections["native"] =
+      boost::json::object{{"fake_plugins", boost::json::array{"com.farlane.customchrometab.CustomChromeTabPlugin"}}};
   PlatformSettings::OverrideForTests(sections);
   standin::NativeBridge::Main().Reset();
   CustomChromeTab& tab = CustomChromeTab::Instance();

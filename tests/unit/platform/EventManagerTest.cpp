@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "unit/framework/FrameFixture.h"
 #include "data/DataManager.h"
 #include "framework/PreferenceManager.h"
 #include "framework/ResourceManager.h"
@@ -13,6 +12,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/SignInSocialStandIn.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ class EventManagerTest : public frametest::FrameFixture {
     PlatformSettings::OverrideForTests(sections);
     standin::SignInSocialStandIn::Main().Reset();
     Farlane::ResourceManager::Instance().Initialization("Assets/Bundle/", false);
-    PutResource("Scripts/DIRECTION_SEQ.json", std::string_view(
-                R"([{"INDEX": 1000, "DIRECTION_FILE": "EP_PROLOGUE_1"}, {"INDEX": 1003, "DIRECTION_FILE": "EP_MAIN_3"}])"));
+    PutResource("Scripts/DIRECTION_SEQ.json",
+                std::string_view(
+                    R"([{"INDEX": 1000, "DIRECTION_FILE": "EP_PROLOGUE_1"}, {"INDEX": 1003, "DIRECTION_FILE": "EP_MAIN_3"}])"));
     InitGame();
   }
   ~EventManagerTest() override {
@@ -67,8 +68,7 @@ class EventManagerTest : public frametest::FrameFixture {
   // The app events the SDK sent, without its own activation event.
   std::vector<boost::json::object> SentEvents() const {
     std::vector<boost::json::object> events;
-    const std::optional<std::string> text =
-        host::Files::ReadFile(host::Files::PersistentDir() / "social_events.jsonl", nullptr);
+    const std::optional<std::string> text = host::Files::ReadFile(host::Files::PersistentDir() / "social_events.jsonl", nullptr);
     std::istringstream lines(text.value_or(""));
     for (std::string line; std::getline(lines, line);) {
       boost::json::object event = boost::json::parse(line).as_object();
@@ -140,8 +140,8 @@ TEST_F(EventManagerTest, AShortPlayLeavesTheJourneyEventsWithTheirCommonParamete
   const std::vector<boost::json::object> sent = SentEvents();
   std::vector<std::string> names;
   for (const auto& e : sent) names.push_back(Name(e));
-  ASSERT_EQ(names, (std::vector<std::string>{"User_login_step", "Episode_start", "Use_goods", "Click_button",
-                                             "Episode_end", "Ending_start"}));
+  ASSERT_EQ(names, (std::vector<std::string>{"User_login_step", "Episode_start", "Use_goods", "Click_button", "Episode_end",
+                                             "Ending_start"}));
   for (const auto& e : sent) {
     SCOPED_TRACE(Name(e));
     EXPECT_EQ(Param(e, "user_type"), "new");

@@ -50,9 +50,9 @@ class FacebookTest : public AdsFixture {
 
 struct LoginCase {
   const char* name;
-  const char* picker;       // the scripted picker outcome
-  const char* idpToken;     // the identity provider's answer ("" refuses)
-  const char* expected;     // what Authenticate passes on
+  const char* picker;    // the scripted picker outcome
+  const char* idpToken;  // the identity provider's answer ("" refuses)
+  const char* expected;  // what Authenticate passes on
 };
 void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 

@@ -86,8 +86,9 @@ TEST_F(GoogleSignInTest, TheAccountSignedInIsTakenAgainUntilSignOut) {
 
 TEST_F(GoogleSignInTest, ThePickerListsTheConfiguredAccountsAndAnswersThePick) {
   boost::json::object settings = QuickSettings();
-  settings["google"] = {{"test_accounts", boost::json::array{{{"subject", "ana"}, {"name", "Ana Test"}, {"email", "ana@example.test"}},
-                                                             {{"subject", "bo"}, {"name", "Bo Test"}, {"email", "bo@example.test"}}}}};
+  settings["google"] = {
+      {"test_accounts", boost::json::array{{{"subject", "ana"}, {"name", "Ana Test"}, {"email", "ana@example.test"}},
+                                           {{"subject", "bo"}, {"name", "Bo Test"}, {"email", "bo@example.test"}}}}};
   UseSettings(settings);
   GoogleSignIn client;
   identity->tokens = {"google-token-bo"};

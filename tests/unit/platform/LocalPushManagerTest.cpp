@@ -1,10 +1,10 @@
 // The older local-notification bridge: silent without its plug-in, and the plug-in's calls with
 // their arguments when a fake one is registered.
-#include "unit/framework/FrameFixture.h"
 #include "platform/LocalPushManager.h"
 #include "platform/PlatformSettings.h"
-#include "platform/standin/NotificationCentre.h"
 #include "platform/standin/NativeBridge.h"
+#include "platform/standin/NotificationCentre.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(LocalPushManagerTest, ThePluginIsStartedWithThePackageAndGetsTheActivityW
   EXPECT_EQ(m_Calls[0].method, "Initialization");
   EXPECT_EQ(m_Calls[0].args, NativeArgs{std::string("com.mossgrove.glimmerhaven")});
   EXPECT_EQ(m_Calls[1].method, "LocalPushSetting");
-  EXPECT_EQ(m_Calls[1].args, (NativeArgs{activity, std::string("Explore"), std::string("done"), std::int64_t{4}, std::int64_t{90}}));
+  EXPECT_EQ(m_Calls[1].args,
+            (NativeArgs{activity, std::string("Explore"), std::string("done"), std::int64_t{4}, std::int64_t{90}}));
   EXPECT_EQ(m_Calls[2].method, "LocalPushCancel");
   EXPECT_EQ(m_Calls[2].args, (NativeArgs{activity, std::int64_t{4}}));
 }

@@ -1,11 +1,11 @@
 // Local notifications against the notification-centre stand-in: schedule, replace, cancel,
 // delivery, the permission asked once per run, and the schedule kept in its file.
-#include "unit/framework/FrameFixture.h"
 #include "framework/TimeExtension.h"
 #include "platform/MobileNotificationManager.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NotificationCentre.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The notification permission request: asked only from API level 33 on and only while not
 // granted, one matching callback per answer, on a later frame.
-#include "unit/framework/FrameFixture.h"
 #include "platform/PushManager.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NotificationCentre.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "unit/framework/FrameFixture.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ShareInstagram.h"
 #include "platform/standin/MainThreadQueue.h"
 #include "platform/standin/NativeBridge.h"
+#include "unit/framework/FrameFixture.h"
 
 namespace {
 
@@ -123,9 +123,9 @@ TEST_F(ShareInstagramTest, ThePluginGetsTheActivityAndAPngThatGoesWithTheAnswer)
     kPOST_RESULT result;
   };
   ReadyToShare(true);
-  for (const Case& c : {Case{"Success", kPOST_RESULT::Success}, Case{"Cancel", kPOST_RESULT::Cancel},
-                        Case{"Error", kPOST_RESULT::Error}, Case{"success", kPOST_RESULT::Error},
-                        Case{"", kPOST_RESULT::Error}}) {
+  for (const Case& c :
+       {Case{"Success", kPOST_RESULT::Success}, Case{"Cancel", kPOST_RESULT::Cancel}, Case{"Error", kPOST_RESULT::Error},
+        Case{"success", kPOST_RESULT::Error}, Case{"", kPOST_RESULT::Error}}) {
     SCOPED_TRACE(c.answer);
     m_Results.clear();
     m_Shared.clear();
@@ -183,8 +183,8 @@ TEST_F(ShareInstagramTest, APictureThatDoesNotCompressIsWrittenWhole) {
 TEST_F(ShareInstagramTest, APictureWhosePixelsDoNotMatchItsSizeIsAnError) {
   ReadyToShare(true);
   frametest::LogCapture log;
-  for (const Farlane::TextureData& bad : {Farlane::TextureData{2, 2, {1, 2, 3}}, Farlane::TextureData{0, 0, {}},
-                                          Farlane::TextureData{-1, 4, {}}}) {
+  for (const Farlane::TextureData& bad :
+       {Farlane::TextureData{2, 2, {1, 2, 3}}, Farlane::TextureData{0, 0, {}}, Farlane::TextureData{-1, 4, {}}}) {
     m_Results.clear();
     Post(bad);
     EXPECT_EQ(m_Results, std::vector<kPOST_RESULT>{kPOST_RESULT::Error});

@@ -3,24 +3,24 @@
 // table, notices in the server-data file, and databases made before these tables existed.
 
 #include "TestCluster.h"
-#include "server/functions/ServerDataFile.h"
-#include "server/store/Store.h"
 #include "server/admin/AdminCommands.h"
 #include "server/admin/AdminError.h"
 #include "server/admin/Mailing.h"
 #include "server/admin/Notices.h"
+#include "server/functions/ServerDataFile.h"
+#include "server/store/Store.h"
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <boost/json.hpp>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace server::admin {
 namespace {
@@ -80,8 +80,7 @@ class AdminStoreTest : public ::testing::TestWithParam<Database> {
     if (GetParam() == Database::kSqlite) {
       std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       std::replace(name.begin(), name.end(), '/', '-');
-      folder_ = fs::temp_directory_path() /
-                ("glimmer-admin-" + std::to_string(::getpid()) + "-" + name);
+      folder_ = fs::temp_directory_path() / ("glimmer-admin-" + std::to_string(::getpid()) + "-" + name);
       fs::remove_all(folder_);
       fs::create_directories(folder_);
       address_ = "sqlite:" + (folder_ / "store.sqlite").string();
@@ -123,9 +122,7 @@ class AdminStoreTest : public ::testing::TestWithParam<Database> {
   std::string address_;
 };
 
-json::object Mailbox(Store& store, const std::string& uid) {
-  return store.ReadDocument(uid).value().at("MAIL").as_object();
-}
+json::object Mailbox(Store& store, const std::string& uid) { return store.ReadDocument(uid).value().at("MAIL").as_object(); }
 
 ServerMail NewMail(Store& store, const std::string& recipient, const std::string& title) {
   ServerMail mail{0, recipient, BuildMail({title, "text", {{304, 10}}, 0}, kNow), 0};
@@ -242,9 +239,8 @@ TEST_P(AdminStoreTest, MailToEveryoneGoesOutInBatchesOnce) {
   });
   const ServerMail mail = NewMail(*store, ServerMail::kEveryone, "for all");
   std::vector<std::size_t> progress;
-  const Delivery first = DeliverToEveryone(*store, mail, 2, [&](const Delivery& so_far) {
-    progress.push_back(so_far.delivered);
-  });
+  const Delivery first =
+      DeliverToEveryone(*store, mail, 2, [&](const Delivery& so_far) { progress.push_back(so_far.delivered); });
   EXPECT_EQ(first.delivered, 5u);
   EXPECT_EQ(progress, (std::vector<std::size_t>{2, 4, 5}));
   for (const char* uid : {"a", "b", "c", "d", "e"}) {
@@ -292,8 +288,7 @@ TEST_P(AdminStoreTest, CommandsLeaveAnAuditRowEach) {
   EXPECT_THROW(commands.SetBanned("nobody", true), AdminError);
   EXPECT_THROW(commands.Mail("no'; DROP TABLE users; --", {"t", "b", {}, 0}), AdminError);
 
-  EXPECT_NE(out.str().find("2027-01-15T08:00:00.000Z\tMAIL\t304\t+10\t0\t10\n"), std::string::npos)
-      << out.str();
+  EXPECT_NE(out.str().find("2027-01-15T08:00:00.000Z\tMAIL\t304\t+10\t0\t10\n"), std::string::npos) << out.str();
   const std::vector<AuditEntry> audit = store->Audit(10);
   ASSERT_EQ(audit.size(), 4u);
   EXPECT_EQ(audit[0].action, "mail");
@@ -312,11 +307,8 @@ TEST_P(AdminStoreTest, CommandsLeaveAnAuditRowEach) {
   EXPECT_EQ(mail.at("EDDT").as_int64(), kNow + 7 * 24 * 3600 * 1000LL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, AdminStoreTest,
-                         ::testing::Values(Database::kSqlite, Database::kPostgres),
-                         [](const auto& param_info) {
-                           return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(Databases, AdminStoreTest, ::testing::Values(Database::kSqlite, Database::kPostgres),
+                         [](const auto& param_info) { return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres"; });
 
 TEST(AdminMailTest, RewardsMustBeKnownCodesInRange) {
   const std::set<std::int64_t> known = {302, 304, 305};
@@ -325,11 +317,11 @@ TEST(AdminMailTest, RewardsMustBeKnownCodesInRange) {
     bool accepted;
   };
   const Case cases[] = {
-      {"304:10", true},          {"304:10,305:1", true},       {"", true},
-      {"304:2147483647", true},  {"304:2147483648", false},    {"304:0", false},
-      {"304:-1", false},         {"999:1", false},             {"304", false},
-      {"304:1,", false},         {"abc:1", false},             {"304:1x", false},
-      {"304:1,304:2", false},    {" 304:1", false},
+      {"304:10", true},         {"304:10,305:1", true},    {"", true},
+      {"304:2147483647", true}, {"304:2147483648", false}, {"304:0", false},
+      {"304:-1", false},        {"999:1", false},          {"304", false},
+      {"304:1,", false},        {"abc:1", false},          {"304:1x", false},
+      {"304:1,304:2", false},   {" 304:1", false},
   };
   for (const Case& c : cases) {
     if (c.accepted) {
@@ -372,9 +364,8 @@ TEST(AdminMailTest, UserIdsAreChecked) {
 class NoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("glimmer-notice-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("glimmer-notice-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     path_ = folder_ / "server-data.json";
@@ -404,8 +395,7 @@ TEST_F(NoticeTest, PublishAndWithdrawReachTheServerData) {
   const PublishedNotice first = PublishNotice(path_, kNotice);
   EXPECT_EQ(first.id, 1);
   EXPECT_EQ(first.languages.size(), 4u);
-  const PublishedNotice korean = PublishNotice(
-      path_, R"({"IMAGE_PATH": "https://cdn.example/k.png", "LANGUAGES": ["Korean"]})");
+  const PublishedNotice korean = PublishNotice(path_, R"({"IMAGE_PATH": "https://cdn.example/k.png", "LANGUAGES": ["Korean"]})");
   EXPECT_EQ(korean.id, 2);
 
   const json::array english = served.Current().at("NOTICE").at("English").as_array();
@@ -453,8 +443,7 @@ TEST_F(NoticeTest, BadNoticesChangeNothing) {
   }
   EXPECT_EQ(fs::last_write_time(path_), before);
   EXPECT_THROW(PublishNotice(folder_ / "missing.json", kNotice), AdminError);
-  EXPECT_NO_THROW(
-      PublishNotice(path_, R"({"IMAGE_PATH": "https://x/a.png", "IOS_URL": "mailto:help@x"})"));
+  EXPECT_NO_THROW(PublishNotice(path_, R"({"IMAGE_PATH": "https://x/a.png", "IOS_URL": "mailto:help@x"})"));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "server/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
+#include <gtest/gtest.h>
 #include <boost/beast/http/field.hpp>
 #include <boost/json.hpp>
-#include <gtest/gtest.h>
 
 namespace server {
 namespace {

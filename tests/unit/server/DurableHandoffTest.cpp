@@ -73,20 +73,16 @@ TEST_P(DurableHandoffTest, NoBatchIsToldBeforeASyncThatStartedAfterItsCommit) {
         }
       });
       // Commits that come while syncs run, and others that find the sync threads idle.
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 500 : 20));
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 500 : 20));
     }
   }  // closing tells every batch handed over
-  EXPECT_TRUE(early.empty()) << early.size() << " batches told before their sync, first "
-                             << early.front();
+  EXPECT_TRUE(early.empty()) << early.size() << " batches told before their sync, first " << early.front();
   ASSERT_EQ(told.size(), kBatches);
   EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << "batches told out of commit order";
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncThreads, DurableHandoffTest, ::testing::Values(1, 2, 3),
-                         [](const auto& param_info) {
-                           return std::to_string(param_info.param) + "Threads";
-                         });
+                         [](const auto& param_info) { return std::to_string(param_info.param) + "Threads"; });
 
 // One sync that can be held until the test lets it return.
 class GatedSync {

@@ -10,16 +10,16 @@
 #include "server/functions/ServerDataFile.h"
 #include "server/store/Store.h"
 
-#include <boost/json.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <boost/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace server {
 namespace {
@@ -85,8 +85,7 @@ std::string WithItems(std::string_view packet, std::string_view reason, std::vec
   for (const Change& change : changes) {
     const std::string code = std::to_string(change.code);
     items[code] = change.before + change.qty;
-    log[code] = json::object{{"QTY", change.qty}, {"QTY_BEFORE", change.before},
-                             {"QTY_AFTER", change.before + change.qty}};
+    log[code] = json::object{{"QTY", change.qty}, {"QTY_BEFORE", change.before}, {"QTY_AFTER", change.before + change.qty}};
   }
   built["ITEM_DATA"] = std::move(items);
   built["LOG"] = std::move(log);
@@ -103,8 +102,8 @@ class EconomyTest : public ::testing::Test {
     store_ = OpenStore("sqlite:" + (folder_ / "store.sqlite").string());
     auto library = std::make_unique<ContentLibrary>(folder_ / "cdn", [] { return std::optional<int>(); });
     gate_ = std::make_unique<EconomyGate>(std::move(library), EconomyLimits{}, metrics_.refusals);
-    functions_ = std::make_unique<GameFunctions>(*store_, server_data_, metrics_, [this] { return now_; },
-                                                 gate_.get());
+    functions_ = std::make_unique<GameFunctions>(
+        *store_, server_data_, metrics_, [this] { return now_; }, gate_.get());
   }
   void TearDown() override {
     functions_.reset();
@@ -127,9 +126,9 @@ class EconomyTest : public ::testing::Test {
 
   std::int64_t Update(const std::string& uid, const std::string& packet) {
     const json::object document = *store_->ReadDocument(uid);
-    json::object answer = functions_->Call(
-        "onUpdateUserData", uid, *store_->TokenGeneration(uid),
-        json::object{{"UUID", uid}, {"DT", std::to_string(document.at("DT").as_int64())}, {"PACKET", packet}});
+    json::object answer =
+        functions_->Call("onUpdateUserData", uid, *store_->TokenGeneration(uid),
+                         json::object{{"UUID", uid}, {"DT", std::to_string(document.at("DT").as_int64())}, {"PACKET", packet}});
     return answer.at("ERROR").as_int64();
   }
 
@@ -183,8 +182,7 @@ std::vector<GameRequest> HonestRequests() {
       {"a hint", rubies, WithItems(R"({"HINT_COUNT":1})", "HINT", {{302, 3, -1}})},
       {"the name", "{}", R"({"PLAYER_EPISODE_DATA":{"PLAYER_NAME":"Mina","LAST_INDEX":1}})"},
       {"left early", "{}", R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":40}})"},
-      {"an episode entered", "{}",
-       R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001,"CHOICE_SELECT":null,"LAST_INDEX":1}})"},
+      {"an episode entered", "{}", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001,"CHOICE_SELECT":null,"LAST_INDEX":1}})"},
       {"the prologue finished", R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101}}})",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":1,"IS_EPISODE_REWARD":false,"SELECT_DATA":{"1000":{"0":10000101}}}})"},
@@ -192,17 +190,20 @@ std::vector<GameRequest> HonestRequests() {
            "CLEAR_EPISODE_COUNT":1}})",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1002,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":2,"IS_EPISODE_REWARD":true,"SELECT_DATA":{"1001":{}}},
-           "MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","STDT":")" + kNowText +
+           "MAIL":{")" +
+           kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","STDT":")" + kNowText +
            R"(","REWARD":[{"ITEM_CODE":401,"QTY":1}],"LOCALIZATION":{}}},
-           "PUZZLE_REWARD":{"401":)" + kNowText + "}}"},
+           "PUZZLE_REWARD":{"401":)" +
+           kNowText + "}}"},
       {"the main-episode reward", R"({"PLAYER_EPISODE_DATA":{"IS_EPISODE_REWARD":true,"REWARD_COUNT":1}})",
-       WithItems(R"({"PLAYER_EPISODE_DATA":{"IS_EPISODE_REWARD":false,"REWARD_COUNT":2}})",
-                 "MAIN_EPISODE_REWARD", {{305, 0, 300}})},
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"IS_EPISODE_REWARD":false,"REWARD_COUNT":2}})", "MAIN_EPISODE_REWARD",
+                 {{305, 0, 300}})},
       {"the quest", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1006}})",
        WithItems(R"({"QUEST_CLEAR_COUNT":1})", "QUEST", {{304, 0, 30}})},
       {"the first daily reward", "{}",
        WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_COUNT":0},"SHOP_AD_COUNT":0,
-                     "LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" + kNowText + R"(,
+                     "LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" +
+                     kNowText + R"(,
                      "ATTENDANCE_COMPLETE_COUNT":0,"LOGIN_COMPENSATION_COUNT":1,"LOGIN_COMPENSATION_DAY":1}})",
                  "ATTENDANCE", {{305, 0, 100}})},
       {"the seventh day's choice box", R"({"LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"ATTENDANCE_COMPLETE_COUNT":0,
@@ -220,10 +221,8 @@ std::vector<GameRequest> HonestRequests() {
       {"offerwall rubies", "{}", WithItems("{}", "FREE_CHARGE", {{304, 0, 120}})},
       {"a shop purchase", rubies,
        WithItems(R"({"PURCHASE":{"391":{")" + kNowText + R"(":""}}})", "SHOP", {{304, 200, -50}, {430, 0, 3}})},
-      {"a follow reward", "{}", WithItems(R"({"PURCHASE":{"322":{")" + kNowText + R"(":""}}})", "SNS_SUBSCRIBE",
-                                           {{304, 0, 10}})},
-      {"a shop advertisement", "{" + kViewed + R"(,"SHOP_AD_COUNT":2,"SHOP_AD_DT":)" +
-                                   std::to_string(kNow - 31 * kMinute) + "}",
+      {"a follow reward", "{}", WithItems(R"({"PURCHASE":{"322":{")" + kNowText + R"(":""}}})", "SNS_SUBSCRIBE", {{304, 0, 10}})},
+      {"a shop advertisement", "{" + kViewed + R"(,"SHOP_AD_COUNT":2,"SHOP_AD_DT":)" + std::to_string(kNow - 31 * kMinute) + "}",
        WithItems(R"({"SHOP_AD_DT":")" + kNowText + R"(","SHOP_AD_COUNT":3})", "ADVERTISE", {{304, 0, 5}})},
       {"a roulette advertisement", "{" + kViewed + R"(,"PLAYER_ROULETTE_DATA":{"ADVERTISE_COUNT":1}})",
        WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_LAST_ENDTIME":")" + std::to_string(kNow + 10 * kMinute) +
@@ -235,24 +234,21 @@ std::vector<GameRequest> HonestRequests() {
       {"an errand started", R"({"EXPLORE_DATA":{"EXPLORE_PLACE":3101}})",
        R"({"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_REDT":")" + std::to_string(kNow + 7'200'000) + R"("}})"},
       {"an errand shortened by an advertisement",
-       "{" + kViewed + R"(,"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_REDT":)" + std::to_string(kNow + 7'200'000) +
-           "}}",
+       "{" + kViewed + R"(,"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_REDT":)" + std::to_string(kNow + 7'200'000) + "}}",
        WithItems(R"({"EXPLORE_DATA":{"EXPLORE_REDT":")" + std::to_string(kNow + 7'200'000 - 30 * kMinute) +
                      R"(","EXPLORE_AD_REDT":")" + std::to_string(kNow + 30 * kMinute) + R"("}})",
                  "EXPLORE_SUCCESS_BUTTON", {{304, 0, 0}})},
       {"an errand finished for rubies",
        rubies.substr(0, rubies.size() - 1) + R"(,"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_REDT":)" +
            std::to_string(kNow + 1'000'000) + "}}",
-       WithItems(R"({"EXPLORE_DATA":{"EXPLORE_REDT":")" + std::to_string(kNow + 1'000'000 - 7200 * kMinute) +
-                     R"("}})",
+       WithItems(R"({"EXPLORE_DATA":{"EXPLORE_REDT":")" + std::to_string(kNow + 1'000'000 - 7200 * kMinute) + R"("}})",
                  "EXPLORE_SUCCESS_BUTTON", {{304, 200, -4}})},
-      {"an errand's reward", R"({"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_PLACE":3101,"EXPLORE_REDT":)" +
-                                 std::to_string(kNow - 1000) + "}}",
-       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})",
-                 "EXPLORE_SUCCESS", {{302, 0, 1}})},
+      {"an errand's reward",
+       R"({"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_PLACE":3101,"EXPLORE_REDT":)" + std::to_string(kNow - 1000) + "}}",
+       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})", "EXPLORE_SUCCESS",
+                 {{302, 0, 1}})},
       {"a gift", rubies,
-       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3,"GIFT_LIST":{"0":601}}},"GIFT_COUNT":1})", "GIFT",
-                 {{601, 1, -1}})},
+       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3,"GIFT_LIST":{"0":601}}},"GIFT_COUNT":1})", "GIFT", {{601, 1, -1}})},
       {"a mail read", R"({"MAIL":{"77":{"TYPE":1,"MAIL_ID":77,"OPEN_DT":0,"OBTAIN_DT":0,
                          "REWARD":[{"ITEM_CODE":304,"QTY":30}]}}})",
        R"({"MAIL":{"77":{"OPEN_DT":)" + kNowText + "}}}"},
@@ -299,20 +295,19 @@ TEST_F(EconomyTest, PuzzleCompletionWithEveryPieceIsGrantedOnce) {
   std::string pieces;
   for (int piece = 401; piece <= 424; ++piece) pieces += (pieces.empty() ? "" : ",") + fmt::format("\"{}\":1", piece);
   const std::string uid = Player(R"({"ITEM_DATA":{)" + pieces + "}}");
-  const std::string packet = WithItems(R"({"PUZZLE_COMPLETE":true})", "PUZZLE_COMPLETE",
-                                       {{304, 0, 100}, {305, 0, 1000}, {801, 0, 1}});
+  const std::string packet =
+      WithItems(R"({"PUZZLE_COMPLETE":true})", "PUZZLE_COMPLETE", {{304, 0, 100}, {305, 0, 1000}, {801, 0, 1}});
   EXPECT_EQ(Update(uid, packet), 0);
-  EXPECT_EQ(Update(uid, WithItems(R"({"PUZZLE_COMPLETE":true})", "PUZZLE_COMPLETE",
-                                  {{304, 100, 100}, {305, 1000, 1000}, {801, 1, 1}})),
-            game_error::kRejected);
+  EXPECT_EQ(
+      Update(uid, WithItems(R"({"PUZZLE_COMPLETE":true})", "PUZZLE_COMPLETE", {{304, 100, 100}, {305, 1000, 1000}, {801, 1, 1}})),
+      game_error::kRejected);
 }
 
 TEST_F(EconomyTest, AnAdvertisementViewPaysForOneRewardOnly) {
   const std::string uid = Player("{" + kViewed + "}");
   EXPECT_EQ(Update(uid, WithItems(R"({"SHOP_AD_DT":"1","SHOP_AD_COUNT":1})", "ADVERTISE", {{304, 0, 5}})), 0);
   now_ += 31 * kMinute;
-  EXPECT_EQ(Update(uid, WithItems(R"({"SHOP_AD_DT":"1","SHOP_AD_COUNT":2})", "ADVERTISE", {{304, 5, 5}})),
-            game_error::kRejected);
+  EXPECT_EQ(Update(uid, WithItems(R"({"SHOP_AD_DT":"1","SHOP_AD_COUNT":2})", "ADVERTISE", {{304, 5, 5}})), game_error::kRejected);
   store_->EditUser(uid, [&](UserRecord& record) {
     EXPECT_TRUE(AddAdView(*record.document, "view-2", now_));
     EXPECT_FALSE(AddAdView(*record.document, "view-2", now_)) << "a view is counted once";
@@ -352,7 +347,8 @@ std::vector<Forgery> Forgeries() {
   const std::string rubies = R"({"ITEM_DATA":{"304":200,"305":1000,"302":3,"601":1}})";
   const std::string max = "2147483647";
   const std::string exploring = R"({"ITEM_DATA":{"304":200},"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_PLACE":3101,
-      "EXPLORE_REDT":)" + std::to_string(kNow + 3'600'000) + "}}";
+      "EXPLORE_REDT":)" + std::to_string(kNow + 3'600'000) +
+                                "}}";
   return {
       {"a million rubies logged as a shop purchase", "unknown", "{}",
        R"({"ITEM_DATA":{"304":1000000},"LOG":{"USED":"SHOP","304":{"QTY":1000000,"QTY_BEFORE":0,"QTY_AFTER":1000000}}})"},
@@ -386,8 +382,7 @@ std::vector<Forgery> Forgeries() {
                      R"(","ADVERTISE_COUNT":1}})",
                  "ADVERTISE", {{305, 0, 50}})},
       {"a roulette advertisement without its wait", "roulette_ad", "{" + kViewed + "}",
-       WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_LAST_ENDTIME":"0","ADVERTISE_COUNT":1}})", "ADVERTISE",
-                 {{305, 0, 50}})},
+       WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_LAST_ENDTIME":"0","ADVERTISE_COUNT":1}})", "ADVERTISE", {{305, 0, 50}})},
       {"a roulette prize the wheel lacks", "roulette_spin", rubies,
        WithItems("{}", "ROULETTE_REWARD", {{305, 1000, -50}, {304, 200, 1000}})},
       {"a roulette spin for free", "roulette_spin", rubies, WithItems("{}", "ROULETTE_REWARD", {{304, 200, 50}})},
@@ -398,12 +393,12 @@ std::vector<Forgery> Forgeries() {
       {"an errand finished at once for nothing", "explore_shorten", exploring,
        WithItems(R"({"EXPLORE_DATA":{"EXPLORE_REDT":"0"}})", "EXPLORE_SUCCESS_BUTTON", {{304, 200, 0}})},
       {"an errand's reward before its end", "explore_reward", exploring,
-       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})",
-                 "EXPLORE_SUCCESS", {{302, 0, 1}})},
+       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})", "EXPLORE_SUCCESS",
+                 {{302, 0, 1}})},
       {"an errand's reward its place lacks", "explore_reward",
        R"({"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_PLACE":3101,"EXPLORE_REDT":1}})",
-       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})",
-                 "EXPLORE_SUCCESS", {{304, 0, 5000}})},
+       WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})", "EXPLORE_SUCCESS",
+                 {{304, 0, 5000}})},
       {"a paid choice taken for free", "choice", "{}",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10010102},"LAST_INDEX":17},
            "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":5}}})"},
@@ -412,38 +407,36 @@ std::vector<Forgery> Forgeries() {
                      "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":5}}})",
                  "SELECT", {{304, 200, -1}})},
       {"a choice's favor raised to 2^31-1", "choice", "{}",
-       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":)" + max +
-           "}}}"},
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":)" + max + "}}}"},
       {"an advertisement choice nobody watched", "choice", "{}",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10010103}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3}}})"},
       {"a choice the table lacks", "choice", "{}", R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":424242}}})"},
-      {"a favor MIN of 2^31-1", "unknown", "{}",
-       R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":)" + max + "}}}"},
+      {"a favor MIN of 2^31-1", "unknown", "{}", R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":)" + max + "}}}"},
       {"HINT_COUNT set to 2^31-1", "hint", rubies, WithItems(R"({"HINT_COUNT":)" + max + "}", "HINT", {{302, 3, -1}})},
       {"HINT_COUNT set alone", "unknown", "{}", R"({"HINT_COUNT":)" + max + "}"},
       {"GIFT_COUNT set to 2^31-1", "gift", rubies,
-       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3,"GIFT_LIST":{"0":601}}},"GIFT_COUNT":)" + max + "}",
-                 "GIFT", {{601, 1, -1}})},
+       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3,"GIFT_LIST":{"0":601}}},"GIFT_COUNT":)" + max + "}", "GIFT",
+                 {{601, 1, -1}})},
       {"a gift's favor inflated", "gift", rubies,
        WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":300,"GIFT_LIST":{"0":601}}},"GIFT_COUNT":1})", "GIFT",
                  {{601, 1, -1}})},
       {"a gift given twice to one character", "gift",
        R"({"ITEM_DATA":{"601":1},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3,"GIFT_LIST":{"0":601}}}})",
-       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":6,"GIFT_LIST":{"1":601}}},"GIFT_COUNT":1})", "GIFT",
-                 {{601, 1, -1}})},
+       WithItems(R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":6,"GIFT_LIST":{"1":601}}},"GIFT_COUNT":1})", "GIFT", {{601, 1, -1}})},
       {"a gift to a character who does not take it", "gift", R"({"ITEM_DATA":{"603":1}})",
-       WithItems(R"({"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":8,"GIFT_LIST":{"0":603}}},"GIFT_COUNT":1})", "GIFT",
-                 {{603, 1, -1}})},
+       WithItems(R"({"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":8,"GIFT_LIST":{"0":603}}},"GIFT_COUNT":1})", "GIFT", {{603, 1, -1}})},
       {"a second daily reward", "attendance",
        R"({"LOGIN_DATA":{"LOGIN_COMPENSATION_DT":)" + kNowText + R"(,"LOGIN_COMPENSATION_DAY":1,
            "ATTENDANCE_COMPLETE_COUNT":0,"LOGIN_COMPENSATION_COUNT":1}})",
        WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_COUNT":0},"SHOP_AD_COUNT":0,"LOGIN_DATA":{
-                     "ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" + kNowText + R"(,
+                     "ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" +
+                     kNowText + R"(,
                      "LOGIN_COMPENSATION_COUNT":2,"LOGIN_COMPENSATION_DAY":2}})",
                  "ATTENDANCE", {{302, 0, 2}})},
       {"a daily reward inflated", "attendance", "{}",
        WithItems(R"({"PLAYER_ROULETTE_DATA":{"ADVERTISE_COUNT":0},"SHOP_AD_COUNT":0,
-                     "LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" + kNowText + R"(,
+                     "LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":)" +
+                     kNowText + R"(,
                      "ATTENDANCE_COMPLETE_COUNT":0,"LOGIN_COMPENSATION_COUNT":1,"LOGIN_COMPENSATION_DAY":1}})",
                  "ATTENDANCE", {{305, 0, 100000}})},
       {"a daily reward stamped to come again", "attendance", "{}",
@@ -451,14 +444,15 @@ std::vector<Forgery> Forgeries() {
                      "LOGIN_DATA":{"ATTENDANCE_INDEX":1000,"LOGIN_COMPENSATION_DT":1,
                      "ATTENDANCE_COMPLETE_COUNT":0,"LOGIN_COMPENSATION_COUNT":1,"LOGIN_COMPENSATION_DAY":1}})",
                  "ATTENDANCE", {{305, 0, 100}})},
-      {"a self-made mail of 2^31-1 rubies", "mailbox", "{}",
-       R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,
+      {"a self-made mail of 2^31-1 rubies",
+       "mailbox", "{}", R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,
            "QTY":)" + max + "}]}}}"},
       {"a self-made mail beside a daily reward", "attendance", "{}",
-       WithItems(R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
-                     R"(","REWARD":[{"ITEM_CODE":304,"QTY":)" + max + R"(}]}},"PLAYER_ROULETTE_DATA":{
+       WithItems(R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,"QTY":)" +
+                     max + R"(}]}},"PLAYER_ROULETTE_DATA":{
                      "ADVERTISE_COUNT":0},"SHOP_AD_COUNT":0,"LOGIN_DATA":{"ATTENDANCE_INDEX":1000,
-                     "LOGIN_COMPENSATION_DT":)" + kNowText + R"(,"ATTENDANCE_COMPLETE_COUNT":0,
+                     "LOGIN_COMPENSATION_DT":)" +
+                     kNowText + R"(,"ATTENDANCE_COMPLETE_COUNT":0,
                      "LOGIN_COMPENSATION_COUNT":1,"LOGIN_COMPENSATION_DAY":1}})",
                  "ATTENDANCE", {{305, 0, 100}})},
       {"rewards of a mail the mailbox lacks", "mail_rewards", "{}",
@@ -476,8 +470,7 @@ std::vector<Forgery> Forgeries() {
        R"({"MAIL":{"77":{"TYPE":1,"MAIL_ID":77,"OBTAIN_DT":0,"REWARD":[{"ITEM_CODE":304,"QTY":30}]}}})",
        R"({"MAIL":{"77":{"OBTAIN_DT":)" + kNowText + R"(,"REWARD":[]}}})"},
       {"a clicker prize the table lacks", "clicker_prize", "{}", WithItems("{}", "CLICKER", {{304, 0, 5000}})},
-      {"a tenfold clicker prize nobody watched for", "clicker_prize", "{}",
-       WithItems("{}", "CLICKER", {{304, 0, 50}})},
+      {"a tenfold clicker prize nobody watched for", "clicker_prize", "{}", WithItems("{}", "CLICKER", {{304, 0, 50}})},
       {"offerwall rubies past the day's cap", "offerwall", "{}", WithItems("{}", "FREE_CHARGE", {{304, 0, 999999}})},
       {"offerwall gold", "offerwall", "{}", WithItems("{}", "FREE_CHARGE", {{305, 0, 100}})},
       {"the clicker's rubies mailed twice", "clicker_mail", R"({"MINIGAME_COMPENSATION_COUNT":1})",
@@ -489,8 +482,7 @@ std::vector<Forgery> Forgeries() {
       {"the quest reward before the quest", "quest", "{}", WithItems(R"({"QUEST_CLEAR_COUNT":1})", "QUEST", {{304, 0, 30}})},
       {"the quest reward twice", "quest", R"({"QUEST_CLEAR_COUNT":1,"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1006}})",
        WithItems(R"({"QUEST_CLEAR_COUNT":2})", "QUEST", {{304, 0, 30}})},
-      {"a share reward taken again", "share_reward",
-       R"({"ILLUST_DATA":{"2":{"01":"10201"}},"SHARED_TWITTER":{"0":10201}})",
+      {"a share reward taken again", "share_reward", R"({"ILLUST_DATA":{"2":{"01":"10201"}},"SHARED_TWITTER":{"0":10201}})",
        WithItems(R"({"SHARED_FACEBOOK":{")" + kNowText + R"(":10201}})", "SNS_SHARE", {{304, 0, 5}})},
       {"a share reward for an illustration not owned", "share_reward", "{}",
        WithItems(R"({"SHARED_TWITTER":{")" + kNowText + R"(":10201}})", "SNS_SHARE", {{304, 0, 5}})},
@@ -519,19 +511,23 @@ std::vector<Forgery> Forgeries() {
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001,"CLEAR_EPISODE_COUNT":1},"PUZZLE_REWARD":{"401":1}})",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1002,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":2,"IS_EPISODE_REWARD":true,"SELECT_DATA":{"1001":{}}},
-           "MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":401,"QTY":1}]}},
-           "PUZZLE_REWARD":{"401":)" + kNowText + "}}"},
+           "MAIL":{")" +
+           kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":401,"QTY":1}]}},
+           "PUZZLE_REWARD":{"401":)" +
+           kNowText + "}}"},
       {"a piece mail that holds rubies", "episode_completion",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001,"CLEAR_EPISODE_COUNT":1}})",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1002,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":2,"IS_EPISODE_REWARD":true,"SELECT_DATA":{"1001":{}}},
-           "MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,"QTY":)" +
-           max + R"(}]}},"PUZZLE_REWARD":{"401":)" + kNowText + "}}"},
+           "MAIL":{")" +
+           kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,"QTY":)" + max +
+           R"(}]}},"PUZZLE_REWARD":{"401":)" + kNowText + "}}"},
       {"an ending from a main episode", "ending", "{}",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1000,"CHOICE_SELECT":null,"LAST_INDEX":0,
-           "CLEAR_ENDINGS":{")" + kNowText + R"(":1000},"CLEAR_CRITICAL":null,"ENDING_COUNT":1,"CLEAR_EPISODE_COUNT":0},
-           "FAVOR_DATA":null,"PLAYER_CLOTHES":17000,"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
-           R"(","REWARD":[{"ITEM_CODE":304,"QTY":5000}]}}})"},
+           "CLEAR_ENDINGS":{")" +
+           kNowText + R"(":1000},"CLEAR_CRITICAL":null,"ENDING_COUNT":1,"CLEAR_EPISODE_COUNT":0},
+           "FAVOR_DATA":null,"PLAYER_CLOTHES":17000,"MAIL":{")" +
+           kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText + R"(","REWARD":[{"ITEM_CODE":304,"QTY":5000}]}}})"},
       {"an episode the table lacks entered", "enter_episode", "{}",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":9999,"CHOICE_SELECT":null,"LAST_INDEX":1}})"},
       {"the story moved by a tutorial", "tutorial", R"({"TUTORIAL_DATA":{"0":4}})",
@@ -550,8 +546,8 @@ std::vector<Forgery> Forgeries() {
        R"({"ILLUST_DATA":{"02":{"09":"10209"}}})"},
       {"an illustration of another episode", "illustration", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
        R"({"ILLUST_DATA":{"05":{"01":"10501"}}})"},
-      {"an illustration filed under another character", "illustration",
-       R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})", R"({"ILLUST_DATA":{"03":{"01":"10201"}}})"},
+      {"an illustration filed under another character", "illustration", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
+       R"({"ILLUST_DATA":{"03":{"01":"10201"}}})"},
       {"an item the game lacks padded into a reward", "clicker_prize", "{}",
        WithItems("{}", "CLICKER", {{305, 0, 10}, {999999, 0, 0}})},
       {"a log of items the packet does not change", "clicker_prize", "{}",
@@ -580,7 +576,8 @@ TEST_F(EconomyTest, ForgedPacketsAreRefusedWithNothingStored) {
 
 TEST_F(EconomyTest, WithoutContentOnlyWhatNeedsNoTablesPasses) {
   auto gate = std::make_unique<EconomyGate>(nullptr, EconomyLimits{}, metrics_.refusals);
-  functions_ = std::make_unique<GameFunctions>(*store_, server_data_, metrics_, [this] { return now_; }, gate.get());
+  functions_ = std::make_unique<GameFunctions>(
+      *store_, server_data_, metrics_, [this] { return now_; }, gate.get());
   const std::string uid = Player("{}");
   EXPECT_EQ(Update(uid, R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":40}})"), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 10}})), 0);
@@ -634,8 +631,7 @@ TEST_F(EconomyTest, OnlyASignedFreshReportOfTheAdsServiceCountsAsAView) {
     std::string body;
     unsigned status;
   } refused[] = {
-      {"signed with another key", AdViewReports::SignedBody("another key of thirty-two bytes!", Report(uid, "v1", kNow)),
-       401},
+      {"signed with another key", AdViewReports::SignedBody("another key of thirty-two bytes!", Report(uid, "v1", kNow)), 401},
       {"not signed", json::serialize(json::object{{"report", Report(uid, "v1", kNow)}}), 401},
       {"an hour old", AdViewReports::SignedBody(key, Report(uid, "v1", kNow - 60 * kMinute)), 400},
       {"for nobody", AdViewReports::SignedBody(key, Report("nobody", "v1", kNow)), 400},
@@ -681,8 +677,8 @@ TEST_F(EconomyTest, ADocumentStaysBoundedUnderRepeatedRequests) {
 TEST_F(EconomyTest, TakenMailsMakeRoomAndWaitingOnesDoNot) {
   std::string mails;
   for (int id = 1; id <= 300; ++id) {
-    mails += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":{},"REWARD":[]}})", mails.empty() ? "" : ",",
-                         id, id, id <= 10 ? 5 : 0);
+    mails += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":{},"REWARD":[]}})", mails.empty() ? "" : ",", id, id,
+                         id <= 10 ? 5 : 0);
   }
   const std::string ending_mail = R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
                                   R"(","REWARD":[{"ITEM_CODE":304,"QTY":40}]}},"MINIGAME_COMPENSATION_COUNT":1})";
@@ -694,8 +690,7 @@ TEST_F(EconomyTest, TakenMailsMakeRoomAndWaitingOnesDoNot) {
 
   std::string waiting;
   for (int id = 1; id <= 300; ++id) {
-    waiting += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":0,"REWARD":[]}})", waiting.empty() ? "" : ",",
-                           id, id);
+    waiting += fmt::format(R"({}"{}":{{"TYPE":1,"MAIL_ID":{},"OBTAIN_DT":0,"REWARD":[]}})", waiting.empty() ? "" : ",", id, id);
   }
   EXPECT_EQ(Update(Player(R"({"MAIL":{)" + waiting + "}}"), ending_mail), game_error::kRejected);
 }

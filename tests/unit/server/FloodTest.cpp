@@ -38,8 +38,8 @@ class ServerChild {
     int out[2];
     if (::pipe(out) != 0) return;
     const std::string db = "sqlite:" + (folder / "server.sqlite").string();
-    std::vector<std::string> all = {GLIMMERHAVEN_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db,
-                                    "--data-dir", folder.string()};
+    std::vector<std::string> all = {GLIMMERHAVEN_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db, "--data-dir",
+                                    folder.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -118,8 +118,10 @@ class HalfOpenFlood {
       bool all = true;
       for (std::size_t i = 0; i < m_Sockets.size(); ++i) {
         if (sent[i]) continue;
-        if (::send(m_Sockets[i], "GET /healthz HTTP/1.1\r\n", 23, MSG_NOSIGNAL) > 0) sent[i] = true;
-        else all = false;
+        if (::send(m_Sockets[i], "GET /healthz HTTP/1.1\r\n", 23, MSG_NOSIGNAL) > 0)
+          sent[i] = true;
+        else
+          all = false;
       }
       if (all) break;
       std::this_thread::sleep_for(20ms);

@@ -2,8 +2,8 @@
 // and writes for long again once it can. The disk is an SQLite file system with a quota on the
 // bytes of the files in the test's folder.
 
-#include "server/http/HttpClient.h"
 #include "server/ServerApp.h"
+#include "server/http/HttpClient.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +93,25 @@ class QuotaVfs {
   }
   static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-  static constexpr sqlite3_io_methods kMethods = {
-      3,    &Close,      &Read,       &Write,         &Truncate,  &Sync,
-      &FileSize, &Lock,  &Unlock,     &CheckReservedLock, &FileControl, &SectorSize,
-      &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap, &Fetch, &Unfetch};
+  static constexpr sqlite3_io_methods kMethods = {3,
+                                                  &Close,
+                                                  &Read,
+                                                  &Write,
+                                                  &Truncate,
+                                                  &Sync,
+                                                  &FileSize,
+                                                  &Lock,
+                                                  &Unlock,
+                                                  &CheckReservedLock,
+                                                  &FileControl,
+                                                  &SectorSize,
+                                                  &DeviceCharacteristics,
+                                                  &ShmMap,
+                                                  &ShmLock,
+                                                  &ShmBarrier,
+                                                  &ShmUnmap,
+                                                  &Fetch,
+                                                  &Unfetch};
 
   static inline QuotaVfs* s_Self = nullptr;
   std::filesystem::path m_Folder;

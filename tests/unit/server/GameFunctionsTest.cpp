@@ -5,8 +5,8 @@
 #include "server/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 namespace server {
 namespace {
@@ -18,9 +18,8 @@ TEST(GameFunctions, EachFunctionSaysWhoMayCallIt) {
     const char* name;
     bool exists, needsSignIn, openToBanned;
   } cases[] = {
-      {"onGetAll", true, true, true},         {"onGetServerData", true, false, false},
-      {"onUpdateUserData", true, true, false}, {"dropAccount", true, true, true},
-      {"onUpdateActiveDT", true, true, false}, {"onUpdateActiveDt", false, true, false},
+      {"onGetAll", true, true, true},    {"onGetServerData", true, false, false}, {"onUpdateUserData", true, true, false},
+      {"dropAccount", true, true, true}, {"onUpdateActiveDT", true, true, false}, {"onUpdateActiveDt", false, true, false},
       {"", false, true, false},
   };
   for (const auto& c : cases) {
@@ -40,8 +39,7 @@ TEST(GameFunctions, AnUnknownNameIsRefusedAndRunsNothing) {
   ASSERT_TRUE(store.CreateUser(uid));
   ASSERT_EQ(functions.Call("onGetAll", uid, 0, {{"UUID", uid}}).at("ERROR").as_int64(), 0);
   const json::object before = store.ReadDocument(uid).value();
-  const json::object answer =
-      functions.Call("onUpdateActiveDt", uid, 0, {{"UUID", uid}, {"PACKET", "1700000000000"}});
+  const json::object answer = functions.Call("onUpdateActiveDt", uid, 0, {{"UUID", uid}, {"PACKET", "1700000000000"}});
   EXPECT_NE(answer.at("ERROR").as_int64(), 0) << json::serialize(answer);
   EXPECT_EQ(store.ReadDocument(uid).value(), before) << "no active time is written for an unknown name";
 }
@@ -82,9 +80,11 @@ TEST(GameFunctions, ADocumentOfANewerFormatIsNeitherSentNorChanged) {
   const json::object calls[] = {
       functions.Call("onGetAll", uid, 0, {{"UUID", uid}}),
       functions.Call("onUpdateActiveDT", uid, 0, {{"UUID", uid}, {"PACKET", "1700000000000"}}),
-      functions.Call("onUpdateUserData", uid, 0,
-                     {{"UUID", uid}, {"DT", std::to_string(session)},
-                      {"PACKET", R"({"ITEM_DATA":{"304":1},"LOG":{"USED":"FREE_CHARGE","304":{"QTY":1,"QTY_BEFORE":0,"QTY_AFTER":1}}})"}}),
+      functions.Call(
+          "onUpdateUserData", uid, 0,
+          {{"UUID", uid},
+           {"DT", std::to_string(session)},
+           {"PACKET", R"({"ITEM_DATA":{"304":1},"LOG":{"USED":"FREE_CHARGE","304":{"QTY":1,"QTY_BEFORE":0,"QTY_AFTER":1}}})"}}),
   };
   for (const json::object& answer : calls) {
     EXPECT_NE(answer.at("ERROR").as_int64(), 0) << json::serialize(answer);

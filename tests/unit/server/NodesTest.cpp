@@ -2,15 +2,15 @@
 // file: a player may reach either on any call, as behind a load balancer.
 
 #include "TestCluster.h"
-#include "server/http/HttpClient.h"
 #include "server/ServerApp.h"
+#include "server/http/HttpClient.h"
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
+#include <unistd.h>
 #include <array>
 #include <thread>
-#include <unistd.h>
 
 namespace server {
 namespace {
@@ -32,8 +32,7 @@ class NodesTest : public ::testing::Test {
     }
     cluster_.emplace(*programs);
     ASSERT_TRUE(cluster_->ok()) << cluster_->failure();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("glimmer-nodes-" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / ("glimmer-nodes-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     const std::string database = cluster_->NewDatabase();
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -62,22 +61,18 @@ class NodesTest : public ::testing::Test {
   }
 
   // A function's answer, or the HTTP status when it is not 200.
-  json::object Call(int node, const std::string& name, const std::string& token,
-                    const json::object& data) {
-    const auto reply =
-        nodes_[node].client->Post("/functions/" + name, json::serialize(json::object{{"data", data}}), token);
+  json::object Call(int node, const std::string& name, const std::string& token, const json::object& data) {
+    const auto reply = nodes_[node].client->Post("/functions/" + name, json::serialize(json::object{{"data", data}}), token);
     if (reply.status != 200) {
       return {{"HTTP", reply.status}};
     }
     return json::parse(json::parse(reply.body).at("result").as_string()).as_object();
   }
 
-  json::object AddRuby(int node, const std::string& token, const std::string& uid,
-                       std::int64_t session, std::int64_t rubies) {
+  json::object AddRuby(int node, const std::string& token, const std::string& uid, std::int64_t session, std::int64_t rubies) {
     const json::object packet{
         {"ITEM_DATA", {{"304", rubies + 1}}},
-        {"LOG", {{"USED", "FREE_CHARGE"},
-                 {"304", {{"QTY", 1}, {"QTY_BEFORE", rubies}, {"QTY_AFTER", rubies + 1}}}}}};
+        {"LOG", {{"USED", "FREE_CHARGE"}, {"304", {{"QTY", 1}, {"QTY_BEFORE", rubies}, {"QTY_AFTER", rubies + 1}}}}}};
     return Call(node, "onUpdateUserData", token,
                 {{"UUID", uid}, {"DT", std::to_string(session)}, {"PACKET", json::serialize(packet)}});
   }
@@ -115,10 +110,7 @@ TEST_F(NodesTest, APlayerMovesBetweenNodesAndSessionsHoldOnBoth) {
   ASSERT_EQ(nodes_[1].client->Post("/auth/signOut", "{}", token).status, 200);
   EXPECT_EQ(AddRuby(0, token, uid, second, 7), (json::object{{"HTTP", 401}}));
   EXPECT_EQ(Call(0, "onGetAll", token, {{"UUID", uid}}), (json::object{{"HTTP", 401}}));
-  EXPECT_EQ(nodes_[0]
-                .client->Post("/auth/token", json::serialize(json::object{{"refreshToken", refresh}}))
-                .status,
-            401);
+  EXPECT_EQ(nodes_[0].client->Post("/auth/token", json::serialize(json::object{{"refreshToken", refresh}})).status, 401);
   EXPECT_EQ(nodes_[0].app->store().ReadDocument(uid)->at("ITEM_DATA").at("304").as_int64(), 7);
   EXPECT_EQ(nodes_[1].app->store().Ledger(uid).size(), 7u);
 }

@@ -3,9 +3,9 @@
 #include "server/functions/PacketCheck.h"
 #include "server/functions/PlayerDocument.h"
 
+#include <gtest/gtest.h>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <gtest/gtest.h>
 
 namespace server {
 namespace {
@@ -61,31 +61,27 @@ TEST(PacketCheckTest, RefusesWrongShapesNamingWhere) {
       {R"({"HINT_COUNT":2147483648})", game_error::kMalformed, "HINT_COUNT"},
       {R"({"HINT_COUNT":"99999999999999999999"})", game_error::kMalformed, "HINT_COUNT"},
       {R"({"PUZZLE_COMPLETE":1})", game_error::kMalformed, "PUZZLE_COMPLETE"},
-      {R"({"ITEM_DATA":{"304":-5},"LOG":{"USED":"SHOP","304":{"QTY":-5,"QTY_BEFORE":0,"QTY_AFTER":-5}}})",
-       game_error::kMalformed, "ITEM_DATA.304"},
+      {R"({"ITEM_DATA":{"304":-5},"LOG":{"USED":"SHOP","304":{"QTY":-5,"QTY_BEFORE":0,"QTY_AFTER":-5}}})", game_error::kMalformed,
+       "ITEM_DATA.304"},
       {R"({"ITEM_DATA":{"abc":5}})", game_error::kMalformed, "ITEM_DATA.abc"},
       {R"({"ITEM_DATA":{"304":5}})", game_error::kRejected, "ITEM_DATA"},
       {R"({"ITEM_DATA":{"304":5},"LOG":{"USED":"SHOP"}})", game_error::kRejected, "ITEM_DATA.304"},
-      {R"({"ITEM_DATA":{"304":500},"LOG":{"USED":"SHOP","304":{"QTY":5,"QTY_BEFORE":0,"QTY_AFTER":5}}})",
-       game_error::kRejected, "ITEM_DATA.304"},
-      {R"({"ITEM_DATA":{"304":5},"LOG":{"USED":"CHEAT","304":{"QTY":5,"QTY_BEFORE":0,"QTY_AFTER":5}}})",
-       game_error::kRejected, "LOG.USED"},
+      {R"({"ITEM_DATA":{"304":500},"LOG":{"USED":"SHOP","304":{"QTY":5,"QTY_BEFORE":0,"QTY_AFTER":5}}})", game_error::kRejected,
+       "ITEM_DATA.304"},
+      {R"({"ITEM_DATA":{"304":5},"LOG":{"USED":"CHEAT","304":{"QTY":5,"QTY_BEFORE":0,"QTY_AFTER":5}}})", game_error::kRejected,
+       "LOG.USED"},
       {R"({"FAVOR_DATA":{"9":{"CHAR_CODE":9,"MIN":1}}})", game_error::kMalformed, "FAVOR_DATA.9"},
-      {R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"LOVE":1}}})", game_error::kRejected,
-       "FAVOR_DATA.2.LOVE"},
-      {R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":100001}})", game_error::kMalformed,
-       "PLAYER_EPISODE_DATA.LAST_INDEX"},
-      {R"({"PLAYER_EPISODE_DATA":{"SELECT_DATA":null}})", game_error::kRejected,
-       "PLAYER_EPISODE_DATA.SELECT_DATA"},
+      {R"({"FAVOR_DATA":{"2":{"CHAR_CODE":2,"LOVE":1}}})", game_error::kRejected, "FAVOR_DATA.2.LOVE"},
+      {R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":100001}})", game_error::kMalformed, "PLAYER_EPISODE_DATA.LAST_INDEX"},
+      {R"({"PLAYER_EPISODE_DATA":{"SELECT_DATA":null}})", game_error::kRejected, "PLAYER_EPISODE_DATA.SELECT_DATA"},
       {R"({"TUTORIAL_DATA":{"1":7}})", game_error::kMalformed, "TUTORIAL_DATA.1"},
       {R"({"MAIL":{"1":{"TYPE":3}}})", game_error::kMalformed, "MAIL.1.TYPE"},
       {R"({"MAIL":{"1":{"REWARD":{"ITEM_CODE":304}}}})", game_error::kMalformed, "MAIL.1.REWARD"},
       {R"({"ADID":")" + long_text + R"("})", game_error::kMalformed, "ADID"},
-      {R"({"PURCHASE":{"314":{"1":")" + long_text + R"("}}})", game_error::kMalformed,
-       "PURCHASE.314.1"},
+      {R"({"PURCHASE":{"314":{"1":")" + long_text + R"("}}})", game_error::kMalformed, "PURCHASE.314.1"},
       {R"({"LOG":{"USED":"SHOP","x":{}}})", game_error::kMalformed, "LOG.x"},
-      {R"({"ILLUST_DATA":{"1":{"1":{"2":{"3":{"4":{"5":{"6":{"7":"x"}}}}}}}}})",
-       game_error::kMalformed, "ILLUST_DATA.1.1.2.3.4.5.6"},
+      {R"({"ILLUST_DATA":{"1":{"1":{"2":{"3":{"4":{"5":{"6":{"7":"x"}}}}}}}}})", game_error::kMalformed,
+       "ILLUST_DATA.1.1.2.3.4.5.6"},
   };
   for (const auto& c : cases) {
     const auto fault = CheckPacket(Object(c.packet));
@@ -125,8 +121,8 @@ class ApplyTest : public ::testing::Test {
 TEST_F(ApplyTest, ItemChangesRebaseOnTheServerCount) {
   document_["ITEM_DATA"] = json::object{{"304", 100}};
   // The device believes it had 15; the change of -3 is what counts.
-  const AppliedPacket applied = Apply(
-      R"({"ITEM_DATA":{"304":12},"LOG":{"USED":"SELECT","304":{"QTY":-3,"QTY_BEFORE":15,"QTY_AFTER":12}}})");
+  const AppliedPacket applied =
+      Apply(R"({"ITEM_DATA":{"304":12},"LOG":{"USED":"SELECT","304":{"QTY":-3,"QTY_BEFORE":15,"QTY_AFTER":12}}})");
   ASSERT_EQ(applied.error, 0) << applied.reason;
   EXPECT_EQ(document_["ITEM_DATA"].at("304").as_int64(), 97);
   EXPECT_EQ(applied.answer.at("ITEM_DATA").at("304").as_int64(), 97);
@@ -139,11 +135,9 @@ TEST_F(ApplyTest, ItemChangesRebaseOnTheServerCount) {
 
 TEST_F(ApplyTest, CountsMayNotGoBelowZeroOrOverflow) {
   document_["ITEM_DATA"] = json::object{{"304", 2}, {"305", 2147483000}};
-  EXPECT_EQ(Apply(R"({"ITEM_DATA":{"304":0},"LOG":{"USED":"SHOP","304":{"QTY":-3,"QTY_BEFORE":3,"QTY_AFTER":0}}})")
-                .error,
+  EXPECT_EQ(Apply(R"({"ITEM_DATA":{"304":0},"LOG":{"USED":"SHOP","304":{"QTY":-3,"QTY_BEFORE":3,"QTY_AFTER":0}}})").error,
             game_error::kRejected);
-  EXPECT_EQ(Apply(R"({"ITEM_DATA":{"305":1000},"LOG":{"USED":"SHOP","305":{"QTY":1000,"QTY_BEFORE":0,"QTY_AFTER":1000}}})")
-                .error,
+  EXPECT_EQ(Apply(R"({"ITEM_DATA":{"305":1000},"LOG":{"USED":"SHOP","305":{"QTY":1000,"QTY_BEFORE":0,"QTY_AFTER":1000}}})").error,
             game_error::kRejected);
 }
 
@@ -153,8 +147,8 @@ TEST_F(ApplyTest, MailsAreMadeOpenedAndDeletedByTheServerClock) {
       "LOCALIZATION":{"0":{"LANGUAGE":"English","TITLE":"t","MESSAGE":"m"}}}}})");
   ASSERT_EQ(applied.error, 0) << applied.reason;
   const json::object& mail = applied.answer.at("MAIL").at("1718000000123").as_object();
-  for (const char* field : {"TYPE", "STDT", "EDDT", "MAIL_ID", "OPEN_DT", "OBTAIN_DT", "REWARD",
-                            "PLATFORM", "TRANSACTION_ID", "LOCALIZATION"}) {
+  for (const char* field :
+       {"TYPE", "STDT", "EDDT", "MAIL_ID", "OPEN_DT", "OBTAIN_DT", "REWARD", "PLATFORM", "TRANSACTION_ID", "LOCALIZATION"}) {
     EXPECT_TRUE(mail.contains(field)) << field;
   }
   EXPECT_EQ(mail.at("STDT").as_int64(), kNow);
@@ -183,10 +177,8 @@ TEST_F(ApplyTest, ListsAppendAtTheServersEnd) {
   Apply(R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":7,"1":8}}})");
   const AppliedPacket applied = Apply(R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":9},
       "PURCHASE_SELECT":{"0":50012},"DIRECTION_INDEX":"1005"}})");
-  EXPECT_EQ(json::serialize(document_["PLAYER_EPISODE_DATA"].at("CHOICE_SELECT")),
-            R"({"0":7,"1":8,"2":9})");
-  EXPECT_EQ(json::serialize(applied.answer.at("PLAYER_EPISODE_DATA").at("CHOICE_SELECT")),
-            R"({"2":9})");
+  EXPECT_EQ(json::serialize(document_["PLAYER_EPISODE_DATA"].at("CHOICE_SELECT")), R"({"0":7,"1":8,"2":9})");
+  EXPECT_EQ(json::serialize(applied.answer.at("PLAYER_EPISODE_DATA").at("CHOICE_SELECT")), R"({"2":9})");
   EXPECT_EQ(document_["PLAYER_EPISODE_DATA"].at("DIRECTION_INDEX").as_int64(), 1005);
   Apply(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_SELECT":{"1":50012}}})");
   EXPECT_EQ(document_["PLAYER_EPISODE_DATA"].at("PURCHASE_SELECT").as_object().size(), 1u);
@@ -197,8 +189,7 @@ TEST_F(ApplyTest, ListsAppendAtTheServersEnd) {
 TEST_F(ApplyTest, FavorAndLoginAnswersAreWhole) {
   Apply(R"({"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":20,"GIFT_LIST":{"0":501}}}})");
   AppliedPacket applied = Apply(R"({"FAVOR_DATA":{"3":{"GIFT_LIST":{"0":501,"1":502}}}})");
-  EXPECT_EQ(json::serialize(applied.answer.at("FAVOR_DATA")),
-            R"({"3":{"CHAR_CODE":3,"MIN":20,"GIFT_LIST":{"1":502}}})");
+  EXPECT_EQ(json::serialize(applied.answer.at("FAVOR_DATA")), R"({"3":{"CHAR_CODE":3,"MIN":20,"GIFT_LIST":{"1":502}}})");
   applied = Apply(R"({"FAVOR_DATA":null})");
   EXPECT_TRUE(applied.answer.at("FAVOR_DATA").is_null());
   EXPECT_TRUE(document_["FAVOR_DATA"].as_object().empty());

@@ -1,22 +1,22 @@
 // The server over real HTTP: sign-in, the functions' checks and answers, content files.
 
-#include "server/auth/Crypto.h"
-#include "server/http/HttpClient.h"
-#include "server/auth/Jwt.h"
 #include "server/ServerApp.h"
+#include "server/auth/Crypto.h"
+#include "server/auth/Jwt.h"
+#include "server/http/HttpClient.h"
 
+#include <gtest/gtest.h>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/json.hpp>
-#include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 namespace server {
 namespace {
@@ -43,9 +43,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 class ProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("glimmer-protocol-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = std::filesystem::temp_directory_path() / ("glimmer-protocol-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     WriteFile(folder_ / "content" / "AOS" / "1" / "BundleData.json", "0123456789");
     WriteFile(folder_ / "secret.txt", "do not serve");
@@ -75,14 +74,12 @@ class ProtocolTest : public ::testing::Test {
     EXPECT_EQ(reply.status, 200) << reply.body;
     const json::object body = json::parse(reply.body).as_object();
     EXPECT_EQ(body.at("expiresIn").as_string(), "3600");
-    return {std::string(body.at("localId").as_string()),
-            std::string(body.at("idToken").as_string()),
+    return {std::string(body.at("localId").as_string()), std::string(body.at("idToken").as_string()),
             std::string(body.at("refreshToken").as_string())};
   }
 
   Called Call(const std::string& name, const std::string& token, const json::object& data) {
-    const auto reply = client_->Post("/functions/" + name,
-                                     json::serialize(json::object{{"data", data}}), token);
+    const auto reply = client_->Post("/functions/" + name, json::serialize(json::object{{"data", data}}), token);
     Called called{reply.status, {}};
     const json::object body = json::parse(reply.body).as_object();
     if (reply.status == 200) {
@@ -102,8 +99,7 @@ class ProtocolTest : public ::testing::Test {
   }
 
   Called Update(const Account& account, const std::string& stamp, const std::string& packet) {
-    return Call("onUpdateUserData", account.token,
-                {{"UUID", account.uid}, {"DT", stamp}, {"PACKET", packet}});
+    return Call("onUpdateUserData", account.token, {{"UUID", account.uid}, {"DT", stamp}, {"PACKET", packet}});
   }
 
   std::string SigningKey() { return LoadOrCreateKey(folder_ / "data" / "signing.key"); }
@@ -119,17 +115,17 @@ constexpr const char* kOneRuby =
 
 TEST_F(ProtocolTest, NewPlayerGetsTheWholeDocument) {
   Account account = SignUp();
-  const Called called = Call("onGetAll", account.token,
-                             {{"UUID", account.uid}, {"LOCAL_DT", "0"}, {"PLAYER_NAME", "Mina"},
-                              {"DIRECTION_INDEX", 1000}, {"LAST_INDEX", 1}});
+  const Called called =
+      Call("onGetAll", account.token,
+           {{"UUID", account.uid}, {"LOCAL_DT", "0"}, {"PLAYER_NAME", "Mina"}, {"DIRECTION_INDEX", 1000}, {"LAST_INDEX", 1}});
   ASSERT_EQ(called.status, 200);
   const json::object& document = called.result;
   EXPECT_EQ(document.at("ERROR").as_int64(), 0);
   EXPECT_EQ(document.at("CONNECT_COUNT").as_int64(), 1);
   EXPECT_EQ(document.at("BANNED").as_bool(), false);
   EXPECT_EQ(document.at("PLAYER_EPISODE_DATA").at("PLAYER_NAME").as_string(), "Mina");
-  for (const char* section : {"ITEM_DATA", "MAIL", "FAVOR_DATA", "LOGIN_DATA", "EXPLORE_DATA",
-                              "PLAYER_ROULETTE_DATA", "TUTORIAL_DATA", "PUZZLE_REWARD", "LOG"}) {
+  for (const char* section : {"ITEM_DATA", "MAIL", "FAVOR_DATA", "LOGIN_DATA", "EXPLORE_DATA", "PLAYER_ROULETTE_DATA",
+                              "TUTORIAL_DATA", "PUZZLE_REWARD", "LOG"}) {
     EXPECT_TRUE(document.at(section).is_object()) << section;
   }
   EXPECT_EQ(app_->store().ReadDocument(account.uid)->at("DT"), document.at("DT"));
@@ -137,9 +133,8 @@ TEST_F(ProtocolTest, NewPlayerGetsTheWholeDocument) {
 
 TEST_F(ProtocolTest, CallsWithoutAGoodTokenAreUnauthenticated) {
   const Account account = SignUp();
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const json::object claims{{"iss", "glimmerhaven"}, {"sub", account.uid}, {"gen", 0}};
   const auto with = [&](json::object extra) {
     json::object all = claims;
@@ -158,8 +153,8 @@ TEST_F(ProtocolTest, CallsWithoutAGoodTokenAreUnauthenticated) {
       {"expired", jwt::SignHs256(with({{"exp", now - 1}}), SigningKey())},
       {"old generation", jwt::SignHs256(with({{"exp", now + 600}, {"gen", 7}}), SigningKey())},
       {"no such user", jwt::SignHs256(with({{"exp", now + 600}, {"sub", "nobody"}}), SigningKey())},
-      {"alg none", Base64UrlEncode(R"({"alg":"none"})") + "." +
-                       Base64UrlEncode(json::serialize(with({{"exp", now + 600}}))) + "."},
+      {"alg none",
+       Base64UrlEncode(R"({"alg":"none"})") + "." + Base64UrlEncode(json::serialize(with({{"exp", now + 600}}))) + "."},
   };
   for (const auto& c : cases) {
     const Called called = Call("onGetAll", c.token, {{"UUID", account.uid}});
@@ -176,8 +171,7 @@ TEST_F(ProtocolTest, AnotherUsersIdIsRefused) {
   Start(intruder);
   const auto before = app_->store().ReadDocument(owner.uid);
   for (const char* name : {"onGetAll", "onUpdateUserData", "dropAccount", "onUpdateActiveDT"}) {
-    const Called called = Call(name, intruder.token,
-                               {{"UUID", owner.uid}, {"DT", stamp}, {"PACKET", kOneRuby}});
+    const Called called = Call(name, intruder.token, {{"UUID", owner.uid}, {"DT", stamp}, {"PACKET", kOneRuby}});
     EXPECT_EQ(called.result.at("ERROR").as_int64(), 2) << name;
   }
   EXPECT_EQ(app_->store().ReadDocument(owner.uid), before);
@@ -244,8 +238,7 @@ TEST_F(ProtocolTest, BannedPlayerSignsInButCannotUpdate) {
   const Called refused = Update(account, stamp, kOneRuby);
   EXPECT_EQ(refused.status, 403);
   EXPECT_EQ(refused.result.at("error").at("status").as_string(), "PERMISSION_DENIED");
-  EXPECT_EQ(Call("onUpdateActiveDT", account.token, {{"UUID", account.uid}, {"PACKET", stamp}}).status,
-            403);
+  EXPECT_EQ(Call("onUpdateActiveDT", account.token, {{"UUID", account.uid}, {"PACKET", stamp}}).status, 403);
   app_->store().SetBanned(account.uid, false);
   EXPECT_EQ(Update(account, stamp, kOneRuby).result.at("ERROR").as_int64(), 0);
 }
@@ -254,17 +247,13 @@ TEST_F(ProtocolTest, ActivityTimeOnlyMovesForwardAndNotFarAhead) {
   Account account;
   Start(account);
   const auto report = [&](std::int64_t ms) {
-    return Call("onUpdateActiveDT", account.token,
-                {{"UUID", account.uid}, {"PACKET", std::to_string(ms)}})
+    return Call("onUpdateActiveDT", account.token, {{"UUID", account.uid}, {"PACKET", std::to_string(ms)}})
         .result.at("ERROR")
         .as_int64();
   };
-  const auto active = [&] {
-    return app_->store().ReadDocument(account.uid)->at("ACTIVE_DT").as_int64();
-  };
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+  const auto active = [&] { return app_->store().ReadDocument(account.uid)->at("ACTIVE_DT").as_int64(); };
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_EQ(report(now), 0);
   EXPECT_GE(active(), now);
   EXPECT_EQ(report(now - 60000), 0);
@@ -275,18 +264,15 @@ TEST_F(ProtocolTest, ActivityTimeOnlyMovesForwardAndNotFarAhead) {
 
 TEST_F(ProtocolTest, DeviceClockSetsTheDayBoundary) {
   Account account = SignUp();
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   // A device nine hours and a few seconds ahead is taken as UTC+9.
-  Call("onGetAll", account.token,
-       {{"UUID", account.uid}, {"LOCAL_DT", std::to_string(now + 9 * 3600000 + 4000)}});
+  Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", std::to_string(now + 9 * 3600000 + 4000)}});
   app_->store().EditUser(account.uid, [](UserRecord& record) {
     EXPECT_EQ(record.tz_offset_ms, 9 * 3600000);
     return UserChange{};
   });
-  EXPECT_EQ(Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", "soon"}})
-                .result.at("ERROR").as_int64(), 1);
+  EXPECT_EQ(Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", "soon"}}).result.at("ERROR").as_int64(), 1);
 }
 
 TEST_F(ProtocolTest, DeviceClocksAtTheEndsOfTheRangeAreTakenAsTheLargestZones) {
@@ -300,9 +286,7 @@ TEST_F(ProtocolTest, DeviceClocksAtTheEndsOfTheRangeAreTakenAsTheLargestZones) {
   };
   Account account = SignUp();
   for (const auto& c : cases) {
-    EXPECT_EQ(Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", c.local_dt}}).status,
-              200)
-        << c.local_dt;
+    EXPECT_EQ(Call("onGetAll", account.token, {{"UUID", account.uid}, {"LOCAL_DT", c.local_dt}}).status, 200) << c.local_dt;
     app_->store().EditUser(account.uid, [&](UserRecord& record) {
       EXPECT_EQ(record.tz_offset_ms, c.offset_ms) << c.local_dt;
       return UserChange{};
@@ -320,43 +304,36 @@ TEST_F(ProtocolTest, DeletionAndSignOutRevokeTokens) {
   Start(deleted);
   ASSERT_EQ(client_->Post("/auth/delete", "{}", deleted.token).status, 200);
   EXPECT_EQ(Call("onGetAll", deleted.token, {{"UUID", deleted.uid}}).status, 401);
-  EXPECT_EQ(client_->Post("/auth/token", json::serialize(json::object{{"refreshToken", deleted.refresh}})).status,
-            401);
+  EXPECT_EQ(client_->Post("/auth/token", json::serialize(json::object{{"refreshToken", deleted.refresh}})).status, 401);
   EXPECT_EQ(app_->store().ReadDocument(deleted.uid), std::nullopt);
 
   Account dropped;
   Start(dropped);
-  EXPECT_EQ(Call("dropAccount", dropped.token, {{"UUID", dropped.uid}, {"DT", "0"}})
-                .result.at("ERROR").as_int64(), 0);
+  EXPECT_EQ(Call("dropAccount", dropped.token, {{"UUID", dropped.uid}, {"DT", "0"}}).result.at("ERROR").as_int64(), 0);
   EXPECT_EQ(Call("onGetAll", dropped.token, {{"UUID", dropped.uid}}).status, 401);
 
   Account signed_out;
   Start(signed_out);
-  const auto refreshed = client_->Post(
-      "/auth/token", json::serialize(json::object{{"refreshToken", signed_out.refresh}}));
+  const auto refreshed = client_->Post("/auth/token", json::serialize(json::object{{"refreshToken", signed_out.refresh}}));
   ASSERT_EQ(refreshed.status, 200);
   const std::string fresh(json::parse(refreshed.body).at("idToken").as_string());
   EXPECT_EQ(Call("onGetAll", fresh, {{"UUID", signed_out.uid}}).status, 200);
   ASSERT_EQ(client_->Post("/auth/signOut", "{}", fresh).status, 200);
   EXPECT_EQ(Call("onGetAll", fresh, {{"UUID", signed_out.uid}}).status, 401);
   EXPECT_EQ(Call("onGetAll", signed_out.token, {{"UUID", signed_out.uid}}).status, 401);
-  EXPECT_EQ(client_->Post("/auth/token", json::serialize(json::object{{"refreshToken", signed_out.refresh}})).status,
-            401);
+  EXPECT_EQ(client_->Post("/auth/token", json::serialize(json::object{{"refreshToken", signed_out.refresh}})).status, 401);
 }
 
 TEST_F(ProtocolTest, ProviderSignInFindsAndLinksAccounts) {
   const auto provider_token = [&](const char* provider, const char* subject) {
-    const auto reply = client_->Post(
-        "/testidp/token",
-        json::serialize(json::object{{"providerId", provider}, {"subject", subject}}));
+    const auto reply =
+        client_->Post("/testidp/token", json::serialize(json::object{{"providerId", provider}, {"subject", subject}}));
     EXPECT_EQ(reply.status, 200);
     return std::string(json::parse(reply.body).at("idToken").as_string());
   };
-  const auto sign_in = [&](const char* provider, const std::string& token,
-                           const std::string& bearer = "") {
-    return client_->Post(
-        "/auth/signInWithIdp",
-        json::serialize(json::object{{"providerId", provider}, {"idToken", token}}), bearer);
+  const auto sign_in = [&](const char* provider, const std::string& token, const std::string& bearer = "") {
+    return client_->Post("/auth/signInWithIdp", json::serialize(json::object{{"providerId", provider}, {"idToken", token}}),
+                         bearer);
   };
   const auto alice = sign_in("google.com", provider_token("google.com", "alice"));
   ASSERT_EQ(alice.status, 200) << alice.body;
@@ -391,9 +368,8 @@ TEST_F(ProtocolTest, ContentFilesWithETagAndRanges) {
   EXPECT_EQ(client_->Send(ranged).status, 416);
 
   for (const char* path : {"/silverorchid/cdn/../secret.txt", "/silverorchid/cdn/AOS/../../secret.txt",
-                           "/silverorchid/cdn/%2e%2e/secret.txt", "/silverorchid/cdn/link.txt",
-                           "/silverorchid/cdn/AOS", "/silverorchid/cdn/AOS//1/BundleData.json",
-                           "/silverorchid/cdn/"}) {
+                           "/silverorchid/cdn/%2e%2e/secret.txt", "/silverorchid/cdn/link.txt", "/silverorchid/cdn/AOS",
+                           "/silverorchid/cdn/AOS//1/BundleData.json", "/silverorchid/cdn/"}) {
     EXPECT_EQ(client_->Get(path).status, 404) << path;
   }
 }
@@ -433,10 +409,8 @@ TEST_F(ProtocolTest, MalformedRequestsGetClearErrors) {
   const Account account = SignUp();
   EXPECT_EQ(client_->Post("/functions/onGetAll", "{not json", account.token).status, 400);
   EXPECT_EQ(client_->Post("/functions/onGetAll", R"({"data": 5})", account.token).status, 400);
-  EXPECT_EQ(client_->Post("/functions/noSuchFunction", R"({"data": {}})", account.token).status,
-            404);
-  EXPECT_EQ(client_->Post("/functions/onGetAll", std::string(200 * 1024, ' '), account.token).status,
-            413);
+  EXPECT_EQ(client_->Post("/functions/noSuchFunction", R"({"data": {}})", account.token).status, 404);
+  EXPECT_EQ(client_->Post("/functions/onGetAll", std::string(200 * 1024, ' '), account.token).status, 413);
   EXPECT_EQ(client_->Get("/healthz").status, 200);
   const auto metrics = client_->Get("/metrics");
   EXPECT_NE(metrics.body.find("glimmerhaven_requests_total"), std::string::npos);

@@ -160,9 +160,7 @@ class FailingJournalFiles {
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Wrapped(f)->pMethods->xFileSize(Wrapped(f), size); }
   static int Lock(sqlite3_file* f, int level) { return Wrapped(f)->pMethods->xLock(Wrapped(f), level); }
   static int Unlock(sqlite3_file* f, int level) { return Wrapped(f)->pMethods->xUnlock(Wrapped(f), level); }
-  static int CheckReservedLock(sqlite3_file* f, int* held) {
-    return Wrapped(f)->pMethods->xCheckReservedLock(Wrapped(f), held);
-  }
+  static int CheckReservedLock(sqlite3_file* f, int* held) { return Wrapped(f)->pMethods->xCheckReservedLock(Wrapped(f), held); }
   static int FileControl(sqlite3_file* f, int op, void* arg) { return Wrapped(f)->pMethods->xFileControl(Wrapped(f), op, arg); }
   static int SectorSize(sqlite3_file* f) { return Wrapped(f)->pMethods->xSectorSize(Wrapped(f)); }
   static int DeviceCharacteristics(sqlite3_file* f) { return Wrapped(f)->pMethods->xDeviceCharacteristics(Wrapped(f)); }
@@ -272,9 +270,7 @@ TEST(SqliteBatchTest, ACallRefusedPartWayLeavesNothingAndTheOthersOfItsBatchAreS
             "CREATE TRIGGER refuse_one BEFORE INSERT ON item_ledger WHEN NEW.reason = 'REFUSED' "
             "BEGIN SELECT RAISE(ABORT, 'the ledger refuses this entry'); END");
 
-  const auto purchase = [](const char* second) {
-    return [second](UserRecord& record) { return Purchase(record, second); };
-  };
+  const auto purchase = [](const char* second) { return [second](UserRecord& record) { return Purchase(record, second); }; };
   const std::vector<std::optional<std::string>> errors =
       RunBehindTheGate(*store, gate, "gate",
                        {EditCall(*store, "first", purchase("HINT")), EditCall(*store, "refused", purchase("REFUSED")),
@@ -318,8 +314,7 @@ TEST(SqliteBatchTest, ACommitTheDiskRefusesFailsEveryCallOfItsBatchAndKeepsNothi
 
     EXPECT_GT(files.refused.load(), 0);
     for (std::size_t i = 0; i < errors.size(); ++i) {
-      EXPECT_TRUE(errors[i].has_value()) << "call " << i << " of " << errors.size()
-                                         << " was told its commit succeeded";
+      EXPECT_TRUE(errors[i].has_value()) << "call " << i << " of " << errors.size() << " was told its commit succeeded";
     }
     store->EditUser("after", purchase);
   }

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace server {
@@ -37,8 +37,7 @@ class StoreTest : public ::testing::TestWithParam<Database> {
     if (GetParam() == Database::kSqlite) {
       std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       std::replace(name.begin(), name.end(), '/', '-');
-      folder_ = std::filesystem::temp_directory_path() /
-                ("glimmer-store-" + std::to_string(::getpid()) + "-" + name);
+      folder_ = std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-" + name);
       std::filesystem::remove_all(folder_);
       store_ = OpenStore("sqlite:" + (folder_ / "store.sqlite").string());
       return;
@@ -111,8 +110,7 @@ TEST_P(StoreTest, EditStoresOnlyWhenAsked) {
 
 TEST_P(StoreTest, FailingEditChangesNothingAndOthersGoOn) {
   store_->CreateUser("u1");
-  EXPECT_THROW(store_->EditUser("nobody", [](UserRecord&) { return UserChange{true, {}}; }),
-               StoreError);
+  EXPECT_THROW(store_->EditUser("nobody", [](UserRecord&) { return UserChange{true, {}}; }), StoreError);
   EXPECT_THROW(store_->EditUser("u1",
                                 [](UserRecord& record) -> UserChange {
                                   record.document = json::object{{"A", 1}};
@@ -207,11 +205,8 @@ TEST_P(StoreTest, TextTravelsAsDataNotAsSql) {
   EXPECT_TRUE(store_->CreateUser("after"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,
-                         ::testing::Values(Database::kSqlite, Database::kPostgres),
-                         [](const auto& param_info) {
-                           return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::Values(Database::kSqlite, Database::kPostgres),
+                         [](const auto& param_info) { return param_info.param == Database::kSqlite ? "Sqlite" : "Postgres"; });
 
 // SQLite edits the document outside the writer and stores it only if the row is unchanged; a
 // ban that lands in between must make the edit run again and see it.
@@ -247,8 +242,8 @@ TEST(SqliteStoreTest, EditRunsAgainWhenTheRowChangedMeanwhile) {
 
 // A sign-out that lands while an edit for the old session is being made refuses the edit.
 TEST(SqliteStoreTest, SignOutDuringAnEditRefusesIt) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("glimmer-store-" + std::to_string(::getpid()) + "-ended");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-ended");
   std::filesystem::remove_all(folder);
   {
     std::unique_ptr<Store> store = OpenStore("sqlite:" + (folder / "store.sqlite").string());
@@ -269,8 +264,8 @@ TEST(SqliteStoreTest, SignOutDuringAnEditRefusesIt) {
 // The writer never copies the journal back itself; the checkpoint thread must, or the journal
 // grows without end and the database file keeps none of the data.
 TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("glimmer-store-" + std::to_string(::getpid()) + "-checkpoint");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-checkpoint");
   std::filesystem::remove_all(folder);
   const std::filesystem::path file = folder / "store.sqlite";
   {
@@ -310,8 +305,8 @@ TEST(SqliteStoreTest, TheJournalIsCopiedBackWhileTheStoreRuns) {
 // Under steady load the checkpoint thread never catches up with the writer, and a journal that
 // is never wholly copied back never starts over: it would grow by every page ever written.
 TEST(SqliteStoreTest, TheJournalStartsOverUnderSteadyLoad) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("glimmer-store-" + std::to_string(::getpid()) + "-rewind");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-rewind");
   std::filesystem::remove_all(folder);
   const std::filesystem::path journal = folder / "store.sqlite-wal";
   // The writer copies the whole journal back once it holds 64 MB. Calls that only write keep
@@ -327,8 +322,7 @@ TEST(SqliteStoreTest, TheJournalStartsOverUnderSteadyLoad) {
     for (int t = 0; t < kThreads; ++t) {
       writers.emplace_back([&, t] {
         for (int i = 0; i < kCallsEach; ++i) {
-          const std::string token =
-              std::string(kTokenBytes, 'x') + std::to_string(t) + "-" + std::to_string(i);
+          const std::string token = std::string(kTokenBytes, 'x') + std::to_string(t) + "-" + std::to_string(i);
           store->SaveRefreshToken(token, "u");
         }
       });
@@ -336,16 +330,15 @@ TEST(SqliteStoreTest, TheJournalStartsOverUnderSteadyLoad) {
     for (auto& writer : writers) {
       writer.join();
     }
-    EXPECT_LT(std::filesystem::file_size(journal), kRewindBytes + kRewindBytes / 4)
-        << "the journal kept growing";
+    EXPECT_LT(std::filesystem::file_size(journal), kRewindBytes + kRewindBytes / 4) << "the journal kept growing";
   }
   std::filesystem::remove_all(folder);
 }
 
 // Files made before new files got smaller pages keep theirs, and everything in them.
 TEST(SqliteStoreTest, AFileWithLargerPagesKeepsThemAndItsRows) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("glimmer-store-" + std::to_string(::getpid()) + "-pages");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("glimmer-store-" + std::to_string(::getpid()) + "-pages");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "store.sqlite";
@@ -363,8 +356,7 @@ TEST(SqliteStoreTest, AFileWithLargerPagesKeepsThemAndItsRows) {
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE t(x)",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE t(x)", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   }
@@ -386,8 +378,8 @@ TEST(SqliteStoreTest, AFileWithLargerPagesKeepsThemAndItsRows) {
 }
 
 TEST(OpenStoreTest, RefusesAddressesItDoesNotKnow) {
-  for (const char* address : {"", "mysql://x", "sqlite:", "sqlite:/tmp/x.db?journal=OFF",
-                              "sqlite:/tmp/x.db?synchronous=SOMETIMES"}) {
+  for (const char* address :
+       {"", "mysql://x", "sqlite:", "sqlite:/tmp/x.db?journal=OFF", "sqlite:/tmp/x.db?synchronous=SOMETIMES"}) {
     EXPECT_THROW(OpenStore(address), StoreError) << address;
   }
 }

@@ -1,10 +1,10 @@
 #include "TestCluster.h"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <fmt/format.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include <cstdlib>
 
@@ -13,8 +13,7 @@ namespace {
 
 int FreePort() {
   boost::asio::io_context io;
-  boost::asio::ip::tcp::acceptor acceptor(
-      io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+  boost::asio::ip::tcp::acceptor acceptor(io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
   return acceptor.local_endpoint().port();
 }
 
@@ -56,8 +55,8 @@ TestCluster::TestCluster(const std::filesystem::path& programs) : programs_(prog
   }
   port_ = FreePort();
   const std::string data = (folder_ / "data").string();
-  ok_ = Run(fmt::format("'{}/initdb' -D '{}' -A trust -U postgres --no-sync >'{}/initdb.log' 2>&1",
-                        programs_.string(), data, folder_.string())) &&
+  ok_ = Run(fmt::format("'{}/initdb' -D '{}' -A trust -U postgres --no-sync >'{}/initdb.log' 2>&1", programs_.string(), data,
+                        folder_.string())) &&
         Run(fmt::format("'{}/pg_ctl' -D '{}' -l '{}/server.log' -w -o \"-p {} -k {} -c "
                         "listen_addresses='' -c fsync=off\" start >/dev/null 2>&1",
                         programs_.string(), data, folder_.string(), port_, folder_.string()));
@@ -68,8 +67,7 @@ TestCluster::TestCluster(const std::filesystem::path& programs) : programs_(prog
 
 TestCluster::~TestCluster() {
   if (ok_) {
-    Run(fmt::format("'{}/pg_ctl' -D '{}/data' -m immediate -w stop >/dev/null 2>&1",
-                    programs_.string(), folder_.string()));
+    Run(fmt::format("'{}/pg_ctl' -D '{}/data' -m immediate -w stop >/dev/null 2>&1", programs_.string(), folder_.string()));
   }
   if (!folder_.empty() && ok_) {
     std::error_code ignored;
@@ -78,25 +76,22 @@ TestCluster::~TestCluster() {
 }
 
 bool TestCluster::Run(const std::string& command) {
-  const std::string full =
-      run_as_.empty() ? command
-                      : fmt::format("runuser -u {} -- sh -c {}", run_as_,
-                                    "'" + [&] {
-                                      std::string quoted;
-                                      for (char c : command) {
-                                        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-                                      }
-                                      return quoted;
-                                    }() + "'");
+  const std::string full = run_as_.empty() ? command
+                                           : fmt::format(
+                                                 "runuser -u {} -- sh -c {}", run_as_, "'" + [&] {
+                                                   std::string quoted;
+                                                   for (char c : command) {
+                                                     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+                                                   }
+                                                   return quoted;
+                                                 }() + "'");
   return std::system(full.c_str()) == 0;
 }
 
 std::string TestCluster::NewDatabase() {
   const std::string name = fmt::format("store_test_{}", ++databases_);
-  Run(fmt::format("'{}/createdb' -h '{}' -p {} -U postgres {}", programs_.string(),
-                  folder_.string(), port_, name));
-  return fmt::format("postgresql:///{}?host={}&port={}&user=postgres", name, folder_.string(),
-                     port_);
+  Run(fmt::format("'{}/createdb' -h '{}' -p {} -U postgres {}", programs_.string(), folder_.string(), port_, name));
+  return fmt::format("postgresql:///{}?host={}&port={}&user=postgres", name, folder_.string(), port_);
 }
 
 }  // namespace server::testing

@@ -4,14 +4,14 @@
 #include "server/auth/Jwt.h"
 #include "server/auth/ProviderTokens.h"
 
-#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <boost/json/serialize.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 namespace server {
 namespace {
@@ -21,9 +21,7 @@ namespace json = boost::json;
 constexpr std::int64_t kNow = 1'800'000'000;
 const std::string kKey = "0123456789abcdef0123456789abcdef";
 
-std::string Part(const json::object& object) {
-  return Base64UrlEncode(json::serialize(object));
-}
+std::string Part(const json::object& object) { return Base64UrlEncode(json::serialize(object)); }
 
 TEST(Base64UrlTest, RoundTripsAndRefusesForeignText) {
   for (std::string bytes : {"", "a", "ab", "abc", "abcd", "\xff\xfe\x00\x01"}) {
@@ -44,8 +42,7 @@ TEST(SessionTokenTest, GoodTokenGivesItsClaims) {
 TEST(SessionTokenTest, RefusesEveryForgery) {
   const std::string good = jwt::SignHs256({{"sub", "u1"}, {"exp", kNow + 60}}, kKey);
   const std::string body = good.substr(0, good.rfind('.'));
-  const auto signed_with = [](const json::object& header, const json::object& claims,
-                              const std::string& key) {
+  const auto signed_with = [](const json::object& header, const json::object& claims, const std::string& key) {
     const std::string text = Part(header) + "." + Part(claims);
     return text + "." + Base64UrlEncode(HmacSha256(key, text));
   };
@@ -59,8 +56,7 @@ TEST(SessionTokenTest, RefusesEveryForgery) {
       {"two parts", body},
       {"four parts", good + ".x"},
       {"other key", jwt::SignHs256({{"sub", "u1"}, {"exp", kNow + 60}}, kKey + "x")},
-      {"altered claims", Part(hs256) + "." + Part({{"sub", "u2"}, {"exp", kNow + 60}}) +
-                             good.substr(good.rfind('.'))},
+      {"altered claims", Part(hs256) + "." + Part({{"sub", "u2"}, {"exp", kNow + 60}}) + good.substr(good.rfind('.'))},
       {"alg none", Part({{"alg", "none"}}) + "." + Part({{"sub", "u1"}, {"exp", kNow + 60}}) + "."},
       {"alg HS512", signed_with({{"alg", "HS512"}}, {{"sub", "u1"}, {"exp", kNow + 60}}, kKey)},
       {"no alg", signed_with({}, {{"sub", "u1"}, {"exp", kNow + 60}}, kKey)},
@@ -76,8 +72,7 @@ TEST(SessionTokenTest, RefusesEveryForgery) {
 class ProviderTokenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("glimmer-idp-" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / ("glimmer-idp-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -93,10 +88,8 @@ TEST_F(ProviderTokenTest, TestProviderTokensVerifyOnlyForTheirProvider) {
   EXPECT_EQ(tokens.Verify("google.com", token, now), "alice");
   EXPECT_EQ(tokens.Verify("google.com", token, now + 3600), std::nullopt);
   EXPECT_EQ(tokens.Verify("facebook.com", token, now), std::nullopt);
-  EXPECT_EQ(tokens.Verify("google.com", idp.Issue("facebook.com", "alice", now), now),
-            std::nullopt);
-  EXPECT_EQ(tokens.Verify("google.com", token.substr(0, token.size() - 3) + "AAA", now),
-            std::nullopt);
+  EXPECT_EQ(tokens.Verify("google.com", idp.Issue("facebook.com", "alice", now), now), std::nullopt);
+  EXPECT_EQ(tokens.Verify("google.com", token.substr(0, token.size() - 3) + "AAA", now), std::nullopt);
 
   struct stat info {};
   ASSERT_EQ(::stat((folder_ / "idp.pem").c_str(), &info), 0);
@@ -111,16 +104,13 @@ TEST_F(ProviderTokenTest, KeyFromAnotherProviderIsRefused) {
   TestIdentityProvider stranger(folder_ / "stranger.pem", "game");
   ProviderTokens tokens;
   ours.Trust(tokens, "google.com");
-  EXPECT_EQ(tokens.Verify("google.com", stranger.Issue("google.com", "alice", kNow), kNow),
-            std::nullopt);
+  EXPECT_EQ(tokens.Verify("google.com", stranger.Issue("google.com", "alice", kNow), kNow), std::nullopt);
 }
 
 TEST_F(ProviderTokenTest, KeyFileProblemsNameTheEntry) {
   std::filesystem::create_directories(folder_);
   const auto load = [&](const std::string& text) {
-    {
-      std::ofstream(folder_ / "keys.json") << text;
-    }
+    { std::ofstream(folder_ / "keys.json") << text; }
     ProviderTokens tokens;
     try {
       tokens.LoadFile(folder_ / "keys.json");
@@ -130,17 +120,13 @@ TEST_F(ProviderTokenTest, KeyFileProblemsNameTheEntry) {
     return std::string();
   };
   EXPECT_NE(load("[]").find("not a JSON object"), std::string::npos);
-  EXPECT_NE(load(R"({"google.com": {"audience": "a", "keys": {}}})").find("google.com"),
-            std::string::npos);
-  EXPECT_NE(load(R"({"google.com": {"issuer": "i", "audience": "a", "keys": {"k": "junk"}}})")
-                .find("key k"),
-            std::string::npos);
+  EXPECT_NE(load(R"({"google.com": {"audience": "a", "keys": {}}})").find("google.com"), std::string::npos);
+  EXPECT_NE(load(R"({"google.com": {"issuer": "i", "audience": "a", "keys": {"k": "junk"}}})").find("key k"), std::string::npos);
   EXPECT_EQ(load(R"({"google.com": {"issuer": "i", "audience": "a", "keys": {}}})"), "");
 }
 
 TEST(SigningKeyTest, MadeOnceWithOwnerOnlyMode) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("glimmer-key-" + std::to_string(::getpid())) / "signing.key";
+  const auto path = std::filesystem::temp_directory_path() / ("glimmer-key-" + std::to_string(::getpid())) / "signing.key";
   std::filesystem::remove_all(path.parent_path());
   const std::string first = LoadOrCreateKey(path);
   EXPECT_EQ(first.size(), 64u);

@@ -37,8 +37,7 @@ TEST_F(StoryFixture, TheMapOpensTheEndingsThePlayersFavorReaches) {
       {"", {true, false, false, false, false}},
       {R"("FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 49}, "3": {"CHAR_CODE": 3, "MIN": 10}})",
        {true, false, false, false, false}},
-      {R"("FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 50}, "5": {"CHAR_CODE": 5, "MIN": 80}})",
-       {true, true, false, false, true}},
+      {R"("FAVOR_DATA": {"2": {"CHAR_CODE": 2, "MIN": 50}, "5": {"CHAR_CODE": 5, "MIN": 80}})", {true, true, false, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.favor);

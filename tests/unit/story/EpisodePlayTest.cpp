@@ -11,11 +11,11 @@
 #include "framework/SoundManager.h"
 #include "host/Device.h"
 #include "host/SceneObject.h"
+#include "story/StoryRules.h"
+#include "story/UIEnding.h"
 #include "ui/Canvas.h"
 #include "ui/Panel.h"
 #include "ui/TouchArea.h"
-#include "story/StoryRules.h"
-#include "story/UIEnding.h"
 #include "unit/story/StoryFixture.h"
 #include "vn/stage/UIEpisodeLog.h"
 #include "vn/stage/UIEpisodeLogText.h"
@@ -58,13 +58,22 @@ TEST_F(StoryFixture, StartsEachKindOfEpisodeFromItsOwnScreen) {
       // Before any ending the first critical episode is the tutorial's.
       {1005, "", false, false, false, {"critical tutorial"}, {}},
       // Wearing the outfit the critical episode asks for: the server is told, then it plays.
-      {1005, R"("ITEM_DATA": {"17001": 1}, "PLAYER_CLOTHES": 17001, "PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})", true,
-       false, false, {"lobby off", "banner on"}, {"ContinueEpisode(1005)"}},
+      {1005,
+       R"("ITEM_DATA": {"17001": 1}, "PLAYER_CLOTHES": 17001, "PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})",
+       true,
+       false,
+       false,
+       {"lobby off", "banner on"},
+       {"ContinueEpisode(1005)"}},
       // Owning it without wearing it, or not owning it: the character pop-up offers it.
-      {1005, R"("ITEM_DATA": {"17001": 1}, "PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})", false, false, false,
-       {"critical pop-up true 17001 1006"}, {}},
-      {1005, R"("PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})", false, false, false,
-       {"critical pop-up false 17001 1006"}, {}},
+      {1005,
+       R"("ITEM_DATA": {"17001": 1}, "PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})",
+       false,
+       false,
+       false,
+       {"critical pop-up true 17001 1006"},
+       {}},
+      {1005, R"("PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})", false, false, false, {"critical pop-up false 17001 1006"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "episode " << c.episode << " " << c.document);
@@ -92,8 +101,7 @@ TEST_F(StoryFixture, AnEpisodeNoScreenOffersYetTellsThePlayerTheStoryContinuesSo
   const std::vector<Case> cases = {
       {2001, "", [](Farlane::StoryScreens& s) { s.startSpecialMode = nullptr; }},
       {1005, "", [](Farlane::StoryScreens& s) { s.playCriticalTutorial = nullptr; }},
-      {1005, R"("PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})",
-       [](Farlane::StoryScreens& s) { s.showCriticalPopUp = nullptr; }},
+      {1005, R"("PLAYER_EPISODE_DATA": {"ENDING_COUNT": 1})", [](Farlane::StoryScreens& s) { s.showCriticalPopUp = nullptr; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "episode " << c.episode << " " << c.document);
@@ -194,9 +202,8 @@ TEST_F(StoryFixture, TheTalkBoxMakesRoomForTheBannerOnWideScreensUnlessAdsAreWai
     std::string items;
     float shift;
   };
-  const std::vector<Case> cases = {{720, 1280, R"({"304": 1})", 100},
-                                   {720, 1560, R"({"304": 1})", 0},
-                                   {720, 1280, R"({"342": 1})", 0}};
+  const std::vector<Case> cases = {
+      {720, 1280, R"({"304": 1})", 100}, {720, 1560, R"({"304": 1})", 0}, {720, 1280, R"({"342": 1})", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.items);
     host::Device::SetScreen(c.width, c.height);

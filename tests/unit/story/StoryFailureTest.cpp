@@ -55,17 +55,19 @@ TEST_P(StoryRefusedReport, KeepsTheLocalCopyAndTheEpisodeUntilTheServerTakesIt) 
   EXPECT_TRUE(Called("lobby on"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByFailure, StoryRefusedReport,
-    testing::Values(
-        FailureCase{"LeftEarlyServerDown", true, {0, "", "connection refused"},
-                    R"({"PLAYER_EPISODE_DATA": {"LAST_INDEX": 2}})"},
-        FailureCase{"LeftEarlyErrorAnswer", true, nettest::Result(R"({"ERROR": 7})"),
-                    R"({"PLAYER_EPISODE_DATA": {"LAST_INDEX": 2}})"},
-        FailureCase{"ClearedServerDown", false, {503, "{}", ""},
-                    R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003, "LAST_INDEX": 0}})"},
-        FailureCase{"ClearedErrorAnswer", false, nettest::Result(R"({"ERROR": 7})"),
-                    R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003, "LAST_INDEX": 0}})"}),
-    [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByFailure, StoryRefusedReport,
+                         testing::Values(FailureCase{"LeftEarlyServerDown",
+                                                     true,
+                                                     {0, "", "connection refused"},
+                                                     R"({"PLAYER_EPISODE_DATA": {"LAST_INDEX": 2}})"},
+                                         FailureCase{"LeftEarlyErrorAnswer", true, nettest::Result(R"({"ERROR": 7})"),
+                                                     R"({"PLAYER_EPISODE_DATA": {"LAST_INDEX": 2}})"},
+                                         FailureCase{"ClearedServerDown",
+                                                     false,
+                                                     {503, "{}", ""},
+                                                     R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003, "LAST_INDEX": 0}})"},
+                                         FailureCase{"ClearedErrorAnswer", false, nettest::Result(R"({"ERROR": 7})"),
+                                                     R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003, "LAST_INDEX": 0}})"}),
+                         [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -83,25 +83,22 @@ class RecordingRequests : public Farlane::StoryRequests {
   void Episode(int next, bool isReward, int cur, Callback cb) override {
     Answer(fmt::format("Episode({},{},{})", next, isReward, cur), cb);
   }
-  void LastEpisode(bool isReward, int cur, Callback cb) override {
-    Answer(fmt::format("LastEpisode({},{})", isReward, cur), cb);
-  }
-  void EpisodeWithIllust(int next, const std::string& name, const std::string& charCode, const std::string& index,
-                         int cur, Callback cb) override {
+  void LastEpisode(bool isReward, int cur, Callback cb) override { Answer(fmt::format("LastEpisode({},{})", isReward, cur), cb); }
+  void EpisodeWithIllust(int next, const std::string& name, const std::string& charCode, const std::string& index, int cur,
+                         Callback cb) override {
     Answer(fmt::format("EpisodeWithIllust({},{},{},{},{})", next, name, charCode, index, cur), cb);
   }
   void CriticalEpisode(bool success, int episode, int next, int cur, Callback cb) override {
     Answer(fmt::format("CriticalEpisode({},{},{},{})", success, episode, next, cur), cb);
   }
-  void Illust(const std::string& name, const std::string& charCode, const std::string& index, int cur,
-              Callback cb) override {
+  void Illust(const std::string& name, const std::string& charCode, const std::string& index, int cur, Callback cb) override {
     Answer(fmt::format("Illust({},{},{},{})", name, charCode, index, cur), cb);
   }
   void EpisodePuzzle(int cur, Callback cb) override { Answer(fmt::format("EpisodePuzzle({})", cur), cb); }
   void FirstEnding(int ending, const std::vector<Reward>& reward, int next, const std::optional<std::string>& name,
                    const std::string& charCode, const std::string& index, int cur, Callback cb) override {
-    Answer(fmt::format("FirstEnding({},{} rewards,{},{},{},{},{})", ending, reward.size(), next, name.value_or("-"),
-                       charCode, index, cur),
+    Answer(fmt::format("FirstEnding({},{} rewards,{},{},{},{},{})", ending, reward.size(), next, name.value_or("-"), charCode,
+                       index, cur),
            cb);
   }
   void EndingAgain(int next, const std::vector<Reward>& reward, int cur, Callback cb) override {
@@ -147,8 +144,7 @@ class StoryFixture : public nettest::NetFixture {
     // The generated art, when this build made it (the layers draw nothing in its place otherwise).
     if (fs::exists(share / "generated")) MountFolder(share / "generated");
     MountFolder(SourceResources());
-    Farlane::ResourceManager::Instance().Initialization("Assets/Bundle/",
-                                                        Farlane::ResourceManager::kBUNDLE_TYPE::Server);
+    Farlane::ResourceManager::Instance().Initialization("Assets/Bundle/", Farlane::ResourceManager::kBUNDLE_TYPE::Server);
     host::Resources::Main().AddSource("scripts", std::make_shared<FolderBundle>(FixtureFolder(), "assets/bundle/"));
     data().Initialization();
     Farlane::PoolManager& pools = Farlane::PoolManager::Instance();

@@ -17,8 +17,9 @@ TEST(StoryRules, EndingCountAchievementsReportEveryThresholdReached) {
       {4, {kACHIEVE::EndingClear1}},
       {5, {kACHIEVE::EndingClear1, kACHIEVE::EndingClear5}},
       {25, {kACHIEVE::EndingClear1, kACHIEVE::EndingClear5, kACHIEVE::EndingClear10, kACHIEVE::EndingClear25}},
-      {60, {kACHIEVE::EndingClear1, kACHIEVE::EndingClear5, kACHIEVE::EndingClear10, kACHIEVE::EndingClear25,
-            kACHIEVE::EndingClear50}},
+      {60,
+       {kACHIEVE::EndingClear1, kACHIEVE::EndingClear5, kACHIEVE::EndingClear10, kACHIEVE::EndingClear25,
+        kACHIEVE::EndingClear50}},
   };
   for (const auto& [count, expected] : cases) EXPECT_EQ(EndingCountAchievements(count), expected) << count;
 }

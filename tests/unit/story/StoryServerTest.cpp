@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "framework/GameManager.h"
 #include "platform/standin/CloudSdk.h"
@@ -204,11 +204,10 @@ TEST_F(StoryOnTheServer, ATicketEpisodeWithAPaidAndAFreeChoiceIsKeptByTheServerA
     rows.push_back(fmt::format("{} {} {} {}->{}", row.at("reason").as_string().c_str(), row.at("item_code").to_number<int>(),
                                row.at("qty").to_number<int>(), row.at("qty_before").to_number<int>(),
                                row.at("qty_after").to_number<int>()));
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      fmt::format("FREE_CHARGE 303 5 {}->{}", tickets, tickets + 5),
-                      fmt::format("FREE_CHARGE 304 20 {}->{}", rubies, rubies + 20),
-                      fmt::format("SPECIAL_EPISODE 303 -2 {}->{}", tickets + 5, tickets + 3),
-                      fmt::format("SELECT 304 -5 {}->{}", rubies + 20, rubies + 15)}));
+  EXPECT_EQ(rows, (std::vector<std::string>{fmt::format("FREE_CHARGE 303 5 {}->{}", tickets, tickets + 5),
+                                            fmt::format("FREE_CHARGE 304 20 {}->{}", rubies, rubies + 20),
+                                            fmt::format("SPECIAL_EPISODE 303 -2 {}->{}", tickets + 5, tickets + 3),
+                                            fmt::format("SELECT 304 -5 {}->{}", rubies + 20, rubies + 15)}));
 
   // The next episode, left at its second line, resumes there after a fresh start.
   manager.PlayEpisode(1002);

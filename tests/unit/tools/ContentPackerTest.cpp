@@ -56,7 +56,8 @@ class Packing : public testing::Test {
  protected:
   Packing() {
     assets.Put("scripts/Scripts/ITEM.json", R"([{"INDEX":302,"TYPE":1}])");
-    assets.Put("scripts/Scripts/STRING_SERVER.json", R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a","RUSSIAN":"а"}}])");
+    assets.Put("scripts/Scripts/STRING_SERVER.json",
+               R"([{"INDEX":1,"SCRIPT":{"KOREAN":"가","ENGLISH":"a","SPANISH":"a","RUSSIAN":"а"}}])");
     assets.Put("bg/BG/Room.png", std::string(3000, '\x7f'));
     assets.Put("sound/Sound/BGM/Theme.ogg", "ogg");
   }

@@ -75,15 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         TableLintCase{"AnEpisodeThatStartsSilent", "[" + kEpisodeRow + "]", "",
                       R"([{"INDEX":1,"SOUND":{"EFFECT":"Knock"}},{"INDEX":2,"SOUND":{"BGM":"Harbour"},"ESCAPE":1}])", true,
                       "scripts/Scripts/Episode/EP_A.json", "[0].SOUND.BGM", "episode 1000 starts without music"},
-        TableLintCase{"MusicThatStopsIsNoMusic", "[" + kEpisodeRow + "]", "",
-                      R"([{"INDEX":1,"SOUND":{"BGM":"1"},"ESCAPE":1}])", true, "scripts/Scripts/Episode/EP_A.json",
-                      "[0].SOUND.BGM", "starts without music"},
+        TableLintCase{"MusicThatStopsIsNoMusic", "[" + kEpisodeRow + "]", "", R"([{"INDEX":1,"SOUND":{"BGM":"1"},"ESCAPE":1}])",
+                      true, "scripts/Scripts/Episode/EP_A.json", "[0].SOUND.BGM", "starts without music"},
         TableLintCase{"MusicTheGeneratorDidNotWrite", "[" + kEpisodeRow + "]", "",
                       R"([{"INDEX":1,"SOUND":{"BGM":"Harbour"},"ESCAPE":1}])", false, "scripts/Scripts/Episode/EP_A.json",
                       "[0].SOUND.BGM", "music sound/Sound/BGM/Harbour"},
-        TableLintCase{"AReplayOfNoEpisode", "[" + kEpisodeRow + "]", R"([{"CHAR_CODE":3,"ILLUST_TYPE":2,"DERECTION_INDEX":2302}])",
-                      kWithMusic, true, "scripts/Scripts/REPLAY.json", "[0].DERECTION_INDEX",
-                      "illustration of character 3 replays episode 2302"},
+        TableLintCase{"AReplayOfNoEpisode", "[" + kEpisodeRow + "]",
+                      R"([{"CHAR_CODE":3,"ILLUST_TYPE":2,"DERECTION_INDEX":2302}])", kWithMusic, true,
+                      "scripts/Scripts/REPLAY.json", "[0].DERECTION_INDEX", "illustration of character 3 replays episode 2302"},
         TableLintCase{"AScriptNoEpisodeNamesIsAWarning", "[]", "", kWithMusic, true, "scripts/Scripts/Episode/EP_A.json", "",
                       "no episode of scripts/Scripts/DIRECTION_SEQ.json plays this script", true}),
     [](const testing::TestParamInfo<TableLintCase>& param) { return param.param.name; });
@@ -97,16 +96,20 @@ namespace {
 TEST(TableLint, OutfitsAreTheClosetsWithNamesAndEveryGroupIsOpened) {
   toolstest::TempDir dir;
   dir.Put("scripts/Scripts/ITEM.json", kItems);
-  dir.Put("scripts/Scripts/STRING_SERVER.json", R"([{"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title","SPANISH":"Title","RUSSIAN":"Title"}},
+  dir.Put("scripts/Scripts/STRING_SERVER.json",
+          R"([{"INDEX":11000,"SCRIPT":{"KOREAN":"제목","ENGLISH":"Title","SPANISH":"Title","RUSSIAN":"Title"}},
                                                    {"INDEX":17001,"SCRIPT":{"KOREAN":"여름 원피스","ENGLISH":"Summer Dress","SPANISH":"Summer Dress","RUSSIAN":"Summer Dress"}}])");
   dir.Put("scripts/Scripts/WAREHOUSE.json", R"([{"INDEX":17001},{"INDEX":17002}])");
-  dir.Put("scripts/Scripts/DIRECTION_SEQ.json",
-          R"([{"INDEX":1005,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17001,"NEED_QTY":1}]},
+  dir.Put(
+      "scripts/Scripts/DIRECTION_SEQ.json",
+      R"([{"INDEX":1005,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17001,"NEED_QTY":1}]},
               {"INDEX":1010,"STRING_INDEX":11000,"DIRECTION_FILE":"EP_A","TYPE":3,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17009,"NEED_QTY":1}]}])");
-  dir.Put("scripts/Scripts/SELECT.json", R"([{"GROUP_CODE":7,"SELECT_INDEX":70,"BUTTON_INDEX":2,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17002}]},
+  dir.Put("scripts/Scripts/SELECT.json",
+          R"([{"GROUP_CODE":7,"SELECT_INDEX":70,"BUTTON_INDEX":2,"IF":[{"NEED_TYPE":2,"NEED_INDEX":17002}]},
                                             {"GROUP_CODE":8,"SELECT_INDEX":80,"BUTTON_INDEX":2}])");
-  dir.Put("scripts/Scripts/Episode/EP_A.json",
-          R"([{"INDEX":1,"SOUND":{"BGM":"Harbour"},"SELECT":{"GROUP_CODE":7}},{"INDEX":2,"SCRIPT":{"SELECT_TYPE":1}},{"INDEX":3,"ESCAPE":1}])");
+  dir.Put(
+      "scripts/Scripts/Episode/EP_A.json",
+      R"([{"INDEX":1,"SOUND":{"BGM":"Harbour"},"SELECT":{"GROUP_CODE":7}},{"INDEX":2,"SCRIPT":{"SELECT_TYPE":1}},{"INDEX":3,"ESCAPE":1}])");
 
   std::vector<std::string> found;
   for (const tools::LintIssue& issue : tools::LintContent(dir.path())) found.push_back(tools::ToString(issue));

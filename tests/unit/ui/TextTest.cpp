@@ -31,13 +31,16 @@ TEST(Markup, EdgeCases) {
     const char* plain;
   };
   const Case cases[] = {
-      {"[-]x", "x"},                // a stray close is ignored
-      {"[ff00]x", "[ff00]x"},       // not a colour: text
-      {"[gg0000]x", "[gg0000]x"},   // not hex: text
-      {"x[", "x["},                 // a bracket that never closes
+      {"[-]x", "x"},                 // a stray close is ignored
+      {"[ff00]x", "[ff00]x"},        // not a colour: text
+      {"[gg0000]x", "[gg0000]x"},    // not hex: text
+      {"x[", "x["},                  // a bracket that never closes
       {"[b][b]x[/b]y[/b]z", "xyz"},  // counted, not toggled
       {"안녕[ff0000]하세요[-]", "안녕하세요"},
-      {"\xff" "a", "\xEF\xBF\xBD" "a"},  // a broken byte becomes U+FFFD
+      {"\xff"
+       "a",
+       "\xEF\xBF\xBD"
+       "a"},  // a broken byte becomes U+FFFD
   };
   for (const Case& c : cases) EXPECT_EQ(ui::StripMarkup(c.in), c.plain) << c.in;
   const ui::ParsedText nested = ui::ParseMarkup("[b][b]x[/b]y[/b]z");
@@ -80,8 +83,6 @@ TEST(LineBreaking, WrapsAsTheLanguagesExpect) {
   for (const Case& c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.what;
 }
 
-TEST(LineBreaking, EmptyTextIsOneEmptyLine) {
-  EXPECT_EQ(Wrap("", 5), std::vector<std::string>{""});
-}
+TEST(LineBreaking, EmptyTextIsOneEmptyLine) { EXPECT_EQ(Wrap("", 5), std::vector<std::string>{""}); }
 
 }  // namespace

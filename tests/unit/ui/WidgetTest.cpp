@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "host/World.h"
+#include "ui/Animation.h"
 #include "ui/Canvas.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -11,7 +12,6 @@
 #include "ui/ScrollView.h"
 #include "ui/TouchArea.h"
 #include "ui/Tween.h"
-#include "ui/Animation.h"
 
 namespace {
 

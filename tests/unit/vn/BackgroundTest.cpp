@@ -66,9 +66,9 @@ TEST_F(PictureLayers, EachEffectLastsItsDurationOrTheLayerDefault) {
     float expected;
   };
   const Case cases[] = {
-      {true, 1, 0, 1.5f},   {true, 1, 2, 2.0f},  {true, 2, 0, 1.5f}, {true, 3, 1, 1.0f},  {true, 4, 0, 1.5f},
-      {true, 5, 0, 0.5f},   {true, 6, 0, 1.0f},  {true, 7, 0.4f, 0.4f}, {false, 1, 0, 1.0f}, {false, 5, 0.3f, 0.3f},
-      {false, 6, 0, 1.0f},
+      {true, 1, 0, 1.5f},  {true, 1, 2, 2.0f},     {true, 2, 0, 1.5f},  {true, 3, 1, 1.0f},
+      {true, 4, 0, 1.5f},  {true, 5, 0, 0.5f},     {true, 6, 0, 1.0f},  {true, 7, 0.4f, 0.4f},
+      {false, 1, 0, 1.0f}, {false, 5, 0.3f, 0.3f}, {false, 6, 0, 1.0f},
   };
   for (const Case& c : cases) {
     ended = 0;

@@ -25,12 +25,9 @@ TEST(CharacterCode, FamiliesAndFaceFolders) {
     const char* facePath;
   };
   const Case cases[] = {
-      {3001, 3, 3, "CharacterFace/Char_3001/2"},
-      {3002, 3, 3, "CharacterFace/Char_3001/2"},
-      {7002, 7, 7, "CharacterFace/Char_7001/2"},
-      {4002, 4, 4, "CharacterFace/Char_4001/2"},
-      {4003, 4, 4, "CharacterFace/Char_4003/2"},
-      {30021, 30, 3, "CharacterFace/Char_30021/2"},
+      {3001, 3, 3, "CharacterFace/Char_3001/2"}, {3002, 3, 3, "CharacterFace/Char_3001/2"},
+      {7002, 7, 7, "CharacterFace/Char_7001/2"}, {4002, 4, 4, "CharacterFace/Char_4001/2"},
+      {4003, 4, 4, "CharacterFace/Char_4003/2"}, {30021, 30, 3, "CharacterFace/Char_30021/2"},
       {123, 0, 1, "CharacterFace/Char_123/2"},
   };
   for (const Case& c : cases) {

@@ -45,9 +45,7 @@ class CutSceneLayer : public stagetest::StageFixture {
     PutPicture("CutScene/Clipping", 700, 500);
     camera = world.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
-    EXPECT_TRUE(DataManager::Instance().SetUserData(
-        R"({"ILLUST_DATA": {"1": {"01": "10101"}}})",
-        kLOGIN_TYPE::Guest));
+    EXPECT_TRUE(DataManager::Instance().SetUserData(R"({"ILLUST_DATA": {"1": {"01": "10101"}}})", kLOGIN_TYPE::Guest));
     GameManager::Instance().Push<UICutScene>(Constants::kPREFAB_UI_CUT_SCENE);
     layer = GameManager::Instance().GetObject<UICutScene>();
     if (layer) layer->SetOnNewIllust([this](const IllustName& n) { recorded.push_back(n); });
@@ -89,8 +87,10 @@ TEST_F(CutSceneLayer, ACutSceneEndsTransparentAfterAFadeOutAndOpaqueAfterAFadeIn
     kPICTURE_EFFECT effect;
     float alphaAtEnd;
   };
-  const Case cases[] = {{kPICTURE_EFFECT::FadeOut, 0}, {kPICTURE_EFFECT::FadeInOut, 0},
-                        {kPICTURE_EFFECT::FadeIn, 1}, {kPICTURE_EFFECT::FadeOutIn, 1}};
+  const Case cases[] = {{kPICTURE_EFFECT::FadeOut, 0},
+                        {kPICTURE_EFFECT::FadeInOut, 0},
+                        {kPICTURE_EFFECT::FadeIn, 1},
+                        {kPICTURE_EFFECT::FadeOutIn, 1}};
   for (const Case& c : cases) {
     Show({UICutScene::kCUTSCENE, "Rooftop", static_cast<int>(c.effect), 0.2f, 0, 30});
     EXPECT_TRUE(layer->EnableDirection()) << static_cast<int>(c.effect);

@@ -26,7 +26,11 @@ TEST(PlayerNames, OnlyLettersAndDigitsPassAndSurroundingSpaceIsTrimmed) {
   };
   const Case cases[] = {
       {"Mina", "Mina", true},
-      {"\xEB\xAF\xBC\xEC\x95\x84" "2024", "\xEB\xAF\xBC\xEC\x95\x84" "2024", true},  // Hangul and digits
+      {"\xEB\xAF\xBC\xEC\x95\x84"
+       "2024",
+       "\xEB\xAF\xBC\xEC\x95\x84"
+       "2024",
+       true},  // Hangul and digits
       {"  Mina  ", "Mina", true},
       {"\xE3\x80\x80Mina\xE3\x80\x80", "Mina", true},  // ideographic spaces around
       {"Mi na", "Mi na", false},
@@ -34,8 +38,8 @@ TEST(PlayerNames, OnlyLettersAndDigitsPassAndSurroundingSpaceIsTrimmed) {
       {"   ", "", false},
       {"", "", false},
       {"Zo\xC3\xAB", "Zo\xC3\xAB", true},  // a lower-case letter outside ASCII
-      {"\xCA\xB0i", "\xCA\xB0i", false},    // a modifier letter is not among the allowed ones
-      {"Mi\xFFna", "Mi\xFFna", false},      // not UTF-8
+      {"\xCA\xB0i", "\xCA\xB0i", false},   // a modifier letter is not among the allowed ones
+      {"Mi\xFFna", "Mi\xFFna", false},     // not UTF-8
   };
   for (const Case& c : cases) {
     const std::string trimmed = PlayerNameCheck::Trim(c.entered);
@@ -112,9 +116,13 @@ TEST_F(NameInput, TypingStopsAtTheLengthLimit) {
   ASSERT_NE(layer, nullptr);
   Type("\xEB\xAF\xBC\xEC\x95\x84");
   Type("abcdefgh");
-  EXPECT_EQ(layer->Text(), "\xEB\xAF\xBC\xEC\x95\x84" "abcdefgh");
+  EXPECT_EQ(layer->Text(),
+            "\xEB\xAF\xBC\xEC\x95\x84"
+            "abcdefgh");
   Type("ij");  // one character too many: refused whole
-  EXPECT_EQ(layer->Text(), "\xEB\xAF\xBC\xEC\x95\x84" "abcdefgh");
+  EXPECT_EQ(layer->Text(),
+            "\xEB\xAF\xBC\xEC\x95\x84"
+            "abcdefgh");
 }
 
 TEST_F(NameInput, BackspaceErasesTheLastCharacterInTheOrderItWasPressed) {

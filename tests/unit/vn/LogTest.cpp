@@ -9,8 +9,8 @@
 #include "host/Transform.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
-#include "ui/Widget.h"
 #include "ui/Sprite.h"
+#include "ui/Widget.h"
 #include "unit/vn/StageFixture.h"
 #include "vn/stage/UIEmoticon.h"
 #include "vn/stage/UIEpisodeLog.h"
@@ -49,8 +49,7 @@ TEST_F(EpisodeLog, OnlyANewSpeakerShowsAPortraitAndSpacingFollowsTheSpeakers) {
   EXPECT_EQ(log->PrevCharCode(), 13);
 
   // The same speaker, or narration next: the short spacing; a new speaker: the long one.
-  const std::vector<float> spacing = {log->kTEXTSPACING, log->kTEXTSPACING, log->kTEXTSPACING,
-                                      log->kPROFILETEXTSPACING};
+  const std::vector<float> spacing = {log->kTEXTSPACING, log->kTEXTSPACING, log->kTEXTSPACING, log->kPROFILETEXTSPACING};
   EXPECT_FLOAT_EQ(Y(0), 0);
   for (std::size_t i = 0; i + 1 < log->Entries().size(); ++i)
     EXPECT_FLOAT_EQ(Y(i + 1), Y(i) - log->Entries()[i]->Height() - spacing[i]) << i;
@@ -89,7 +88,9 @@ TEST_F(EpisodeLog, AnEmoticonMarkerBecomesAnEmoticonAndRoomInTheText) {
 
 struct Box {
   float x0, y0, x1, y1;
-  bool Contains(const Box& o) const { return o.x0 >= x0 - 0.01f && o.x1 <= x1 + 0.01f && o.y0 >= y0 - 0.01f && o.y1 <= y1 + 0.01f; }
+  bool Contains(const Box& o) const {
+    return o.x0 >= x0 - 0.01f && o.x1 <= x1 + 0.01f && o.y0 >= y0 - 0.01f && o.y1 <= y1 + 0.01f;
+  }
 };
 
 // Where a widget of the entry draws, in the entry's own coordinates.
@@ -109,8 +110,8 @@ TEST_F(EpisodeLog, EachBubbleHoldsItsWrappedTextAndTheEntryHoldsItsBubble) {
     const char* kind;
     int speaker;
   };
-  for (const Case c : {Case{"new speaker", 12}, Case{"same speaker", 12}, Case{"player", Constants::kPLAYER},
-                       Case{"narration", 0}}) {
+  for (const Case c :
+       {Case{"new speaker", 12}, Case{"same speaker", 12}, Case{"player", Constants::kPLAYER}, Case{"narration", 0}}) {
     Add(c.speaker, longLine);
     UIEpisodeLogText& entry = *log->Entries().back();
     ui::Label& text = *entry.m_LabelText;

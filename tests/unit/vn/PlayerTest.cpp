@@ -231,8 +231,8 @@ TEST_F(PlayerTest, HandsTheLinePartsOverInOrder) {
   lines[0].SELECT.GROUP_CODE = 7;
   Load(lines, BranchOptions());
   player.Play();
-  EXPECT_THAT(Journal(), ElementsAre("line 1", "bgm Theme", "Bg Park", "Char 0", "Illust ", "Effect 0", "Talk hello",
-                                     "Select 7 70 71"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("line 1", "bgm Theme", "Bg Park", "Char 0", "Illust ", "Effect 0", "Talk hello", "Select 7 70 71"));
   EXPECT_EQ(player.State(), kVN_STATE::Select);
 }
 
@@ -392,8 +392,7 @@ TEST_F(PlayerTest, ABranchEndsAtTheFirstLineOfAnotherMark) {
 
 TEST_F(PlayerTest, AnEmptyBranchGoesOnWithTheCommonStory) {
   RegisterStage();
-  std::vector<VN_EPISODE_DATA> lines = {Line(1, "choose"), Line(2, "A", 1), Line(3, "B", 2), Line(4, "B1", 2),
-                                        Line(5, "after")};
+  std::vector<VN_EPISODE_DATA> lines = {Line(1, "choose"), Line(2, "A", 1), Line(3, "B", 2), Line(4, "B1", 2), Line(5, "after")};
   lines[0].SELECT.GROUP_CODE = 7;
   Load(lines);
   player.Play();

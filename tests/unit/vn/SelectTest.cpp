@@ -141,10 +141,8 @@ TEST_F(Choices, TheHintRevealsTheBestFavorAndRanksSetTheConfirmSounds) {
     std::vector<std::string> sounds;
   };
   const Case cases[] = {
-      {{3, 1, -1}, 0, 0, {"CONFIRM_b", "CHOICE_b", "CHOICE_c"}},
-      {{2, 2, -5}, 0, 0, {"CONFIRM_b", "CONFIRM_b", "CHOICE_c"}},
-      {{1, 4, 0}, 0, 1, {"CHOICE_b", "CONFIRM_b", "CHOICE_b"}},
-      {{-1, -2, 0}, 0, -1, {"CHOICE_b", "CHOICE_b", "CHOICE_b"}},
+      {{3, 1, -1}, 0, 0, {"CONFIRM_b", "CHOICE_b", "CHOICE_c"}}, {{2, 2, -5}, 0, 0, {"CONFIRM_b", "CONFIRM_b", "CHOICE_c"}},
+      {{1, 4, 0}, 0, 1, {"CHOICE_b", "CONFIRM_b", "CHOICE_b"}},  {{-1, -2, 0}, 0, -1, {"CHOICE_b", "CHOICE_b", "CHOICE_b"}},
       {{3, 1, -1}, 5, -1, {"CHOICE_b", "CHOICE_b", "CHOICE_b"}},
   };
   for (const Case& c : cases) {
@@ -313,8 +311,7 @@ TEST_F(Choices, EachKindOfOptionUsesItsRequest) {
 
 TEST_F(Choices, AnOptionBoughtBeforeIsNotPaidAgain) {
   ASSERT_TRUE(layer);
-  ASSERT_TRUE(DataManager::Instance().SetUserData(R"({"PLAYER_EPISODE_DATA": {"PURCHASE_SELECT": [9]}})",
-                                                  kLOGIN_TYPE::Guest));
+  ASSERT_TRUE(DataManager::Instance().SetUserData(R"({"PLAYER_EPISODE_DATA": {"PURCHASE_SELECT": [9]}})", kLOGIN_TYPE::Guest));
   Open({Option(9, 11, {}, 0, {4, 30})});
   Arrive();
   UISelectText* button = layer->Buttons()[0];

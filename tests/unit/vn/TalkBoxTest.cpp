@@ -121,11 +121,13 @@ TEST_F(TalkBox, EachPieceShowsItsCharactersAndATagShowsNone) {
   const Case cases[] = {
       {"ab[b]c[/b]", {1, 2, 2, 3, 3}},
       {"[ff8800]xy", {0, 1, 2}},
-      {"[u]x", {3, 4}},                  // not label markup: it shows as text
-      {"[ff880080]x", {0, 0, 0, 1}},     // a colour with alpha is cut into three pieces
+      {"[u]x", {3, 4}},               // not label markup: it shows as text
+      {"[ff880080]x", {0, 0, 0, 1}},  // a colour with alpha is cut into three pieces
       {"\xea\xb0\x80\xeb\x82\x98!", {1, 2, 3}},
-      {"ab $%012xyc", {1, 2, 8, 9}},     // the emoticon's piece brings six spaces
-      {"a\x80" "b", {1, 1, 3}},            // a stray byte shows as a character of its own by the end
+      {"ab $%012xyc", {1, 2, 8, 9}},  // the emoticon's piece brings six spaces
+      {"a\x80"
+       "b",
+       {1, 1, 3}},  // a stray byte shows as a character of its own by the end
   };
   for (const Case& c : cases) {
     Say(c.text);

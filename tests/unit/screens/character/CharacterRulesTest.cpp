@@ -83,7 +83,7 @@ GiftData Gift(int itemCode, std::vector<int> targets) {
 
 TEST(CharacterRules, ASingleTargetGiftStartsTheCharactersEpisodeThatAsksForIt) {
   const std::vector<DirectionSEQData> episodes = {
-      Episode(6301, 16311, {Need(kIF_TYPE::Item, 603)}),                               // Gon's
+      Episode(6301, 16311, {Need(kIF_TYPE::Item, 603)}),                                // Gon's
       Episode(6202, 16212, {Need(kIF_TYPE::Favor, 2, 10), Need(kIF_TYPE::Item, 603)}),  // the Item condition second
       Episode(6201, 16211, {Need(kIF_TYPE::Item, 603)}),
       Episode(6203, 16213, {Need(kIF_TYPE::Item, 603)}),

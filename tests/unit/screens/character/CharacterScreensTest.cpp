@@ -47,7 +47,8 @@ class CharacterScreens : public stagetest::StageFixture {
         {"TARGET": [{"CHAR_CODE": 4}], "FAVOR": 8, "ITEM_CODE": 605, "QTY": 1}])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager& pools = PoolManager::Instance();
     pools.Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
     pools.Create<UIPopUp>(Constants::kPREFAB_UI_POPUP, 1);
@@ -266,7 +267,8 @@ TEST_F(CharacterScreens, TheCriticalOfferAsksBeforeGoingOnOnlyWithTheOutfitBough
     int upCaption;
     bool asks;
   };
-  for (const Case& c : {Case{false, UICharPopUp::kTEXT_TO_CLOSET, false}, Case{true, UICharPopUp::kTEXT_TO_CLOSET_BOUGHT, true}}) {
+  for (const Case& c :
+       {Case{false, UICharPopUp::kTEXT_TO_CLOSET, false}, Case{true, UICharPopUp::kTEXT_TO_CLOSET_BOUGHT, true}}) {
     SCOPED_TRACE(c.purchased);
     screens.showCriticalPopUp(c.purchased, clothes, next);
     UICharPopUp* popUp = Shown<UICharPopUp>();

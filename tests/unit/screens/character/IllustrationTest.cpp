@@ -63,7 +63,8 @@ class Illustrations : public stagetest::StageFixture {
     PutResource("Scripts/VALUE.json", std::string_view(R"([{"INDEX": 4208, "VALUE": 5}])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager::Instance().Create<UIToast>(Constants::kPREFAB_UI_TOAST, 1);
     PoolManager::Instance().Create<UIIllustSlot>(UIIllustSlot::kPREFAB_PATH, 1);
     EXPECT_TRUE(DataManager::Instance().SetUserData(R"({

@@ -192,7 +192,8 @@ TEST(ClickerRules, TheDrawWinsTheFirstRowItReaches) {
     float draw;
     std::optional<int> grade;
   };
-  for (const Case& c : std::vector<Case>{{0, 1}, {60, 1}, {60.01f, 2}, {90, 2}, {99.9f, 3}, {100, 3}, {100.00001f, std::nullopt}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, 1}, {60, 1}, {60.01f, 2}, {90, 2}, {99.9f, 3}, {100, 3}, {100.00001f, std::nullopt}}) {
     const std::optional<ClickerRewardData> prize = clicker::PrizeOf(table, c.draw);
     EXPECT_EQ(prize ? std::optional<int>(prize->GRADE) : std::nullopt, c.grade) << c.draw;
   }
@@ -211,7 +212,8 @@ TEST(ClickerRules, PlacesSpanTheLobbyAndRevealsFollowTheGrade) {
     const char* sprite;
     bool prize, miss;
   };
-  for (const Case& c : std::vector<Case>{{1, "clicker_1", false, true}, {2, "clicker_1", true, false}, {3, "clicker_3", true, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, "clicker_1", false, true}, {2, "clicker_1", true, false}, {3, "clicker_3", true, false}}) {
     const std::optional<clicker::Reveal> reveal = clicker::RevealOf(c.grade);
     ASSERT_TRUE(reveal) << c.grade;
     EXPECT_EQ(reveal->sprite, c.sprite);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include "data/Constants.h"
 #include "framework/GameManager.h"
@@ -29,8 +29,9 @@ class EchoTransport : public standin::CloudTransport {
   void Send(standin::CloudRequest request, Done done) override {
     standin::CloudResponse response{404, "{}", {}};
     if (request.path == "/functions/onUpdateUserData") {
-      boost::json::object packet = boost::json::parse(
-          boost::json::parse(request.body).as_object().at("data").as_object().at("PACKET").as_string()).as_object();
+      boost::json::object packet =
+          boost::json::parse(boost::json::parse(request.body).as_object().at("data").as_object().at("PACKET").as_string())
+              .as_object();
       packets.push_back(packet);
       packet.erase("LOG");
       packet["ERROR"] = refuse ? 4 : 0;
@@ -86,7 +87,8 @@ class LobbyFixture : public nettest::RequestFixture {
   UILobby* OpenLobby(std::string_view document) {
     Farlane::GameManager& game = Farlane::GameManager::Instance();
     if (m_Echo) {
-      for (const char* layer : {"UIBottom", "UIHotel", "UILobby", "UICloset", "UILobbyDirection", "UIGameProgrssBar", "UIClicker"})
+      for (const char* layer :
+           {"UIBottom", "UIHotel", "UILobby", "UICloset", "UILobbyDirection", "UIGameProgrssBar", "UIClicker"})
         if (Farlane::SLayer* open = game.FindByClassName(layer)) game.Pop(open);
       RunFrames(2);
     } else {
@@ -133,7 +135,8 @@ class LobbyFixture : public nettest::RequestFixture {
     for (Farlane::UIPopUpButton* b : LiveComponents<Farlane::UIPopUpButton>())
       if (b->sceneObject().activeInHierarchy()) buttons.push_back(b);
     ASSERT_GE(buttons.size(), static_cast<std::size_t>(which));
-    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->transform().position().x < b->transform().position().x; });
+    std::sort(buttons.begin(), buttons.end(),
+              [](auto* a, auto* b) { return a->transform().position().x < b->transform().position().x; });
     buttons[static_cast<std::size_t>(which - 1)]->OnTouchButton();
     RunFrames(3);
   }

@@ -97,13 +97,17 @@ TEST_F(Closet, WearingMovesEveryCharactersFavorByTheDifferenceOfTheBonuses) {
     int favorChange;
   };
   const std::vector<Case> cases = {
-      {"up from 2 to 5", 17001,
+      {"up from 2 to 5",
+       17001,
        R"({"PLAYER_CLOTHES":17001,"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":23},"3":{"CHAR_CODE":3,"MIN":13},"4":{"CHAR_CODE":4,"MIN":3},"5":{"CHAR_CODE":5,"MIN":10}}})",
-       {"Favor rose by 3."}, 3},
+       {"Favor rose by 3."},
+       3},
       {"equal bonuses change nothing", 17004, R"({"PLAYER_CLOTHES":17004})", {}, 0},
-      {"down from 2 to 0", 17000,
+      {"down from 2 to 0",
+       17000,
        R"({"PLAYER_CLOTHES":17000,"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":18},"3":{"CHAR_CODE":3,"MIN":8},"4":{"CHAR_CODE":4,"MIN":-2},"5":{"CHAR_CODE":5,"MIN":5}}})",
-       {"Favor fell by 2."}, -2},
+       {"Favor fell by 2."},
+       -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

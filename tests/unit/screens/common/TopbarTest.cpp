@@ -4,9 +4,9 @@
 // and the screens its buttons open.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,9 +84,10 @@ class Topbar : public stagetest::StageFixture {
     const std::filesystem::path share = std::getenv("GLIMMERHAVEN_SHARE");
     MountFolder(share / "generated");
     for (const char* name : {"Roulette", "Explore", "Mail"})
-      PutResource(fmt::format("Prefabs/Test/UI{}.json", name),
-                  fmt::format(R"({{"name": "UI{0}", "components": [{{"type": "Panel", "m_Depth": 80}}, {{"type": "TopbarTest{0}"}}]}})",
-                              name));
+      PutResource(
+          fmt::format("Prefabs/Test/UI{}.json", name),
+          fmt::format(R"({{"name": "UI{0}", "components": [{{"type": "Panel", "m_Depth": 80}}, {{"type": "TopbarTest{0}"}}]}})",
+                      name));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
     if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
@@ -131,8 +132,7 @@ class Topbar : public stagetest::StageFixture {
   std::vector<std::string> ShownBadges() const {
     std::vector<std::string> shown;
     for (UIAssetDirection* b : LiveComponents<UIAssetDirection>())
-      if (b->CacheSceneObject().activeSelf())
-        shown.push_back(b->m_SpriteIcon->spriteName() + " " + b->m_LabelQTY->text());
+      if (b->CacheSceneObject().activeSelf()) shown.push_back(b->m_SpriteIcon->spriteName() + " " + b->m_LabelQTY->text());
     std::sort(shown.begin(), shown.end());
     return shown;
   }
@@ -265,12 +265,10 @@ TEST_F(Topbar, TheTitleFormHidesTheButtonsAndTheLobbyFormShowsThem) {
   GameManager& game = GameManager::Instance();
   game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateTitleTopbar);
   EXPECT_TRUE(touchable().empty());
-  for (const ui::Label* label : bar->m_Label)
-    EXPECT_TRUE(label->sceneObject().activeInHierarchy()) << "the counts stay";
+  for (const ui::Label* label : bar->m_Label) EXPECT_TRUE(label->sceneObject().activeInHierarchy()) << "the counts stay";
   game.Notify<UITopbar>(UITopbar::kNOTIFY::UpdateLobbyTopbar);
-  EXPECT_EQ(touchable(),
-            (std::vector<std::string>{"OnClickConfig", "OnClickMail", "OnClickShopGoldTab", "OnClickShopItemTab",
-                                      "OnClickShopItemTab", "OnClickShopPackageTab"}));
+  EXPECT_EQ(touchable(), (std::vector<std::string>{"OnClickConfig", "OnClickMail", "OnClickShopGoldTab", "OnClickShopItemTab",
+                                                   "OnClickShopItemTab", "OnClickShopPackageTab"}));
 
   // Mail hidden in an episode stays hidden whatever the form.
   game.Notify<UITopbar>(UITopbar::kNOTIFY::HideMail);
@@ -324,8 +322,7 @@ TEST_F(Topbar, DuringAnEpisodeTheBarMovesAsideForTheEpisodesOwnBarAndComesBackAf
   game.Notify<UITopbar>(UITopbar::kNOTIFY::InEpisode);
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(shift(i), bar->m_EpisodeMovePos);
   game.Notify<UITopbar>(UITopbar::kNOTIFY::InEpisode);
-  for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_FLOAT_EQ(shift(i), bar->m_EpisodeMovePos) << "moved aside once";
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(shift(i), bar->m_EpisodeMovePos) << "moved aside once";
 
   game.Push<UIEpisodeTopBar>(Constants::kPREFAB_UI_EPISODE_TOPBAR);
   UIEpisodeTopBar* episodeBar = game.GetObject<UIEpisodeTopBar>();
@@ -339,8 +336,7 @@ TEST_F(Topbar, DuringAnEpisodeTheBarMovesAsideForTheEpisodesOwnBarAndComesBackAf
   game.Notify<UITopbar>(UITopbar::kNOTIFY::ShowMail);
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(shift(i), 0);
   game.Notify<UITopbar>(UITopbar::kNOTIFY::OutEpisode);
-  for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_FLOAT_EQ(shift(i), 0) << "an exit with no episode moves nothing";
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(shift(i), 0) << "an exit with no episode moves nothing";
   EXPECT_TRUE(bar->m_Mail->activeInHierarchy());
 }
 

@@ -26,8 +26,10 @@ TEST(ExploreMode, TheRecordAndTheClockGiveTheMode) {
     std::int64_t endsIn;
     kMODE mode;
   };
-  const Case cases[] = {{false, -1000, kMODE::ExploreStart}, {false, 1000, kMODE::ExploreStart},
-                        {true, 1000, kMODE::ExplorePlaying}, {true, -1, kMODE::ExploreClear}};
+  const Case cases[] = {{false, -1000, kMODE::ExploreStart},
+                        {false, 1000, kMODE::ExploreStart},
+                        {true, 1000, kMODE::ExplorePlaying},
+                        {true, -1, kMODE::ExploreClear}};
   const std::int64_t now = 1'800'000'000'000;
   for (const Case& c : cases) {
     PlayerExploreData record;
@@ -88,9 +90,8 @@ TEST(ExploreFinishNow, EveryStartedBlockCosts) {
     std::int64_t msLeft;
     int block, perBlock, price;
   };
-  const Case cases[] = {{1, 600, 10, 10},       {600'000, 600, 10, 10}, {600'001, 600, 10, 20},
-                        {7'200'000, 600, 2, 24}, {0, 600, 10, 0},        {-1, 600, 10, 0},
-                        {5'000, 0, 10, 0}};
+  const Case cases[] = {{1, 600, 10, 10}, {600'000, 600, 10, 10}, {600'001, 600, 10, 20}, {7'200'000, 600, 2, 24},
+                        {0, 600, 10, 0},  {-1, 600, 10, 0},       {5'000, 0, 10, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(FinishNowPrice(c.msLeft, c.block, c.perBlock), c.price) << c.msLeft << " ms, " << c.block << " s blocks";
 }

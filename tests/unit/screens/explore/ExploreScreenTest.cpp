@@ -4,8 +4,8 @@
 // finish-now price, the pictures and the tutorial lock.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <string>
 
 #include "data/DataManager.h"
@@ -41,13 +41,15 @@ class Explore : public stagetest::StageFixture {
         {"INDEX": 3103, "PLATE_NUM": 12, "REWARD": [{"ITEM_CODE": 304, "QTY": 5, "PROB": 40}]}])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
   }
 
   // The server's clock reads `now` from this frame on; the player's errand record as given.
   UIExplore* Open(std::int64_t now, const std::string& explore) {
     EXPECT_TRUE(DataManager::Instance().SetServerData(fmt::format(R"({{"DT": {}}})", now)));
-    EXPECT_TRUE(DataManager::Instance().SetUserData(fmt::format(R"({{"PLAYER_EXPLORE_DATA": {}}})", explore), kLOGIN_TYPE::Guest));
+    EXPECT_TRUE(
+        DataManager::Instance().SetUserData(fmt::format(R"({{"PLAYER_EXPLORE_DATA": {}}})", explore), kLOGIN_TYPE::Guest));
     GameManager::Instance().Push<UIExplore>(UIExplore::kPREFAB_PATH);
     return GameManager::Instance().GetObject<UIExplore>();
   }
@@ -59,7 +61,8 @@ class Explore : public stagetest::StageFixture {
 TEST_F(Explore, TheErrandCountsDownOnTheServersClockAcrossLocalMidnight) {
   testsupport::ScopedEnv zone("TZ", "America/Los_Angeles");
   tzset();
-  UIExplore* layer = Open(kNOW, fmt::format(R"({{"IS_EXPLORE": true, "EXPLORE_PLACE": 3102, "EXPLORE_REDT": {}}})", kNOW + 30'000));
+  UIExplore* layer =
+      Open(kNOW, fmt::format(R"({{"IS_EXPLORE": true, "EXPLORE_PLACE": 3102, "EXPLORE_REDT": {}}})", kNOW + 30'000));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->Mode(), kMODE::ExplorePlaying);
   EXPECT_TRUE(Shows(layer->m_Timer));
@@ -82,7 +85,8 @@ TEST_F(Explore, TheErrandCountsDownOnTheServersClockAcrossLocalMidnight) {
 }
 
 TEST_F(Explore, TheErrandOutlivesTheGameAndReopensWhereTheClockIs) {
-  const std::string record = fmt::format(R"({{"IS_EXPLORE": true, "EXPLORE_PLACE": 3101, "EXPLORE_REDT": {}}})", kNOW + 3'600'000);
+  const std::string record =
+      fmt::format(R"({{"IS_EXPLORE": true, "EXPLORE_PLACE": 3101, "EXPLORE_REDT": {}}})", kNOW + 3'600'000);
   UIExplore* layer = Open(kNOW, record);
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->m_LableTimer->text(), "01:00:00");

@@ -14,30 +14,30 @@
 #include "data/DataManager.h"
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
-#include "framework/TextManager.h"
-#include "framework/UIPopUp.h"
-#include "screens/common/UIItemPopUp.h"
 #include "framework/PreferenceManager.h"
 #include "framework/SoundManager.h"
+#include "framework/TextManager.h"
+#include "framework/UIPopUp.h"
+#include "host/ComponentRegistry.h"
+#include "host/Files.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/closet/UICloset.h"
+#include "screens/common/UIItemPopUp.h"
 #include "screens/explore/UIExplore.h"
 #include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
-#include "screens/tutorial/TutorialManager.h"
-#include "screens/tutorial/UITutorial.h"
 #include "screens/lobby/UIBottom.h"
 #include "screens/lobby/UIGameProgrssBar.h"
 #include "screens/lobby/UILobby.h"
 #include "screens/lobby/UILobbyDirection.h"
-#include "screens/attendance/UIAttendance.h"
 #include "screens/notice/NoticeRules.h"
 #include "screens/notice/UINotice.h"
-#include "screens/shop/UIEventSlot.h"
-#include "host/ComponentRegistry.h"
 #include "screens/profile/UIProfilePopup.h"
-#include "screens/shop/UIShop.h"
-#include "host/Files.h"
 #include "screens/roulette/UIRoulette.h"
+#include "screens/shop/UIEventSlot.h"
+#include "screens/shop/UIShop.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "screens/tutorial/UITutorial.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "unit/vn/StageFixture.h"
@@ -145,11 +145,13 @@ class Lobby : public stagetest::StageFixture {
     PutResource("Scripts/FAVOR.json", std::string_view(R"([{"CHAR_CODE": 2, "MAX": 100}, {"CHAR_CODE": 4, "MAX": 100}])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager::Instance().Create<UIPopUp>("Prefabs/UI/Popup/UIPopUp", 1);
     m_Recorder = std::make_unique<Recorder>();
     recorder = m_Recorder.get();
-    recorder->episodes = {{1000, Episode(1000, kEPISODE::PROLOG, 0)}, {1003, Episode(1003, kEPISODE::MAIN, 2)},
+    recorder->episodes = {{1000, Episode(1000, kEPISODE::PROLOG, 0)},
+                          {1003, Episode(1003, kEPISODE::MAIN, 2)},
                           {1004, Episode(1004, kEPISODE::CRITICAL, 2)}};
     LobbyLinks::Install(recorder->Links());
   }
@@ -321,7 +323,8 @@ TEST_F(Lobby, APendingRewardIsClaimedOnReturnAndShownOnceTheServerAnswers) {
   EXPECT_EQ(CountLive<UIItemPopUp>(), 0u) << "nothing is shown before the answer";
 
   // The answer was merged: the reward is no longer pending and the badge moves on.
-  ASSERT_TRUE(DataManager::Instance().UpdateUserData(R"({"PLAYER_EPISODE_DATA": {"IS_EPISODE_REWARD": false, "REWARD_COUNT": 3}})"));
+  ASSERT_TRUE(
+      DataManager::Instance().UpdateUserData(R"({"PLAYER_EPISODE_DATA": {"IS_EPISODE_REWARD": false, "REWARD_COUNT": 3}})"));
   recorder->rewardAnswer();
   std::vector<UIItemPopUp*> shown;
   for (UIItemPopUp* p : LiveComponents<UIItemPopUp>())
@@ -417,8 +420,10 @@ TEST_F(Lobby, TheBackKeyClosesTheMenuAndLeavesThePanelsBeforeItAsksToQuit) {
   };
   const Case cases[] = {
       {"the open menu", [](UILobby& l) { l.OnClickDropdown(); }, UILobby::kMODE::Lobby},
-      {"the closet", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionCloset); }, UILobby::kMODE::Lobby},
-      {"the hotel", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel); }, UILobby::kMODE::Lobby},
+      {"the closet", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionCloset); },
+       UILobby::kMODE::Lobby},
+      {"the hotel", [](UILobby&) { GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::DirectionHotel); },
+       UILobby::kMODE::Lobby},
   };
   UILobby* lobby = Open(kMID_CHAPTER);
   ASSERT_NE(lobby, nullptr);
@@ -498,10 +503,10 @@ TEST_F(Lobby, AnotherAccountSeesNoneOfThePreviousAccountsLitPortraits) {
   RunFrames(1);
   lobby = Open(R"({"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1003}})");
   ASSERT_NE(lobby, nullptr);
-  for (ui::Sprite* portrait : lobby->m_ArrayPortrait) EXPECT_TRUE(portrait->spriteName().ends_with("_off")) << portrait->spriteName();
+  for (ui::Sprite* portrait : lobby->m_ArrayPortrait)
+    EXPECT_TRUE(portrait->spriteName().ends_with("_off")) << portrait->spriteName();
   for (ui::Sprite* fill : lobby->m_ArrayFavorFill) EXPECT_FLOAT_EQ(fill->m_FillAmount, 0.f);
 }
-
 
 // --- Arrival: the prologue, the lobby's tutorial or the shop, then the day's attendance ---
 
@@ -867,10 +872,7 @@ TEST_F(Lobby, AnEventBannerLeadsToTheOfferwallOrTheProfileAndClosesTheShop) {
     bool puzzle;  // the profile opens on its puzzle page
   };
   const Case cases[] = {
-      {1, true, false},
-      {2, true, false},
-      {3, false, true},
-      {9, false, false},  // unknown: the shop still closes
+      {1, true, false}, {2, true, false}, {3, false, true}, {9, false, false},  // unknown: the shop still closes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

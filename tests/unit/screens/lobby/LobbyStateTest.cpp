@@ -123,8 +123,8 @@ TEST(LobbyExplore, TheMarkShowsWhenAStartedErrandHasEnded) {
     std::int64_t endsIn;  // ms from now
     bool finished;
   };
-  const Case cases[] = {{true, -1, true}, {true, 0, true}, {true, 999, true}, {true, 1000, false},
-                        {true, 90000, false}, {false, -5000, false}};
+  const Case cases[] = {{true, -1, true},    {true, 0, true},      {true, 999, true},
+                        {true, 1000, false}, {true, 90000, false}, {false, -5000, false}};
   constexpr std::int64_t now = 1'700'000'000'000;
   for (const Case& c : cases) {
     PlayerExploreData explore;
@@ -168,9 +168,9 @@ TEST(LobbyPrologue, ANewPlayerAtThePrologueOrHalfWayThroughItGoesStraightIntoIt)
     bool starts;
   };
   // A saved line means the prologue was left half-way: it resumes there.
-  const Case cases[] = {{0, 0, 0, 1000, true},  {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, true},
-                        {0, 1, 0, 1000, true},  {0, 0, 12, 1000, false},     {1, 0, 0, 1000, false},
-                        {1, 14, 0, 1000, false}, {0, 0, 0, 1001, false},     {0, 14, 0, 1001, false}};
+  const Case cases[] = {{0, 0, 0, 1000, true},   {0, 1012, 1012, 1000, true}, {0, 1012, 0, 1000, true},
+                        {0, 1, 0, 1000, true},   {0, 0, 12, 1000, false},     {1, 0, 0, 1000, false},
+                        {1, 14, 0, 1000, false}, {0, 0, 0, 1001, false},      {0, 14, 0, 1001, false}};
   for (const Case& c : cases) {
     PlayerEpisodeData p;
     p.ENDING_COUNT = c.endings;
@@ -193,8 +193,7 @@ TEST(LobbyQuest, TheQuestAsksToPassOneEpisodeAndGoesOnceItsRewardWasTaken) {
       {"at the goal episode", 0, 0, 1005, true, false, 8002},
       {"half-way through it", 0, 0, 1005, true, false, 8002, 12},
       {"one step past it", 0, 0, 1006, true, true, 8003},
-      {"the goal read to its end, nothing published after it", 0, 0, 1005, true, true, 8003,
-       PlayerEpisodeData::kREAD_TO_END},
+      {"the goal read to its end, nothing published after it", 0, 0, 1005, true, true, 8003, PlayerEpisodeData::kREAD_TO_END},
       {"an episode before the goal read to its end", 0, 0, 1004, true, false, 8002, PlayerEpisodeData::kREAD_TO_END},
       {"an ending counts as done", 0, 1, 1000, true, true, 8003},
       {"reward taken", 1, 0, 1006, false, false, 0},

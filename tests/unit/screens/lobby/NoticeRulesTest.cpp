@@ -18,9 +18,9 @@ TEST(NoticeRules, ANoticeIsValidForThisPlatformInsideItsDates) {
   };
   const std::int64_t now = 1'000'000;
   const Case cases[] = {
-      {"", 0, 0, true},          {"AOS", 0, 0, true},          {"IOS", 0, 0, false},
-      {"", now - 1, now + 1, true}, {"", now, now + 1, false},  // the ends do not count
-      {"", now - 1, now, false}, {"", 0, now + 1, false},      // one date alone never holds
+      {"", 0, 0, true},          {"AOS", 0, 0, true},     {"IOS", 0, 0, false}, {"", now - 1, now + 1, true},
+      {"", now, now + 1, false},                           // the ends do not count
+      {"", now - 1, now, false}, {"", 0, now + 1, false},  // one date alone never holds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.platform << " " << c.start << ".." << c.end);
@@ -35,8 +35,7 @@ TEST(NoticeRules, ANoticeIsValidForThisPlatformInsideItsDates) {
 TEST(NoticeRules, TheKeptFileOfAPictureStaysInTheDataFolder) {
   const std::filesystem::path dir = host::Files::PersistentDir();
   for (const char* picture : {"https://cdn.example/n/spring.png", "https://cdn.example/n/spring.png?v=2",
-                              "https://cdn.example/n/...png", "https://cdn.example/n/..png",
-                              "https://cdn.example/n/a\\b.png"}) {
+                              "https://cdn.example/n/...png", "https://cdn.example/n/..png", "https://cdn.example/n/a\\b.png"}) {
     const std::optional<std::filesystem::path> kept = notice::GetNoticeLocalPath(picture);
     ASSERT_TRUE(kept) << picture;
     EXPECT_EQ(kept->parent_path(), dir) << picture;

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "host/Device.h"
 #include "framework/PoolManager.h"
+#include "host/Device.h"
 #include "screens/common/UIItemPopUp.h"
 #include "screens/common/UIItemSlot.h"
 #include "screens/common/UISelectItemPopUp.h"
@@ -32,8 +32,8 @@ std::string Mail(int id, int type, double daysAgo, std::string_view rewards, std
     const std::string_view one = rest.substr(0, rest.find(','));
     rest.remove_prefix(std::min(rest.size(), one.size() + 1));
     const std::size_t colon = one.find(':');
-    list += fmt::format(R"({}{{"ITEM_CODE": {}, "QTY": {}}})", list.empty() ? "" : ",", one.substr(0, colon),
-                        one.substr(colon + 1));
+    list +=
+        fmt::format(R"({}{{"ITEM_CODE": {}, "QTY": {}}})", list.empty() ? "" : ",", one.substr(0, colon), one.substr(colon + 1));
   }
   const std::int64_t start = kNow - static_cast<std::int64_t>(daysAgo * kDayMs);
   return fmt::format(
@@ -300,9 +300,9 @@ TEST_F(MailBox, ATakenMailOpensItsLinkOnlyWhenItIsAWebAddress) {
     const char* link;
     bool opens;
   };
-  for (const Case& c : {Case{"https://example.com/spring", true}, Case{"http://example.com/a", true},
-                        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                        Case{"intent://scan#Intent;end", false}}) {
+  for (const Case& c :
+       {Case{"https://example.com/spring", true}, Case{"http://example.com/a", true}, Case{"file:///etc/passwd", false},
+        Case{"javascript:alert(1)", false}, Case{"intent://scan#Intent;end", false}}) {
     SCOPED_TRACE(c.link);
     opened.clear();
     std::string mail = Mail(1, 2, 1, "305:1");

@@ -2,8 +2,8 @@
 // The mail box, its pop-ups and the attendance board on the real layer stack with the shipped
 // templates, against a scripted backend that echoes each update as its answer, so the local
 // copy changes as the server's would.
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include <filesystem>
 #include <string>

@@ -26,8 +26,8 @@ using mailtest::kNow;
 
 std::string Picture(std::string_view name) {
   std::string error;
-  const std::optional<std::string> png = host::Files::ReadFile(
-      std::filesystem::path(std::getenv("GLIMMERHAVEN_SHARE")) / "generated/Notice" / name, &error);
+  const std::optional<std::string> png =
+      host::Files::ReadFile(std::filesystem::path(std::getenv("GLIMMERHAVEN_SHARE")) / "generated/Notice" / name, &error);
   EXPECT_TRUE(png) << error;
   return png.value_or("");
 }
@@ -59,8 +59,8 @@ TEST(NoticeRules, KeptPicturesAreNamedByAHashOfTheirAddressInsideTheDataFolder) 
   EXPECT_TRUE(std::regex_match(spring->filename().string(), std::regex("notice_[0-9a-f]{32}")));
   EXPECT_NE(notice::GetNoticeLocalPath("https://cdn.example/b/spring.png"), spring) << "same name, other picture";
   EXPECT_EQ(notice::GetNoticeLocalPath("https://cdn.example/a/spring.png"), spring);
-  for (const char* hostile : {"https://cdn.example/../../etc/passwd.png", "https://cdn.example/n/..%2f..%2fx.png",
-                              "https://cdn.example/n/a\\b.png"}) {
+  for (const char* hostile :
+       {"https://cdn.example/../../etc/passwd.png", "https://cdn.example/n/..%2f..%2fx.png", "https://cdn.example/n/a\\b.png"}) {
     SCOPED_TRACE(hostile);
     const std::optional<std::filesystem::path> kept = notice::GetNoticeLocalPath(hostile);
     ASSERT_TRUE(kept);
@@ -178,7 +178,8 @@ TEST_F(NoticeBoard, ANoticeEndsOnTheServersClockAndAMailsDateIsTheLocalDayInANon
   // 2025-07-08 03:00 UTC is still the 7th in Los Angeles; 08:00 UTC is the 8th there too.
   MailData mail;
   mail.TYPE = 2;
-  for (const auto& [utc, date] : {std::pair{std::int64_t{1751943600000}, "25/07/07"}, {std::int64_t{1751961600000}, "25/07/08"}}) {
+  for (const auto& [utc, date] :
+       {std::pair{std::int64_t{1751943600000}, "25/07/07"}, {std::int64_t{1751961600000}, "25/07/08"}}) {
     mail.STDT = utc;
     EXPECT_EQ(mail::ReceivedLookFor(mail, 86400).date, date) << utc;
   }

@@ -1,8 +1,8 @@
 // The profile pop-up on the real layer stack and its templates, against a scripted backend: the
 // card and strip it opens on, the memories' looks and touches, and the puzzle page's trade and
 // reward. The small story of fixtures/ gives Proy and Gon an ending and a memory each.
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -36,8 +36,7 @@ class ProfilePopup : public storytest::StoryFixture {
  protected:
   ProfilePopup() {
     host::Resources::Main().RemoveSource("scripts");
-    host::Resources::Main().AddSource("scripts",
-                                      std::make_shared<storytest::FolderBundle>(ProfileFixtures(), "assets/bundle/"));
+    host::Resources::Main().AddSource("scripts", std::make_shared<storytest::FolderBundle>(ProfileFixtures(), "assets/bundle/"));
     data().Initialization();
     SignInGuest();
     transport().answers["/functions/onUpdateUserData"] = nettest::Result(R"({"ERROR":0})");
@@ -69,9 +68,8 @@ class ProfilePopup : public storytest::StoryFixture {
     return {};
   }
   std::size_t Sent() {
-    return static_cast<std::size_t>(std::count_if(transport().sent.begin(), transport().sent.end(), [](const auto& r) {
-      return r.path == "/functions/onUpdateUserData";
-    }));
+    return static_cast<std::size_t>(std::count_if(transport().sent.begin(), transport().sent.end(),
+                                                  [](const auto& r) { return r.path == "/functions/onUpdateUserData"; }));
   }
 };
 
@@ -223,8 +221,7 @@ TEST_F(ProfilePopup, TheRewardOfACompletePuzzleIsClaimedOnceThenTheButtonIsGrey)
   EXPECT_EQ(data().GetItemCount(305), 60);
   EXPECT_EQ(popup->m_SpriteRewardButtonBG->spriteName(), "bt_gray");
   EXPECT_EQ(popup->m_LabelRewardButton->text(), Bundle(UIProfilePopup::kTEXT_PUZZLE_CLAIMED));
-  EXPECT_FALSE(popup->PuzzleSlots()[0]->m_LabelPuzzleNumber->sceneObject().activeSelf())
-      << "a complete puzzle shows no numbers";
+  EXPECT_FALSE(popup->PuzzleSlots()[0]->m_LabelPuzzleNumber->sceneObject().activeSelf()) << "a complete puzzle shows no numbers";
   popup->OnTouchPuzzleReward();
   RunFrames(2);
   EXPECT_EQ(Sent(), 1u) << "claimed once";

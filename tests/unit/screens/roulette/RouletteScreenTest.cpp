@@ -3,8 +3,8 @@
 // the server's clock, the ad cap, the tutorial lock and leaving.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <string>
 
 #include "data/DataManager.h"
@@ -39,7 +39,8 @@ class Roulette : public stagetest::StageFixture {
         {"INDEX": 4203, "VALUE": 10}, {"INDEX": 4204, "VALUE": 50}])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager::Instance().Create<UIToast>("Prefabs/UI/Common/UIToast", 1);
   }
 

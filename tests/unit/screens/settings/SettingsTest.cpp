@@ -50,9 +50,8 @@ TEST(SettingsRules, ThePushTokenIsReportedOnlyWhenTheServersCopyDiffers) {
     std::optional<std::string> report;
   };
   const Case cases[] = {
-      {true, "", "token-1", "token-1"},  {true, "token-1", "token-1", std::nullopt},
-      {true, "token-1", "token-2", "token-2"}, {true, "token-1", "", std::nullopt},
-      {false, "token-1", "token-1", ""}, {false, "", "token-1", std::nullopt},
+      {true, "", "token-1", "token-1"},    {true, "token-1", "token-1", std::nullopt}, {true, "token-1", "token-2", "token-2"},
+      {true, "token-1", "", std::nullopt}, {false, "token-1", "token-1", ""},          {false, "", "token-1", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.push ? "on" : "off") + " server '" + c.server + "' device '" + c.device + "'");

@@ -27,9 +27,9 @@ TEST(ShopRules, ACapOfZeroOrLessNeverSellsOutAndOnlyZeroHidesTheCount) {
     bool soldOut, countShown;
   };
   const Case cases[] = {
-      {0, 0, false, false}, {0, 7, false, false},  // unlimited, no count label
-      {-1, 5, false, true},                        // a negative cap is unlimited but shows its count
-      {3, 2, false, true},  {3, 3, true, true},  {3, 4, true, true},  // a count past the cap stays sold out
+      {0, 0, false, false}, {0, 7, false, false},                      // unlimited, no count label
+      {-1, 5, false, true},                                            // a negative cap is unlimited but shows its count
+      {3, 2, false, true},  {3, 3, true, true},   {3, 4, true, true},  // a count past the cap stays sold out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", bought " << c.bought);
@@ -41,9 +41,14 @@ TEST(ShopRules, ACapOfZeroOrLessNeverSellsOutAndOnlyZeroHidesTheCount) {
 
 TEST(ShopRules, ATabListsItsRowsBySortOrderWithTheSoldOutLastAndTakenFollowRowsLeftOut) {
   const std::vector<ShopData> rows = {
-      Row(913, kTAB::Package, 5, 0),  Row(911, kTAB::Package, 3, 1), Row(314, kTAB::Item, 1, 0),
-      Row(391, kTAB::Package, 1, 0),  Row(912, kTAB::Package, 4, 1), Row(shop::kTWITTER, kTAB::Package, 7, 1),
-      Row(shop::kFACEBOOK, kTAB::Package, 8, 1), Row(392, kTAB::Package, 2, 3),
+      Row(913, kTAB::Package, 5, 0),
+      Row(911, kTAB::Package, 3, 1),
+      Row(314, kTAB::Item, 1, 0),
+      Row(391, kTAB::Package, 1, 0),
+      Row(912, kTAB::Package, 4, 1),
+      Row(shop::kTWITTER, kTAB::Package, 7, 1),
+      Row(shop::kFACEBOOK, kTAB::Package, 8, 1),
+      Row(392, kTAB::Package, 2, 3),
   };
   const std::map<int, int> bought = {{911, 1}, {392, 3}, {shop::kTWITTER, 1}};
   const auto count = [&](int index) {
@@ -79,8 +84,7 @@ TEST(ShopRules, TheAdWaitIsTheLastAdPlusTheWaitInMillisecondsOfEpochTime) {
       {"due exactly now", kLastAd + 30 * kMinute, kLastAd, 30, 0},
       {"long past", kLastAd + 90 * kMinute, kLastAd, 30, -3600},
   };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(shop::AdWaitSeconds(c.now, c.last, c.waitMinutes), c.seconds) << c.what;
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(shop::AdWaitSeconds(c.now, c.last, c.waitMinutes), c.seconds) << c.what;
 }
 
 TEST(ShopRules, TheWaitReadsAsMinutesAndSecondsWithUnboundedMinutes) {
@@ -96,9 +100,12 @@ TEST(ShopRules, AnAdWaitsForTheWaitThenStopsAtTheDailyCapAndAboveIt) {
     shop::kAD_GATE gate;
   };
   const Case cases[] = {
-      {12, 0, 5, shop::kAD_GATE::Waiting},         {12, 5, 5, shop::kAD_GATE::Waiting},  // the wait is told first
-      {0, 4, 5, shop::kAD_GATE::Open},             {-3, 0, 5, shop::kAD_GATE::Open},
-      {0, 5, 5, shop::kAD_GATE::DailyCapReached},  {0, 7, 5, shop::kAD_GATE::DailyCapReached},  // the cap lowered
+      {12, 0, 5, shop::kAD_GATE::Waiting},
+      {12, 5, 5, shop::kAD_GATE::Waiting},  // the wait is told first
+      {0, 4, 5, shop::kAD_GATE::Open},
+      {-3, 0, 5, shop::kAD_GATE::Open},
+      {0, 5, 5, shop::kAD_GATE::DailyCapReached},
+      {0, 7, 5, shop::kAD_GATE::DailyCapReached},  // the cap lowered
   };
   for (const Case& c : cases)
     EXPECT_EQ(shop::AdGate(c.wait, c.watched, c.cap), c.gate) << "wait " << c.wait << ", watched " << c.watched;

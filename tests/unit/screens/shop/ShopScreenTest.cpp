@@ -23,13 +23,13 @@
 #include "framework/UIToast.h"
 #include "host/Device.h"
 #include "platform/PlatformSettings.h"
+#include "screens/attendance/UIAttendance.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
+#include "screens/profile/UIProfilePopup.h"
 #include "screens/shop/UIEventSlot.h"
 #include "screens/shop/UIFreeCharge.h"
 #include "screens/shop/UIShop.h"
-#include "screens/profile/UIProfilePopup.h"
-#include "screens/attendance/UIAttendance.h"
 #include "screens/shop/UIShopProbPopUp.h"
 #include "screens/shop/UIShopSlot.h"
 #include "support/ScopedEnv.h"
@@ -92,7 +92,8 @@ class Shop : public stagetest::StageFixture {
     ])"));
     DataManager::Instance().Initialization();
     TextManager::Instance().LoadLocalTextFile("Scripts/STRING_LOCAL");
-    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER")) TextManager::Instance().LoadBundleTextFile(*server);
+    if (auto server = host::Resources::Main().ReadText("Scripts/STRING_SERVER"))
+      TextManager::Instance().LoadBundleTextFile(*server);
     PoolManager::Instance().Create<UIPopUp>("Prefabs/UI/Popup/UIPopUp", 1);
     PoolManager::Instance().Create<UIToast>("Prefabs/UI/Common/UIToast", 1);
     LobbyLinks::Install(QuietLobbyLinks());
@@ -155,10 +156,13 @@ TEST_F(Shop, TheLobbyOpensTheShopOnItsPackagesWithTheSoldOutRowsLastAndOverlaid)
     std::string count;
   };
   const std::string bought = boost::algorithm::replace_first_copy(Text(369), "{1}", "3");
-  const Case cases[] = {{391, false, false, ""},
-                        {913, false, true, boost::algorithm::replace_first_copy(boost::algorithm::replace_first_copy(Text(369), "{0}", "0"), "{1}", "-1")},
-                        {392, true, true, boost::algorithm::replace_first_copy(bought, "{0}", "3")},
-                        {911, true, true, boost::algorithm::replace_first_copy(boost::algorithm::replace_first_copy(Text(369), "{0}", "1"), "{1}", "1")}};
+  const Case cases[] = {
+      {391, false, false, ""},
+      {913, false, true,
+       boost::algorithm::replace_first_copy(boost::algorithm::replace_first_copy(Text(369), "{0}", "0"), "{1}", "-1")},
+      {392, true, true, boost::algorithm::replace_first_copy(bought, "{0}", "3")},
+      {911, true, true,
+       boost::algorithm::replace_first_copy(boost::algorithm::replace_first_copy(Text(369), "{0}", "1"), "{1}", "1")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const UIShopSlot* slot = SlotOf(*shop, c.row);

@@ -29,9 +29,8 @@ class TitleBundles : public titletest::TitleFixture {
   UITitle* StartToBundles(bool* prompted = nullptr) {
     UITitle* title = StartTitle();
     if (!title) return nullptr;
-    EXPECT_TRUE(RunUntil([&] {
-      return OpenPopUp() || (title->State() != kSTATE::CheckingClient && title->State() != kSTATE::BundleCheck);
-    }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return OpenPopUp() || (title->State() != kSTATE::CheckingClient && title->State() != kSTATE::BundleCheck); }));
     if (prompted) *prompted = OpenPopUp() != nullptr;
     return title;
   }
@@ -163,17 +162,18 @@ TEST_P(TitleBadContent, EndsInTheBundleFailurePopUp) {
   EXPECT_EQ(SentCount("/auth/signUp"), 0) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Title, TitleBadContent,
-    testing::Values(BadContent{"nothing published", [](const fs::path&) {}, false},
-                    BadContent{"a manifest that lists no bundle",
-                               [](const fs::path& folder) { contenttest::Content{}.WriteTo(folder); }, false},
-                    BadContent{"a bundle that does not match its hash",
-                               [](const fs::path& folder) {
-                                 contenttest::Content::Standard().WriteTo(folder);
-                                 contenttest::WriteFile(folder / "scripts", "not the bundle the manifest names");
-                               },
-                               true}),
-    [](const testing::TestParamInfo<BadContent>& param) { return std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Title, TitleBadContent,
+                         testing::Values(BadContent{"nothing published", [](const fs::path&) {}, false},
+                                         BadContent{"a manifest that lists no bundle",
+                                                    [](const fs::path& folder) { contenttest::Content{}.WriteTo(folder); },
+                                                    false},
+                                         BadContent{"a bundle that does not match its hash",
+                                                    [](const fs::path& folder) {
+                                                      contenttest::Content::Standard().WriteTo(folder);
+                                                      contenttest::WriteFile(folder / "scripts",
+                                                                             "not the bundle the manifest names");
+                                                    },
+                                                    true}),
+                         [](const testing::TestParamInfo<BadContent>& param) { return std::to_string(param.index); });
 
 }  // namespace

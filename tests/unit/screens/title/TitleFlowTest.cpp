@@ -47,32 +47,32 @@ TEST_P(ClientCheckFailure, ShowsItsTextWithOneConfirmButtonAndGoesNoFurther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Title, ClientCheckFailure,
-    testing::Values(
-        FailedCheck{"no server answers",
-                    [](TitleFixture&, nettest::ScriptedTransport&) {
-                      standin::CloudSdk::Main().SetTransport(standin::MakeHttpTransport("http://127.0.0.1:1"));
-                    },
-                    70034},
-        FailedCheck{"the server refuses the call",
-                    [](TitleFixture&, nettest::ScriptedTransport& scripted) {
-                      scripted.answers["/functions/onGetServerData"] = {500, R"({"error":{"status":"INTERNAL"}})", {}};
-                    },
-                    70034},
-        FailedCheck{"the server data is not JSON",
-                    [](TitleFixture&, nettest::ScriptedTransport& scripted) {
-                      scripted.answers["/functions/onGetServerData"] = nettest::Result("{not json");
-                    },
-                    70034},
-        FailedCheck{"the client is older than the essential version",
-                    [](TitleFixture&, nettest::ScriptedTransport& scripted) {
-                      scripted.answers["/functions/onGetServerData"] = nettest::Result(titletest::ServerData(90));
-                    },
-                    73106},
-        FailedCheck{"the version list has no entry for this client",
-                    [](TitleFixture&, nettest::ScriptedTransport& scripted) {
-                      scripted.answers["/functions/onGetServerData"] = nettest::Result(titletest::ServerData(83, 84));
-                    },
-                    73106}),
+    testing::Values(FailedCheck{"no server answers",
+                                [](TitleFixture&, nettest::ScriptedTransport&) {
+                                  standin::CloudSdk::Main().SetTransport(standin::MakeHttpTransport("http://127.0.0.1:1"));
+                                },
+                                70034},
+                    FailedCheck{
+                        "the server refuses the call",
+                        [](TitleFixture&, nettest::ScriptedTransport& scripted) {
+                          scripted.answers["/functions/onGetServerData"] = {500, R"({"error":{"status":"INTERNAL"}})", {}};
+                        },
+                        70034},
+                    FailedCheck{"the server data is not JSON",
+                                [](TitleFixture&, nettest::ScriptedTransport& scripted) {
+                                  scripted.answers["/functions/onGetServerData"] = nettest::Result("{not json");
+                                },
+                                70034},
+                    FailedCheck{"the client is older than the essential version",
+                                [](TitleFixture&, nettest::ScriptedTransport& scripted) {
+                                  scripted.answers["/functions/onGetServerData"] = nettest::Result(titletest::ServerData(90));
+                                },
+                                73106},
+                    FailedCheck{"the version list has no entry for this client",
+                                [](TitleFixture&, nettest::ScriptedTransport& scripted) {
+                                  scripted.answers["/functions/onGetServerData"] = nettest::Result(titletest::ServerData(83, 84));
+                                },
+                                73106}),
     [](const testing::TestParamInfo<FailedCheck>& param) {
       std::string name = param.param.name;
       for (char& c : name)
@@ -138,14 +138,13 @@ TEST_P(SignInStep, StartsFromTheStoredConfiguration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Title, SignInStep,
-    testing::Values(
-        // Google without an account on the device is a cancel: the panel, no sign-up.
-        StoredSignIn{"first start tries Google", true, kLOGIN_TYPE::None, kSTATE::SignInPanel, 0},
-        StoredSignIn{"signed out shows the panel at once", false, kLOGIN_TYPE::None, kSTATE::SignInPanel, 0},
-        StoredSignIn{"a guest signs in again by itself", false, kLOGIN_TYPE::Guest, kSTATE::Ready, 1}),
-    [](const testing::TestParamInfo<StoredSignIn>& param) { return std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Title, SignInStep,
+                         testing::Values(
+                             // Google without an account on the device is a cancel: the panel, no sign-up.
+                             StoredSignIn{"first start tries Google", true, kLOGIN_TYPE::None, kSTATE::SignInPanel, 0},
+                             StoredSignIn{"signed out shows the panel at once", false, kLOGIN_TYPE::None, kSTATE::SignInPanel, 0},
+                             StoredSignIn{"a guest signs in again by itself", false, kLOGIN_TYPE::Guest, kSTATE::Ready, 1}),
+                         [](const testing::TestParamInfo<StoredSignIn>& param) { return std::to_string(param.index); });
 
 TEST_F(TitleFixture, TheGuestButtonSignsInOnceAndTheTouchOpensTheLobbyOverAHiddenTitle) {
   UITitle* title = StartTitle();

@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,9 +26,9 @@
 #include "screens/character/UICharacterSlot.h"
 #include "screens/character/UIGiftSlot.h"
 #include "screens/explore/UIExplore.h"
+#include "screens/hotel/UIHotel.h"
 #include "screens/lobby/LobbyLinks.h"
 #include "screens/lobby/UILobby.h"
-#include "screens/hotel/UIHotel.h"
 #include "screens/roulette/UIRoulette.h"
 #include "screens/shop/UIShop.h"
 #include "screens/tutorial/TutorialManager.h"
@@ -136,7 +136,9 @@ class Tutorial : public nettest::NetFixture {
     world.input().ReleasePointer(pixel);
     RunFrames(1);
   }
-  bool RunUntilOverlayGone() { return RunUntil([] { return !GameManager::Instance().HasKey<UITutorial>(); }); }
+  bool RunUntilOverlayGone() {
+    return RunUntil([] { return !GameManager::Instance().HasKey<UITutorial>(); });
+  }
 
   std::size_t SentUpdates() {
     return std::count_if(transport().sent.begin(), transport().sent.end(),
@@ -183,8 +185,8 @@ TEST_F(Tutorial, TheLobbysTutorialLiftsEachButtonWaitsForTheEpisodeButtonAndOpen
     const char* lifted;
     const char* home;  // the parent the widget goes back to
   };
-  const Step steps[] = {{15013, "ButtonExplore", "Activities"}, {15014, "ButtonRoulette", "Activities"},
-                        {15002, "EpisodeButton", "m_MoveObject"}};
+  const Step steps[] = {
+      {15013, "ButtonExplore", "Activities"}, {15014, "ButtonRoulette", "Activities"}, {15002, "EpisodeButton", "m_MoveObject"}};
   host::SceneObject* previous = nullptr;
   std::string previousHome;
   for (const Step& s : steps) {
@@ -266,8 +268,9 @@ TEST_F(Tutorial, TheCriticalTutorialHasNoSkipLocksTheLobbyOnceAndRecordsItsEpiso
   Answer(R"({"TUTORIAL_DATA": {"2": 4}, "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1005, "LAST_INDEX": 1}})");
   Tap({0, -75});
   ASSERT_TRUE(RunUntilOverlayGone());
-  EXPECT_EQ(SentTutorials(), std::vector<std::string>{R"({"TUTORIAL_DATA":[4],)"
-                                                      R"("PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":"1005","CHOICE_SELECT":null,"LAST_INDEX":1}})"});
+  EXPECT_EQ(SentTutorials(),
+            std::vector<std::string>{R"({"TUTORIAL_DATA":[4],)"
+                                     R"("PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":"1005","CHOICE_SELECT":null,"LAST_INDEX":1}})"});
   EXPECT_TRUE(TutorialManager::IsTutorialFinished(kTUTORIAL::Critical));
   EXPECT_FALSE(lobby->IsTutorial()) << "the lock was taken once and given back once";
   EXPECT_FALSE(ShopIsOpen()) << "only the lobby's tutorial leads into the shop";
@@ -287,10 +290,20 @@ TEST_F(Tutorial, TheErrandAndRouletteTutorialsOpenTheirScreenAndLiftTheButtonThe
     std::size_t updates;  // the packets sent in all, the tutorial's record among them
   };
   const Case cases[] = {
-      {kTUTORIAL::Explore, [](UILobby& lobby) { lobby.OnClickExplore(); },
-       [] { return GameManager::Instance().GetObject<UIExplore>(); }, "m_BtnExplore", {150, -410}, {15009, 15010}, 2},
-      {kTUTORIAL::Roulette, [](UILobby& lobby) { lobby.OnClickRoulette(); },
-       [] { return GameManager::Instance().GetObject<UIRoulette>(); }, "m_ButtonChip", {-150, -340}, {15011, 15012}, 1},
+      {kTUTORIAL::Explore,
+       [](UILobby& lobby) { lobby.OnClickExplore(); },
+       [] { return GameManager::Instance().GetObject<UIExplore>(); },
+       "m_BtnExplore",
+       {150, -410},
+       {15009, 15010},
+       2},
+      {kTUTORIAL::Roulette,
+       [](UILobby& lobby) { lobby.OnClickRoulette(); },
+       [] { return GameManager::Instance().GetObject<UIRoulette>(); },
+       "m_ButtonChip",
+       {-150, -340},
+       {15011, 15012},
+       1},
   };
   // A player with no errand place yet: the errand screen asks the server for its first place
   // as it opens, and the step's button is looked for once the answer is in.
@@ -327,8 +340,8 @@ TEST_F(Tutorial, TheErrandAndRouletteTutorialsOpenTheirScreenAndLiftTheButtonThe
     Answer(R"({"TUTORIAL_DATA": {"9": )" + std::to_string(static_cast<int>(c.kind)) + "}}");
     Tap(c.at);
     ASSERT_TRUE(RunUntilOverlayGone());
-    EXPECT_EQ(SentTutorials(), std::vector<std::string>{R"({"TUTORIAL_DATA":[)" +
-                                                        std::to_string(static_cast<int>(c.kind)) + "]}"})
+    EXPECT_EQ(SentTutorials(),
+              std::vector<std::string>{R"({"TUTORIAL_DATA":[)" + std::to_string(static_cast<int>(c.kind)) + "]}"})
         << "the touch recorded the tutorial";
     EXPECT_EQ(SentUpdates(), c.updates) << "no errand started, no spin bought";
     EXPECT_EQ(c.screen(), screen) << "the screen stays open after its tutorial";
@@ -461,8 +474,8 @@ TEST_F(Tutorial, OnlyDistinctKnownKindsCountAsFinishedAndAllSixSkipTheScript) {
 }
 
 TEST_F(Tutorial, EveryKindPlaysOnceAndAFinishedOneNeverComesUp) {
-  for (kTUTORIAL kind : {kTUTORIAL::Lobby, kTUTORIAL::Explore, kTUTORIAL::Special, kTUTORIAL::Critical, kTUTORIAL::Hotel,
-                         kTUTORIAL::Roulette}) {
+  for (kTUTORIAL kind :
+       {kTUTORIAL::Lobby, kTUTORIAL::Explore, kTUTORIAL::Special, kTUTORIAL::Critical, kTUTORIAL::Hotel, kTUTORIAL::Roulette}) {
     SCOPED_TRACE(host::json::EnumName(kind));
     ASSERT_TRUE(data().SetUserData(R"({"DT": 100, "TUTORIAL_DATA": {}})", kLOGIN_TYPE::Guest));
     TutorialManager::Instance().Initialization();
