@@ -13,6 +13,7 @@
 #include "framework/TextManager.h"
 #include "framework/UIPopUp.h"
 #include "framework/UIToast.h"
+#include "host/Answer.h"
 #include "host/Log.h"
 #include "story/EpisodeManager.h"
 #include "story/StoryRules.h"
@@ -50,10 +51,7 @@ void EpisodeManager::FinishEpisode(bool giveUp) {
 
   if (m_IsReplay) {
     m_IsFinishing = true;
-    PlayEndEffect([this] {
-      m_IsReplay = false;
-      EpisodeExit();
-    });
+    StartRoutine(FinishReplay());
     return;
   }
   if (giveUp) {
@@ -75,6 +73,12 @@ void EpisodeManager::FinishEpisode(std::function<void()> callback) {
   m_Requests->Following(GetCurrentIndex(), std::move(callback));
 }
 
+host::Routine EpisodeManager::FinishReplay() {
+  co_await PlayEndEffect();
+  m_IsReplay = false;
+  EpisodeExit();
+}
+
 void EpisodeManager::ReportClear() {
   const DirectionSEQData played = m_playDirection;
   Call(m_Platform.episodeEnd, played.DIRECTION_FILE, "clear", "all");
@@ -84,136 +88,153 @@ void EpisodeManager::ReportClear() {
   IllustCountCheck();
 
   const DirectionSEQData* next = CheckNextEpisode();
-  const int cur = played.INDEX;
   const auto type = static_cast<kEPISODE>(played.TYPE);
+  const bool isMain = type == kEPISODE::PROLOG || type == kEPISODE::MAIN;
   const bool needsNext = type != kEPISODE::MEMORY && type != kEPISODE::GIFT;
-  if (needsNext && !next) return ReportLastPublishedClear();
-  const int nextIndex = next ? next->INDEX : 0;
-  // Each request's chain starts once the server took the report.
-  const auto then = [this](std::function<void()> chain) {
-    return WhileAlive([this, chain = std::move(chain)] {
-      m_IsFinishing = true;
-      PlayEndEffect(chain);
-    });
-  };
-  const std::string illustName = m_ImageName_Illust, illustChar = m_CharCode_Illust, illustIndex = m_Index_Illust;
+  // The end of what is published is a normal state: the clear is reported, the progress stays on
+  // this episode (read to its end) until a following one is published, and the player is told
+  // that the story continues soon.
+  if (needsNext && !next) {
+    host::log::Info("episode completion: no episode follows episode {} yet; the progress stays on it", played.INDEX);
+    if (!isMain) {
+      EpisodeExit();
+      return ShowStoryContinuesSoon();
+    }
+  }
+  StartRoutine(CompleteClear(played, next ? std::optional<int>(next->INDEX) : std::nullopt));
+}
+
+// The clear's report, then, once the server took it, the end fade, the advertisement and what the
+// episode's kind unlocks, on the way back to the lobby.
+host::Routine EpisodeManager::CompleteClear(DirectionSEQData played, std::optional<int> next) {
+  const auto type = static_cast<kEPISODE>(played.TYPE);
   const bool hadIllust = HasIllustData();
+  const bool firstEnding = type == kEPISODE::ENDING && !Data().IsEndingClear(played.INDEX);
+  host::Answer<> taken;
+  // Once the server took the report a second end does nothing, from the answer on: the fade
+  // starts only on the next frame.
+  auto took = WhileAlive([this, answer = taken.Callback()] {
+    m_IsFinishing = true;
+    answer();
+  });
+  if (!SendClearReport(played, next, firstEnding, std::move(took))) {
+    host::log::Error("episode completion: episode {} has the unknown kind {}", played.INDEX, played.TYPE);
+    EpisodeExit();
+    co_return;
+  }
+  co_await taken;
+  co_await PlayEndEffect();
 
   switch (type) {
     case kEPISODE::PROLOG:
-    case kEPISODE::MAIN: return m_Requests->Episode(nextIndex, type == kEPISODE::MAIN, cur, then([this] { ChainMainEpisode(); }));
-    case kEPISODE::SPECIAL: {
-      auto chain = then([this, hadIllust] {
-        ShowInterstitial([this, hadIllust] {
-          EpisodeExit();
-          CheckEpisodeEvent();
-          if (hadIllust) TellNewIllust();
-        });
-      });
-      if (hadIllust) return m_Requests->EpisodeWithIllust(nextIndex, illustName, illustChar, illustIndex, cur, std::move(chain));
-      return m_Requests->Episode(nextIndex, false, cur, std::move(chain));
+    case kEPISODE::MAIN: {
+      const bool prolog = type == kEPISODE::PROLOG;
+      // The first chapters go back to the lobby without an advertisement.
+      const bool withoutAd = played.SCENE_NUMBER.CURRENT < Data().GetValueData(kIVALUE_INTERSTITIAL_CHAPTER);
+      CheckEpisodeEvent();
+      if (!withoutAd) co_await ShowInterstitial();
+      CheckADEvent();
+      EpisodeExit();
+      if (prolog) {
+        if (withoutAd) Call(m_Platform.userLoginStep, "prologue_2_end");
+        CheckPrologEndEvent();
+      }
+      CheckFavorPopUp(played);
+      CheckReviewPopUp(played);
+      Call(m_Screens.checkQuest);
+      if (!next) ShowStoryContinuesSoon();
+      co_return;
     }
+    case kEPISODE::SPECIAL:
+      co_await ShowInterstitial();
+      EpisodeExit();
+      CheckEpisodeEvent();
+      if (hadIllust) TellNewIllust();
+      co_return;
     case kEPISODE::CRITICAL:
-      return m_Requests->CriticalEpisode(!played.IF.empty(), cur, nextIndex, cur, then([this] {
-        ShowInterstitial([this] {
-          CheckADEvent();
-          EpisodeExit();
-          CheckEpisodeEvent();
-        });
-      }));
-    case kEPISODE::MEMORY: {
-      auto chain = then([this, hadIllust] {
-        ShowInterstitial([this, hadIllust] {
-          EpisodeExit();
-          if (hadIllust) TellNewIllust();
-          CheckEpisodeEvent();
-        });
-      });
-      if (hadIllust) return m_Requests->Illust(illustName, illustChar, illustIndex, cur, std::move(chain));
-      return m_Requests->EpisodePuzzle(cur, std::move(chain));
+      co_await ShowInterstitial();
+      CheckADEvent();
+      EpisodeExit();
+      CheckEpisodeEvent();
+      co_return;
+    case kEPISODE::MEMORY:
+      co_await ShowInterstitial();
+      EpisodeExit();
+      if (hadIllust) TellNewIllust();
+      CheckEpisodeEvent();
+      co_return;
+    case kEPISODE::ENDING:
+      co_await ShowInterstitial();
+      // A finished ending starts the story again: the favor of this playthrough goes.
+      if (UserData* user = Data().GetUserData()) user->FAVOR_DATA.clear();
+      CheckADEvent();
+      EpisodeExit();
+      EndingCountCheck();
+      if (firstEnding) CharEndingCheck();
+      CheckEndingEvent();
+      CheckEpisodeEvent();
+      if (firstEnding) {
+        IllustCountCheck();
+        if (hadIllust) ShowIllustToast();
+        ClearIllustData();
+      }
+      Call(m_Screens.endingClear);
+      co_return;
+    case kEPISODE::GIFT:
+      co_await ShowInterstitial();
+      CheckADEvent();
+      co_await ShowFavorDirection();
+      EpisodeExit();
+      CheckGiftEvent();
+      CheckEpisodeEvent();
+      co_return;
+  }
+}
+
+// The request that reports the clear, by the episode's kind; false for a kind it does not know.
+// A main episode with no episode published after it reports a clear that keeps the progress on it.
+bool EpisodeManager::SendClearReport(const DirectionSEQData& played, std::optional<int> next, bool firstEnding,
+                                     std::function<void()> taken) {
+  const int cur = played.INDEX;
+  const int nextIndex = next.value_or(0);
+  const bool hadIllust = HasIllustData();
+  const std::string& illustName = m_ImageName_Illust;
+  switch (static_cast<kEPISODE>(played.TYPE)) {
+    case kEPISODE::PROLOG:
+    case kEPISODE::MAIN: {
+      const bool isReward = IsKind(played, kEPISODE::MAIN);
+      if (!next)
+        m_Requests->LastEpisode(isReward, cur, std::move(taken));
+      else
+        m_Requests->Episode(nextIndex, isReward, cur, std::move(taken));
+      return true;
     }
+    case kEPISODE::SPECIAL:
+      if (hadIllust)
+        m_Requests->EpisodeWithIllust(nextIndex, illustName, m_CharCode_Illust, m_Index_Illust, cur, std::move(taken));
+      else
+        m_Requests->Episode(nextIndex, false, cur, std::move(taken));
+      return true;
+    case kEPISODE::CRITICAL: m_Requests->CriticalEpisode(!played.IF.empty(), cur, nextIndex, cur, std::move(taken)); return true;
+    case kEPISODE::MEMORY:
+      if (hadIllust)
+        m_Requests->Illust(illustName, m_CharCode_Illust, m_Index_Illust, cur, std::move(taken));
+      else
+        m_Requests->EpisodePuzzle(cur, std::move(taken));
+      return true;
     case kEPISODE::ENDING: {
-      const bool firstClear = !Data().IsEndingClear(cur);
-      auto chain = then([this, firstClear, hadIllust] { ChainEnding(firstClear, hadIllust); });
-      if (!firstClear) return m_Requests->EndingAgain(nextIndex, played.REWARD, cur, std::move(chain));
+      if (!firstEnding) {
+        m_Requests->EndingAgain(nextIndex, played.REWARD, cur, std::move(taken));
+        return true;
+      }
       std::optional<std::string> name;
       if (hadIllust) name = illustName;
-      return m_Requests->FirstEnding(cur, played.REWARD, nextIndex, name, illustChar, illustIndex, cur, std::move(chain));
+      m_Requests->FirstEnding(cur, played.REWARD, nextIndex, name, m_CharCode_Illust, m_Index_Illust, cur, std::move(taken));
+      return true;
     }
-    case kEPISODE::GIFT:
-      return m_Requests->CharacterGift(m_ItemCode_Gift, m_CharCode_Gift, cur, then([this] {
-                                         ShowInterstitial([this] {
-                                           CheckADEvent();
-                                           const auto afterFavor = [this] {
-                                             EpisodeExit();
-                                             CheckGiftEvent();
-                                             CheckEpisodeEvent();
-                                           };
-                                           if (!m_Screens.showFavorDirection) return afterFavor();
-                                           m_Screens.showFavorDirection(m_CharCode_Gift, m_Favor_Gift, WhileAlive(afterFavor));
-                                         });
-                                       }));
+    case kEPISODE::GIFT: m_Requests->CharacterGift(m_ItemCode_Gift, m_CharCode_Gift, cur, std::move(taken)); return true;
   }
-  host::log::Error("episode completion: episode {} has the unknown kind {}", cur, played.TYPE);
-  EpisodeExit();
-}
-
-void EpisodeManager::ChainMainEpisode() {
-  const DirectionSEQData played = m_playDirection;
-  const bool prolog = IsKind(played, kEPISODE::PROLOG);
-  const bool withoutAd = played.SCENE_NUMBER.CURRENT < Data().GetValueData(kIVALUE_INTERSTITIAL_CHAPTER);
-  CheckEpisodeEvent();
-  const auto back = [this, played, prolog, withoutAd] {
-    CheckADEvent();
-    EpisodeExit();
-    if (prolog) {
-      if (withoutAd) Call(m_Platform.userLoginStep, "prologue_2_end");
-      CheckPrologEndEvent();
-    }
-    CheckFavorPopUp(played);
-    CheckReviewPopUp(played);
-    Call(m_Screens.checkQuest);
-  };
-  if (withoutAd) return back();
-  ShowInterstitial(back);
-}
-
-void EpisodeManager::ChainEnding(bool firstClear, bool hadIllust) {
-  ShowInterstitial([this, firstClear, hadIllust] {
-    // A finished ending starts the story again: the favor of this playthrough goes.
-    if (UserData* user = Data().GetUserData()) user->FAVOR_DATA.clear();
-    CheckADEvent();
-    EpisodeExit();
-    EndingCountCheck();
-    if (firstClear) CharEndingCheck();
-    CheckEndingEvent();
-    CheckEpisodeEvent();
-    if (firstClear) {
-      IllustCountCheck();
-      if (hadIllust) ShowIllustToast();
-      ClearIllustData();
-    }
-    Call(m_Screens.endingClear);
-  });
-}
-
-// The end of what is published is a normal state: the clear is reported, the progress stays on
-// this episode (read to its end) until a following one is published, and the player is told
-// that the story continues soon.
-void EpisodeManager::ReportLastPublishedClear() {
-  host::log::Info("episode completion: no episode follows episode {} yet; the progress stays on it", m_playDirection.INDEX);
-  const auto type = static_cast<kEPISODE>(m_playDirection.TYPE);
-  if (type != kEPISODE::PROLOG && type != kEPISODE::MAIN) {
-    EpisodeExit();
-    return ShowStoryContinuesSoon();
-  }
-  m_Requests->LastEpisode(type == kEPISODE::MAIN, m_playDirection.INDEX, WhileAlive([this] {
-                            m_IsFinishing = true;
-                            PlayEndEffect([this] {
-                              ChainMainEpisode();
-                              ShowStoryContinuesSoon();
-                            });
-                          }));
+  return false;
 }
 
 void EpisodeManager::ShowStoryContinuesSoon() {
@@ -227,15 +248,33 @@ void EpisodeManager::ShowStoryContinuesSoon() {
   popUp->Show();
 }
 
-void EpisodeManager::PlayEndEffect(std::function<void()> next) {
+host::Answer<> EpisodeManager::PlayEndEffect() {
+  host::Answer<> played;
   UIEpisodeEndingEffect* effect = Game().GetObject<UIEpisodeEndingEffect>();
-  if (!effect) return next();
-  effect->UpdateUI(WhileAlive(std::move(next)));
+  if (effect)
+    effect->UpdateUI(played.Callback());
+  else
+    played.Callback()();
+  return played;
 }
 
-void EpisodeManager::ShowInterstitial(std::function<void()> closed) {
-  if (!m_Platform.showInterstitial) return closed();
-  m_Platform.showInterstitial(WhileAlive(std::move(closed)));
+host::Answer<> EpisodeManager::ShowInterstitial() {
+  host::Answer<> closed;
+  if (m_Platform.showInterstitial)
+    m_Platform.showInterstitial(closed.Callback());
+  else
+    closed.Callback()();
+  return closed;
+}
+
+// The favor the gift gave, shown by its screen.
+host::Answer<> EpisodeManager::ShowFavorDirection() {
+  host::Answer<> shown;
+  if (m_Screens.showFavorDirection)
+    m_Screens.showFavorDirection(m_CharCode_Gift, m_Favor_Gift, shown.Callback());
+  else
+    shown.Callback()();
+  return shown;
 }
 
 // An illustration the episode granted: its achievements, its toast, and it is no longer pending.

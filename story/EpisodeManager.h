@@ -14,6 +14,8 @@
 
 #include "data/ConfigData.h"
 #include "data/Enumerations.h"
+#include "host/Answer.h"
+#include "host/Routine.h"
 #include "story/StoryHooks.h"
 #include "story/StoryRequests.h"
 #include "vn/player/VNScriptManager.h"
@@ -118,15 +120,18 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   void ClearTalkBox();
   void ClearIllustData();
   bool HasIllustData() const { return !m_ImageName_Illust.empty(); }
-  // The end fade, then `next`.
-  void PlayEndEffect(std::function<void()> next);
+  // The end fade, the advertisement and the gift's favor: each answers when it has played.
+  host::Answer<> PlayEndEffect();
+  host::Answer<> ShowInterstitial();
+  host::Answer<> ShowFavorDirection();
   void TellNewIllust();
-  void ShowInterstitial(std::function<void()> closed);
   void ShowIllustToast();
   void ReportAchievements(const std::vector<kACHIEVE>& achievements);
   void LogStoryEvent(std::string_view name, double value = 0);
   void ReportClear();
-  void ReportLastPublishedClear();
+  host::Routine CompleteClear(DirectionSEQData played, std::optional<int> next);
+  bool SendClearReport(const DirectionSEQData& played, std::optional<int> next, bool firstEnding, std::function<void()> taken);
+  host::Routine FinishReplay();
   void ShowStoryContinuesSoon();
   // Calls the screen that offers the episode, or tells the player the story continues soon when
   // no screen does.
@@ -134,8 +139,6 @@ class EpisodeManager : public Farlane::VNScriptManager<EpisodeManager> {
   void OfferOrContinueSoon(const Hook& offer, int episodeIndex, Args&&... args);
   // The type-specific start of an episode (name input, special mode, critical pop-up, ...).
   void StartByKind(const DirectionSEQData& data);
-  void ChainMainEpisode();
-  void ChainEnding(bool firstClear, bool hadIllust);
   int PlayerEndingCount() const;
   // `next`, run later (a server answer, an advertisement closing, a fade ending) only while
   // this player still lives: the restart path disposes it.

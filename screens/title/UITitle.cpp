@@ -23,6 +23,7 @@
 #include "framework/UIPopUp.h"
 #include "framework/UITouchEffect.h"
 #include "framework/UtilManager.h"
+#include "host/Answer.h"
 #include "host/ComponentRegistry.h"
 #include "host/Device.h"
 #include "host/Log.h"
@@ -128,16 +129,23 @@ void UITitle::Notify(const NotifyValue& value) {
 
 // --- 2. Client check ---
 
-void UITitle::CheckValidClient() {
+void UITitle::CheckValidClient() { StartRoutine(CheckClient()); }
+
+// The server's data for this client: its version entry, then the bundle check of that version.
+host::Routine UITitle::CheckClient() {
   host::log::Info("title: start flow begins");
   m_State = kSTATE::CheckingClient;
-  NetworkManager::Instance().ReqGetServerData(WhileAlive([this](bool ok) { OnServerData(ok); }));
-}
-
-void UITitle::OnServerData(bool ok) {
-  if (!ok) return ShowFatal(kTEXT_SERVER_FAILED);
+  host::Answer<bool> answered;
+  NetworkManager::Instance().ReqGetServerData(answered.Callback());
+  if (!co_await answered) {
+    ShowFatal(kTEXT_SERVER_FAILED);
+    co_return;
+  }
   DataManager& data = DataManager::Instance();
-  if (data.IsOldVersion()) return ShowUpdateRequired();
+  if (data.IsOldVersion()) {
+    StartRoutine(AskForUpdate());
+    co_return;
+  }
   m_ServerData = *data.GetServerData();
   const std::vector<VERSION_DATA>& versions = m_ServerData.PLATFORM_DATA.VERSION;
   const auto entry = std::find_if(versions.begin(), versions.end(),
@@ -145,24 +153,29 @@ void UITitle::OnServerData(bool ok) {
   if (entry == versions.end()) {
     // The server does not know this client at all: it can only go on as an update would.
     host::log::Error("title: the server's version list has no entry for version code {}", Constants::kVERSION_CODE);
-    return ShowUpdateRequired();
+    StartRoutine(AskForUpdate());
+    co_return;
   }
   m_versionData = *entry;
   BundleCheck(m_versionData.BUNDLE_VERSION);
 }
 
-void UITitle::ShowUpdateRequired() {
+// The store's page for the update, then the client check again when the player comes back.
+host::Routine UITitle::AskForUpdate() {
   m_State = kSTATE::Stopped;
   UIPopUp* popUp = UIPopUp::Take("title");
-  if (!popUp) return;
+  if (!popUp) co_return;
   const std::string url =
       DataManager::Instance().GetServerData() ? DataManager::Instance().GetServerData()->PLATFORM_DATA.URL : "";
+  // The page opens on the touch itself, as a browser wants; the check waits for the way back.
+  host::Answer<> back;
   popUp->MainLocalText(kTEXT_UPDATE_REQUIRED);
-  popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM, WhileAlive([this, url] {
-                              UtilManager::Instance().OpenURL(url, WhileAlive([this] { CheckValidClient(); }));
-                            }));
+  popUp->ButtonLocalSetting(Constants::kLOCAL_TEXT_CONFIRM, kSTYLE_CONFIRM,
+                            [url, back = back.Callback()] { UtilManager::Instance().OpenURL(url, back); });
   popUp->DontEscapeEvent(true);
   popUp->Show();
+  co_await back;
+  CheckValidClient();
 }
 
 // --- 3. Bundle check ---

@@ -115,7 +115,7 @@ class UITitle : public Farlane::SLayer {
 
  private:
   void CheckValidClient();
-  void OnServerData(bool ok);
+  host::Routine CheckClient();
   void BundleCheck(int bundleVersion);
   void OnBundleResult(BundleManager::kRESULT_TYPE result);
   void ShowDownloadPrompt();
@@ -148,7 +148,7 @@ class UITitle : public Farlane::SLayer {
   void ShowCounter(int current, int total, float fraction);
   // A pop-up whose one button quits the game.
   void ShowFatal(int localText);
-  void ShowUpdateRequired();
+  host::Routine AskForUpdate();
 
   // Calls that answer on a later frame check this first: the title may be gone by then.
   template <class F>

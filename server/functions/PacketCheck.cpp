@@ -27,31 +27,16 @@ constexpr std::int64_t kInt32Max = 2147483647;
 // Times are epoch milliseconds; the end of year 9999 bounds them.
 constexpr std::int64_t kLatestTime = 253402300799999;
 
-constexpr std::array<std::string_view, 25> kItemChangeReasons = {"SHOP",
-                                                                 "ADVERTISE",
-                                                                 "ROULETTE_REWARD",
-                                                                 "EXPLORE_PLACE_CHANGE",
-                                                                 "EXPLORE_SUCCESS_BUTTON",
-                                                                 "EXPLORE_SUCCESS",
-                                                                 "ENDING",
-                                                                 "SELECT",
-                                                                 "MAIL",
-                                                                 "INAPP",
-                                                                 "ATTENDANCE",
-                                                                 "CLICKER",
-                                                                 "FREE_CHARGE",
-                                                                 "SNS_SUBSCRIBE",
-                                                                 "HINT",
-                                                                 "GIFT",
-                                                                 "SPECIAL_EPISODE",
-                                                                 "MEMORY_EPISODE",
-                                                                 "QUEST",
-                                                                 "SNS_SHARE",
-                                                                 "CLOTHES_OVERLAP",
-                                                                 "CLOTHES_PURCHASE",
-                                                                 "MAIN_EPISODE_REWARD",
-                                                                 "PUZZLE_EXCHANGE",
-                                                                 "PUZZLE_COMPLETE"};
+// clang-format off
+constexpr std::array<std::string_view, 25> kItemChangeReasons = {
+    "SHOP",           "ADVERTISE",        "ROULETTE_REWARD",     "EXPLORE_PLACE_CHANGE",
+    "EXPLORE_SUCCESS_BUTTON", "EXPLORE_SUCCESS", "ENDING",        "SELECT",
+    "MAIL",           "INAPP",            "ATTENDANCE",          "CLICKER",
+    "FREE_CHARGE",    "SNS_SUBSCRIBE",    "HINT",                "GIFT",
+    "SPECIAL_EPISODE", "MEMORY_EPISODE",  "QUEST",               "SNS_SHARE",
+    "CLOTHES_OVERLAP", "CLOTHES_PURCHASE", "MAIN_EPISODE_REWARD", "PUZZLE_EXCHANGE",
+    "PUZZLE_COMPLETE"};
+// clang-format on
 
 // A key or code of a packet: a strict integer of at most 19 digits (longer ones are refused
 // even when their value would fit, so that a key cannot be padded out).

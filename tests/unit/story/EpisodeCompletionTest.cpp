@@ -60,94 +60,44 @@ TEST_P(StoryCompletion, ReportsByKindAndGoesOnToTheLobby) {
   EXPECT_TRUE(manager.PendingIllustName().empty()) << "an illustration stayed pending after the episode";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ByKind, StoryCompletion,
     testing::Values(
-        CompletionCase{
-            "Prologue",
-            1000,
-            "",
-            {},
-            "Episode(1001,false,1000)",
-            false,
-            {"end ST_SHORT clear all", "STORY_ST_SHORT_END", "IS_AD_IMPRESSION=0.01", "step prologue_2_end", "PROLOGUE_END_USER"},
-            {"check quest"}},
+        CompletionCase{"Prologue", 1000, "", {}, "Episode(1001,false,1000)", false,
+                       {"end ST_SHORT clear all", "STORY_ST_SHORT_END", "IS_AD_IMPRESSION=0.01", "step prologue_2_end",
+                        "PROLOGUE_END_USER"},
+                       {"check quest"}},
         // Episode 1002 is the favor pop-up's episode and its chapter the review chapter.
-        CompletionCase{"MainWithFavorAndReviewPopUps",
-                       1002,
-                       kNearFavor,
-                       {},
-                       "Episode(1003,true,1002)",
-                       false,
+        CompletionCase{"MainWithFavorAndReviewPopUps", 1002, kNearFavor, {}, "Episode(1003,true,1002)", false,
                        {"end ST_SHORT clear all", "STORY_ST_SHORT_END", "IS_AD_IMPRESSION=0.01"},
                        {"favor pop-up 4", "review pop-up", "check quest"}},
-        CompletionCase{"MainFromTheAdvertisedChapters",
-                       1004,
-                       "",
-                       {},
-                       "Episode(1005,true,1004)",
-                       true,
+        CompletionCase{"MainFromTheAdvertisedChapters", 1004, "", {}, "Episode(1005,true,1004)", true,
                        {"end ST_SHORT clear all", "STORY_ST_SHORT_END", "IS_AD_IMPRESSION=0.01"},
                        {"check quest"}},
-        CompletionCase{"SpecialWithIllustration",
-                       2001,
-                       "",
-                       SeeIllust,
-                       "EpisodeWithIllust(1002,10201,2,01,2001)",
-                       true,
-                       {"end ST_CHOICE clear all", "STORY_ST_CHOICE_END"},
-                       {}},
-        CompletionCase{"SpecialWithout",
-                       2001,
-                       "",
-                       {},
-                       "Episode(1002,false,2001)",
-                       true,
-                       {"end ST_CHOICE clear all", "STORY_ST_CHOICE_END"},
-                       {}},
-        CompletionCase{"Critical",
-                       1005,
-                       "",
-                       {},
-                       "CriticalEpisode(true,1005,1002,1005)",
-                       true,
-                       {"end ST_SHORT clear all", "IS_AD_IMPRESSION=0.01", "STORY_ST_SHORT_END"},
-                       {}},
-        CompletionCase{"MemoryWithIllustration",
-                       4001,
-                       "",
-                       SeeIllust,
-                       "Illust(10201,2,01,4001)",
-                       true,
-                       {"end ST_SHORT clear all", "STORY_ST_SHORT_END"},
-                       {}},
-        CompletionCase{
-            "MemoryWithout", 4001, "", {}, "EpisodePuzzle(4001)", true, {"end ST_SHORT clear all", "STORY_ST_SHORT_END"}, {}},
-        CompletionCase{"FirstEnding",
-                       3001,
-                       kNearFavor,
-                       {},
-                       "FirstEnding(3001,1 rewards,1000,-,,,3001)",
-                       true,
+        CompletionCase{"SpecialWithIllustration", 2001, "", SeeIllust, "EpisodeWithIllust(1002,10201,2,01,2001)", true,
+                       {"end ST_CHOICE clear all", "STORY_ST_CHOICE_END"}, {}},
+        CompletionCase{"SpecialWithout", 2001, "", {}, "Episode(1002,false,2001)", true,
+                       {"end ST_CHOICE clear all", "STORY_ST_CHOICE_END"}, {}},
+        CompletionCase{"Critical", 1005, "", {}, "CriticalEpisode(true,1005,1002,1005)", true,
+                       {"end ST_SHORT clear all", "IS_AD_IMPRESSION=0.01", "STORY_ST_SHORT_END"}, {}},
+        CompletionCase{"MemoryWithIllustration", 4001, "", SeeIllust, "Illust(10201,2,01,4001)", true,
+                       {"end ST_SHORT clear all", "STORY_ST_SHORT_END"}, {}},
+        CompletionCase{"MemoryWithout", 4001, "", {}, "EpisodePuzzle(4001)", true,
+                       {"end ST_SHORT clear all", "STORY_ST_SHORT_END"}, {}},
+        CompletionCase{"FirstEnding", 3001, kNearFavor, {}, "FirstEnding(3001,1 rewards,1000,-,,,3001)", true,
                        {"end ST_SHORT clear all", "IS_AD_IMPRESSION=0.01", "ENDING", "STORY_ST_SHORT_END"},
                        {"ending clear"}},
-        CompletionCase{"EndingAgain",
-                       3001,
+        CompletionCase{"EndingAgain", 3001,
                        R"("PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 3001, "CLEAR_ENDINGS": {"1": 3001}, "ENDING_COUNT": 1})",
-                       {},
-                       "EndingAgain(1000,1 rewards,3001)",
-                       true,
+                       {}, "EndingAgain(1000,1 rewards,3001)", true,
                        {"end ST_SHORT clear all", "IS_AD_IMPRESSION=0.01", "ENDING", "STORY_ST_SHORT_END"},
                        {"ending clear"}},
-        CompletionCase{"Gift",
-                       5001,
-                       "",
-                       GiveGift,
-                       "CharacterGift(201,3,5001)",
-                       true,
+        CompletionCase{"Gift", 5001, "", GiveGift, "CharacterGift(201,3,5001)", true,
                        {"end ST_SHORT clear all", "IS_AD_IMPRESSION=0.01", "USE_ITEM_GIFT", "STORY_ST_SHORT_END"},
                        {}}),
     [](const testing::TestParamInfo<CompletionCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST_F(StoryFixture, AnIllustrationFromTheEpisodeIsToldInAToast) {
   SignInAt(2001);
@@ -301,6 +251,25 @@ TEST_F(StoryFixture, ASecondEndDuringTheFadeIsIgnored) {
   manager.FinishEpisode(false);
   manager.FinishEpisode(true);
   EXPECT_EQ(requests->sent.size(), 1u);
+}
+
+// The fade starts on the frame after the server's answer; a touch on the last line in between
+// must not report the clear again (the second report's fade would take the first one's place).
+TEST_F(StoryFixture, ASecondEndBetweenTheAnswerAndTheFadeSendsNothing) {
+  SignInAt(1004, 0, "");
+  EpisodeManager& manager = Manager();
+  manager.PlayEpisode(*manager.GetEpisodeData(1004));
+  PassTitleCard();
+  requests->hold = true;
+  manager.FinishEpisode(false);
+  ASSERT_EQ(requests->held.size(), 1u);
+  requests->held.front()();
+  requests->held.clear();
+  manager.FinishEpisode(false);
+  EXPECT_EQ(requests->sent.size(), 1u) << "the clear was reported twice";
+  PassEndFade();
+  RunFrames(2);
+  EXPECT_TRUE(Called("lobby on"));
 }
 
 }  // namespace

@@ -234,12 +234,15 @@ class StoryFixture : public nettest::NetFixture {
     ASSERT_FALSE(Farlane::GameManager::Instance().HasKey<Farlane::UIEpisodeLogo>()) << "the title card stayed";
   }
   // Runs frames until the end fade has called on (or at most five seconds).
+  // The end fade, from its start to its end. An answer that came outside a frame starts it on the
+  // next frame, as the completion resumes there.
   void PassEndFade() {
-    for (int i = 0; i < 300; ++i) {
+    const auto fading = [] {
       const UIEpisodeEndingEffect* effect = Farlane::GameManager::Instance().GetObject<UIEpisodeEndingEffect>();
-      if (!effect || !effect->IsFading()) return;
-      RunFrames(1);
-    }
+      return effect && effect->IsFading();
+    };
+    if (!fading()) RunFrames(1);
+    for (int i = 0; i < 300 && fading(); ++i) RunFrames(1);
   }
   bool Called(std::string_view what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
   std::vector<std::string> ToastTexts() {
