@@ -10,6 +10,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Portraits.h"
 #include "tools/artgen/Registry.h"
@@ -18,16 +19,17 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kCream = Color::Hex(0xFFF7EC);
 const Color kPlum = Color::Hex(0x5C4A6E);
 const Color kPlumDeep = Color::Hex(0x3D2E52);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
 const Color kGold = Color::Hex(0xF6C75B);
 const Color kGoldDark = Color::Hex(0xD79A2B);
 const Color kWood = Color::Hex(0xB9825E);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 enum class Cut { ALine, Straps, Flared, TwoPiece, Suit, Gown };
 

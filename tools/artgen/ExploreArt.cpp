@@ -9,6 +9,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -16,13 +17,14 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kPlum = Color::Hex(0x7A4A78);
 const Color kCookie = Color::Hex(0xE0A866);
 const Color kCookieDeep = Color::Hex(0xC07F3F);
 const Color kChip = Color::Hex(0x6B3F2A);
 const Color kMint = Color::Hex(0x6FC3A0);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 constexpr int kPLATE_W = 320, kPLATE_H = 220;
 

@@ -7,17 +7,21 @@
 #include <string>
 
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
+#include "tools/artgen/StoryPalette.h"
 
 namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kShadow = Color::Hex(0x3A2A4A, 0.22f);
-const Color kRose = Color::Hex(0xF48FB1);
-const Color kRoseDark = Color::Hex(0xD8668E);
-const Color kGold = Color::Hex(0xF8CF63);
-const Color kGoldDark = Color::Hex(0xD9A23A);
+// The gifts are drawn in the story's colours, with the lobby's deeper gold.
+using lobby::kGoldDark;
+using story::kGold;
+using story::kRose;
+using story::kRoseDark;
+using story::kShadow;
+using story::kWhite;
+
 const Color kLeaf = Color::Hex(0x6CC4A1);
 const Color kLeafDark = Color::Hex(0x3E9A78);
 const Color kCocoa = Color::Hex(0x7A4A3A);

@@ -17,6 +17,7 @@
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Characters.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -24,18 +25,19 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kCream = Color::Hex(0xFFF6EE);
+using lobby::kCream;
+using lobby::kGold;
+using lobby::kGoldDark;
+using lobby::kLilac;
+using lobby::kRed;
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kWhite;
+
 const Color kPlum = Color::Hex(0x5B4A6E);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
 const Color kPeach = Color::Hex(0xFFC4A3);
-const Color kGold = Color::Hex(0xF8CF63);
-const Color kGoldDark = Color::Hex(0xD9A23A);
-const Color kLilac = Color::Hex(0xC9B6E4);
 const Color kSkin = Color::Hex(0xFFE1D0);
 const Color kGrey = Color::Hex(0xB9B2C4);
-const Color kRed = Color::Hex(0xF0466A);
 
 // Each character's portrait, in portrait order (Proy, Gon, Jang, Aaron), from the one table of
 // the story's characters.

@@ -7,6 +7,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -14,16 +15,17 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kCream = Color::Hex(0xFFF6EE);
+using lobby::kCream;
+using lobby::kRed;
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kBlush = Color::Hex(0xFDE3EC);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
 const Color kPlum = Color::Hex(0x4A3760);
 const Color kLilac = Color::Hex(0xE6DAF5);
 const Color kGold = Color::Hex(0xF5C15B);
-const Color kRed = Color::Hex(0xF0466A);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 // Stretched by the list, so its rounded corners are its slice borders.
 Image LetterCard() {

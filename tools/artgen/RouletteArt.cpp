@@ -10,6 +10,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 #include "tools/artgen/Sounds.h"
@@ -18,7 +19,9 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kRose = Color::Hex(0xF7B6CB);
 const Color kRoseDeep = Color::Hex(0xE98BAA);
 const Color kLavender = Color::Hex(0xD9CCF2);
@@ -28,7 +31,6 @@ const Color kGold = Color::Hex(0xF2C65A);
 const Color kGoldDeep = Color::Hex(0xD9A23C);
 const Color kSky = Color::Hex(0x8EC9E8);
 const Color kSkyDeep = Color::Hex(0x5FA7D1);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 constexpr int kSLOTS = 12;
 

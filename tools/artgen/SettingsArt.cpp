@@ -9,6 +9,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -16,13 +17,14 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kCream = Color::Hex(0xFFF4E8);
 const Color kPlum = Color::Hex(0x4A3760);
 const Color kPlumSoft = Color::Hex(0xB9A7CC);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 Image Switch(bool on) {
   const int w = 96, h = 48;

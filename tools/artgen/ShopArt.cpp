@@ -11,6 +11,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -18,21 +19,22 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kCream = Color::Hex(0xFFF6EE);
+using lobby::kCream;
+using lobby::kGold;
+using lobby::kGoldDark;
+using lobby::kLilac;
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kShadow;
+using lobby::kWhite;
+
 const Color kBlush = Color::Hex(0xFBE3EA);
 const Color kPlum = Color::Hex(0x5B4A6E);
 const Color kPlumDeep = Color::Hex(0x3F2F52);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
-const Color kLilac = Color::Hex(0xC9B6E4);
 const Color kLilacDark = Color::Hex(0x9C86C4);
-const Color kGold = Color::Hex(0xF8CF63);
-const Color kGoldDark = Color::Hex(0xD9A23A);
 const Color kMint = Color::Hex(0x7CCFB8);
 const Color kSky = Color::Hex(0x6CB8D6);
 const Color kRuby = Color::Hex(0xE8385E);
-const Color kShadow = Color::Hex(0x3A2440, 0.3f);
 
 Image Pill(int w, int h, Color top, Color bottom, Color rim) {
   Image image(w, h);

@@ -8,6 +8,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -15,12 +16,13 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
+using lobby::kRed;
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kWhite;
+
 const Color kPlum = Color::Hex(0x4A3760);
 const Color kPlumDeep = Color::Hex(0x33244A);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
-const Color kRed = Color::Hex(0xF0466A);
 const Color kShadow = Color::Hex(0x3A2440, 0.35f);
 
 // Stretched sideways by the bar, so its round ends are its slice borders.

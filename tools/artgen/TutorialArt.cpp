@@ -13,6 +13,7 @@
 
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Image.h"
+#include "tools/artgen/LobbyPalette.h"
 #include "tools/artgen/Output.h"
 #include "tools/artgen/Registry.h"
 
@@ -20,14 +21,15 @@ namespace artgen {
 
 namespace {
 
-const Color kWhite = Color::Hex(0xFFFFFF);
-const Color kCream = Color::Hex(0xFFF6EE);
+using lobby::kCream;
+using lobby::kGold;
+using lobby::kLilac;
+using lobby::kRose;
+using lobby::kRoseDark;
+using lobby::kWhite;
+
 const Color kPlum = Color::Hex(0x5B4A6E);
 const Color kPlumDeep = Color::Hex(0x33244A);
-const Color kRose = Color::Hex(0xF27BA0);
-const Color kRoseDark = Color::Hex(0xC9577E);
-const Color kGold = Color::Hex(0xF8CF63);
-const Color kLilac = Color::Hex(0xC9B6E4);
 const Color kMint = Color::Hex(0x9ED9C5);
 const Color kSky = Color::Hex(0x9CC7F0);
 const Color kPeach = Color::Hex(0xFFC4A3);
