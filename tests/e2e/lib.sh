@@ -46,19 +46,44 @@ lobby_arrival() {
 # The player id the game signed in as, from the log of the run named $1.
 signed_in_as() { sed -n 's/.*signed in as \([0-9a-f]*\).*/\1/p' "$work/$1.log" | head -1; }
 
-# Signs a new guest up on the started server (the download accepted, the guest button, up to the
-# touch to start) and sets $user to the new player's id. The run's log is $work/sign_up.log.
+# The lines of an input script that sign a new guest up: the download accepted, the guest button,
+# up to the touch to start.
+guest_sign_up_lines() {
+  printf '%s\n' "until UIPopUp/m_LabelText visible 20" "tap UIPopUp/OnTouchButton#2" "until UITitle/m_RootOfButtons visible 60" \
+    "tap UITitle/OnTouchLoginWithGeust" "until UITitle/m_ObjectTouchStart visible 30"
+}
+
+# The lines of a new player's first start, up to the prologue's first line: the guest's sign-up,
+# the touch to start, the name $1 and its confirmation.
+new_player_lines() {
+  guest_sign_up_lines
+  printf '%s\n' "wait 0.5" "until UILoading/Block hidden 20" "tap UITitle/m_ObjectTouchStart" \
+    "until UIInputPlayerName/Field visible 10" "type $1" "tap UIInputPlayerName/OnClickConfirm" \
+    "until UIPopUp/m_LabelText visible 5" "tap UIPopUp/OnTouchButton#2"
+}
+
+# Signs a new guest up on the started server and sets $user to the new player's id. The run's log
+# is $work/sign_up.log.
 sign_up_guest() {
-  play sign_up <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 60
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
+  play sign_up <<SCRIPT
+$(guest_sign_up_lines)
 quit
 SCRIPT
   user=$(signed_in_as sign_up)
   [[ -n $user ]] || fail "sign-up: nobody signed in"
+}
+
+# The opening of a run of the game against the built server (GLIMMERHAVEN_SERVER) on the packed
+# content (GLIMMERHAVEN_CDN): sets $server, $cdn and $shots (GLIMMERHAVEN_SHOTS, by default a
+# folder of $work) and empties the shots folder, so that only this run's shots are compared.
+prepare_game_run() {
+  server=${GLIMMERHAVEN_SERVER:?}
+  cdn=${GLIMMERHAVEN_CDN:?}
+  shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
+  [[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
+  command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
+  mkdir -p "$shots" "$work/server" "$work/game"
+  rm -rf "$shots"/*.png "$shots/differences"
 }
 
 # Starts the built server ($server) on a free loopback port with a fresh SQLite file in

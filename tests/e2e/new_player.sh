@@ -7,13 +7,7 @@
 # next episode. Screenshots of every step land in GLIMMERHAVEN_SHOTS (default: a temporary
 # folder).
 source "$(dirname "$0")/lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
-cdn=${GLIMMERHAVEN_CDN:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
+prepare_game_run
 
 start_server "$cdn"
 

@@ -8,13 +8,7 @@
 # memory is bought with one touch and plays, with no attendance board over it. The server's document
 # then holds the purchase, the trade and the share. Screenshots land in GLIMMERHAVEN_SHOTS.
 source "$(dirname "$0")/lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
-cdn=${GLIMMERHAVEN_CDN:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
+prepare_game_run
 store=$work/server/store.sqlite
 
 start_server "$cdn"

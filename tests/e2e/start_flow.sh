@@ -5,12 +5,7 @@
 # saved as a screenshot in GLIMMERHAVEN_SHOTS (default: a temporary folder). A second run with
 # the same data folder signs in by itself as the same player and downloads no bundle again.
 source "$(dirname "$0")/lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
-cdn=${GLIMMERHAVEN_CDN:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
+prepare_game_run
 
 start_server "$cdn"
 

@@ -9,16 +9,10 @@
 # plain prize and the best one with its offer of ten times the prize for an ad. The server's
 # copy ends with what the screens did. Screenshots of every state land in GLIMMERHAVEN_SHOTS.
 source "$(dirname "$0")/../lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
-cdn=${GLIMMERHAVEN_CDN:?}
+prepare_game_run
 pack=${GLIMMERHAVEN_PACK:?}
 assets=${GLIMMERHAVEN_ASSETS:?}
 generated=${GLIMMERHAVEN_GENERATED_BUNDLES:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 
 # The served content is a copy, so that versions can be published into it.
 cp -r "$cdn" "$work/cdn"

@@ -10,16 +10,10 @@
 # board. Every step is checked on screen and saved as a screenshot in GLIMMERHAVEN_SHOTS. A
 # touch waits for the loading layer of the call before it, which swallows touches.
 source "$(dirname "$0")/../lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
+prepare_game_run
 admin=${GLIMMERHAVEN_ADMIN:?}
-cdn=${GLIMMERHAVEN_CDN:?}
 items=${GLIMMERHAVEN_ITEMS:?}
 pictures=${GLIMMERHAVEN_NOTICE_PICTURES:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
 
 # The content server also serves the notice pictures, as the operator's picture host would.
 cp -r "$cdn" "$work/cdn"

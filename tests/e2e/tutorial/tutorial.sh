@@ -11,13 +11,7 @@
 # and its end plays the critical episode. Third start: the lobby opens the shop at once.
 # Screenshots of every step land in GLIMMERHAVEN_SHOTS (default: a temporary folder).
 source "$(dirname "$0")/../lib.sh"
-server=${GLIMMERHAVEN_SERVER:?}
-cdn=${GLIMMERHAVEN_CDN:?}
-shots=${GLIMMERHAVEN_SHOTS:-$work/shots}
-[[ -d $cdn/AOS ]] || fail "no packed content in $cdn (build the target content_pack)"
-command -v sqlite3 >/dev/null || fail "the sqlite3 command is missing (tools/setup.sh installs it)"
-mkdir -p "$shots" "$work/server" "$work/game"
-rm -rf "$shots"/*.png "$shots/differences"  # only this run's shots are compared
+prepare_game_run
 
 start_server "$cdn"
 store() { sqlite3 "$work/server/store.sqlite" "$@"; }
@@ -26,20 +20,8 @@ tutorials() { store "SELECT group_concat(value) FROM (SELECT value FROM users, j
 
 play_max_seconds=600  # the prologue is played through
 
-play first_start <<'SCRIPT'
-until UIPopUp/m_LabelText visible 20
-tap UIPopUp/OnTouchButton#2
-until UITitle/m_RootOfButtons visible 60
-tap UITitle/OnTouchLoginWithGeust
-until UITitle/m_ObjectTouchStart visible 30
-wait 0.5
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UIInputPlayerName/Field visible 10
-type Mina
-tap UIInputPlayerName/OnClickConfirm
-until UIPopUp/m_LabelText visible 5
-tap UIPopUp/OnTouchButton#2
+play first_start <<SCRIPT
+$(new_player_lines Mina)
 until UITalkBox/m_LabelTalk visible 10
 advance-until UILobby 600
 until UILoading/Block hidden 20
