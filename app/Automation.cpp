@@ -271,6 +271,7 @@ const Automation::Verb* Automation::FindVerb(std::string_view name) {
       {"expect", &Automation::RunUntilOrExpect, false},
       {"expect-text", &Automation::RunExpectText, false},
       {"advance-until", &Automation::RunAdvanceUntil, false},
+      {"choose", &Automation::RunChoose, false},
       {"tap-if-shown", &Automation::RunTapIfShown, false},
       {"shot", &Automation::RunShot, true},
       {"quit", &Automation::RunQuit, false},
@@ -382,14 +383,54 @@ bool Automation::RunAdvanceUntil(const Command& c, host::Input& input, double no
   host::SceneObject* node = Resolve(c.args[0]);
   if (node && node->activeInHierarchy()) return true;
   if (TimedOut(now, *limit)) return Fail(c, fmt::format("not visible after {} s", c.args[1]));
-  if (now - m_LastAdvance >= 0.2) {
-    m_LastAdvance = now;
-    // An open choice takes its first option the player can take; otherwise the story is tapped.
-    if (ui::TouchArea* option = FirstChoiceOption())
-      TapAt(CentreOf(option->sceneObject()), input);
-    else
-      TapAt({0, 0}, input);
+  Advance(input, now);
+  return false;
+}
+
+void Automation::Advance(host::Input& input, double now) {
+  if (now - m_LastAdvance < 0.2) return;
+  m_LastAdvance = now;
+  // An open choice takes its first option the player can take; otherwise the story is tapped.
+  if (ui::TouchArea* option = FirstChoiceOption())
+    TapAt(CentreOf(option->sceneObject()), input);
+  else
+    TapAt({0, 0}, input);
+}
+
+host::SceneObject* Automation::ChoiceOptionWithText(std::string_view text) {
+  host::SceneObject* select = Resolve("UISelect");
+  if (!select || !select->activeInHierarchy()) return nullptr;
+  std::vector<Farlane::UISelectText*> options;
+  select->GetComponentsInChildren(options);
+  for (Farlane::UISelectText* option : options) {
+    std::vector<ui::Label*> labels;
+    CollectLabels(option->sceneObject(), labels);
+    for (ui::Label* l : labels)
+      if (l->PlainText() == text) return &option->sceneObject();
   }
+  return nullptr;
+}
+
+// The route of a story path: the option TEXT of a later choice, the other choices on the way
+// taken as advance-until takes them. The option is waited for while the choice flies in; one that
+// stays closed (its condition unmet) runs the command out of time.
+bool Automation::RunChoose(const Command& c, host::Input& input, double now) {
+  const std::size_t space = c.rest.find(' ');
+  const auto limit = c.args.size() >= 2 ? Number(c.args[0]) : std::nullopt;
+  if (!limit || space == std::string::npos) return Fail(c, "expected: choose SECONDS TEXT");
+  const std::string_view text = std::string_view(c.rest).substr(space + 1);
+  if (TimedOut(now, *limit)) return Fail(c, fmt::format("no open option '{}' after {} s", text, c.args[0]));
+  if (host::SceneObject* option = ChoiceOptionWithText(text)) {
+    std::vector<ui::TouchArea*> areas;
+    option->GetComponentsInChildren(areas);
+    for (ui::TouchArea* a : areas) {
+      if (!a->isActiveAndEnabled()) continue;
+      TapAt(CentreOf(a->sceneObject()), input);
+      return true;
+    }
+    return false;
+  }
+  Advance(input, now);
   return false;
 }
 

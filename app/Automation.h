@@ -3,6 +3,7 @@
 //   wait S | tap X Y | tap PATH | tap-text TEXT | key back|right|backspace | type TEXT
 //   until PATH visible|hidden S | expect PATH visible|hidden | expect-text PATH TEXT
 //   advance-until PATH S (tap the story every 0.2 s, taking the first open choice) | shot NAME | quit
+//   choose S TEXT (advance the same way until a choice offers the option TEXT, then take it)
 // PATH is a layer class (or the class of an active pooled object), then node names found at any
 // depth below it, separated by "/"; "#N" after a segment picks its N-th match in tree order.
 // A segment matches a node's name or the handler of a touch target on it.
@@ -68,6 +69,9 @@ class Automation {
   bool RunExpectText(const Command& c, host::Input& input, double now);
   bool RunTapText(const Command& c, host::Input& input, double now);
   bool RunAdvanceUntil(const Command& c, host::Input& input, double now);
+  bool RunChoose(const Command& c, host::Input& input, double now);
+  // One step of reading on: the first open option of a shown choice, else a tap on the story.
+  void Advance(host::Input& input, double now);
   bool RunTapIfShown(const Command& c, host::Input& input, double now);
   bool RunShot(const Command& c, host::Input& input, double now);
   bool RunQuit(const Command& c, host::Input& input, double now);
@@ -77,6 +81,8 @@ class Automation {
   bool TapWhenUncovered(const Command& c, const host::SceneObject& node, host::Input& input, double now);
   static ui::TouchArea* FindTouchTargetWithText(std::string_view text);
   static ui::TouchArea* FirstChoiceOption();
+  // The option of the shown choice whose label reads `text`, or nullptr.
+  static host::SceneObject* ChoiceOptionWithText(std::string_view text);
   double m_LastAdvance = -1;
 
   std::vector<Command> m_Commands;

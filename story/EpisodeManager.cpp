@@ -126,13 +126,19 @@ void EpisodeManager::WireStageLayers() {
     };
     hooks.playingEpisodeIndex = [this] { return m_playDirection.INDEX; };
     hooks.sendPick = [this](const SelectRequest& request, VNAction done) {
+      // A memory or gift episode is never resumed: its choice leaves the story's resume point
+      // (the line of a main episode left half-read, or none) where it was, or the episode button
+      // would go on with the story's episode at this episode's line.
+      const auto type = static_cast<kEPISODE>(m_playDirection.TYPE);
+      const bool neverResumed = type == kEPISODE::MEMORY || type == kEPISODE::GIFT;
+      const int lastIndex = !neverResumed ? request.lastIndex : User() ? User()->PLAYER_EPISODE_DATA.LAST_INDEX : 0;
       switch (request.kind) {
-        case kSELECT_REQUEST::Select: return m_Requests->Select(request.lastIndex, request.selectIndex, std::move(done));
+        case kSELECT_REQUEST::Select: return m_Requests->Select(lastIndex, request.selectIndex, std::move(done));
         case kSELECT_REQUEST::SelectReward:
-          return m_Requests->SelectReward(request.lastIndex, request.selectIndex, request.rewards, std::move(done));
+          return m_Requests->SelectReward(lastIndex, request.selectIndex, request.rewards, std::move(done));
         case kSELECT_REQUEST::PurchaseSelect:
-          return m_Requests->PurchaseSelect(request.lastIndex, request.selectIndex, request.needItem, request.needQty,
-                                            request.rewards, std::move(done));
+          return m_Requests->PurchaseSelect(lastIndex, request.selectIndex, request.needItem, request.needQty, request.rewards,
+                                            std::move(done));
       }
     };
     hooks.sendHint = [this](int itemCode, int qty, VNAction done) { m_Requests->Hint(itemCode, qty, std::move(done)); };

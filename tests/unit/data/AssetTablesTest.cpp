@@ -401,6 +401,15 @@ TEST_F(AssetTables, EveryNamedServerTextExistsInKoreanAndEnglish) {
       << "the built-in server texts are a copy of the bundle's";
 }
 
+// The lobby's episode button before a critical episode names what comes, as the pop-up that
+// offers the episode does, in every language (not an action such as replaying one).
+TEST_F(AssetTables, TheCriticalEpisodeButtonNamesTheCriticalChoice) {
+  constexpr int kCRITICAL_CAPTION = 10008, kCRITICAL_NOTICE = 18000;
+  const std::map<int, boost::json::object> texts = ReadTexts(kAssets / "scripts/Scripts/STRING_SERVER.json");
+  ASSERT_TRUE(texts.contains(kCRITICAL_CAPTION) && texts.contains(kCRITICAL_NOTICE));
+  EXPECT_EQ(texts.at(kCRITICAL_CAPTION), texts.at(kCRITICAL_NOTICE));
+}
+
 TEST_F(AssetTables, TheObjectBundleCarriesTheCharacterLayoutOfTheBuiltInCopy) {
   // Episodes played from the bundles place the characters' faces and talk positions by it.
   EXPECT_EQ(ReadFile(kAssets / "object/Object/CharacterConstants.asset"),

@@ -371,6 +371,39 @@ TEST_F(StoryFixture, AResumedEpisodeLogsTheLinesOfTheTakenBranches) {
   EXPECT_EQ(logged, expected);
 }
 
+// A memory or gift episode is never resumed: a choice in it leaves the story's resume point
+// where it was (none, or the line of a main episode left half-read), so that the episode button
+// still opens the story's own episode from its start (the ending map for an ending) or its line.
+TEST_F(StoryFixture, AChoiceInAMemoryOrGiftEpisodeKeepsTheStorysResumePoint) {
+  struct Case {
+    int aside, storyEpisode, storyLine;
+  };
+  for (const Case& c : {Case{4001, 1002, 0}, Case{5001, 3001, 0}, Case{5001, 1001, 7}}) {
+    SCOPED_TRACE(fmt::format("episode {} with the story at {} line {}", c.aside, c.storyEpisode, c.storyLine));
+    SignInAt(c.storyEpisode, c.storyLine);
+    EpisodeManager& manager = Manager();
+    DirectionSEQData aside = *manager.GetEpisodeData(c.aside);
+    aside.DIRECTION_FILE = "ST_CHOICE";
+    manager.PlayEpisode(aside);
+    PassTitleCard();
+    ASSERT_TRUE(RunUntil([&] {  // read on, as taps would, to the choice
+      if (manager.State() == Farlane::kVN_STATE::Select) return true;
+      if (manager.IsEnableDirection())
+        manager.FinishDirection();
+      else
+        manager.MoveToNext();
+      return false;
+    }));
+    Farlane::UISelect* select = GameManager::Instance().GetObject<Farlane::UISelect>();
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return select->Buttons().size() == 2 && !select->IsSelect(); }));
+    select->Buttons()[1]->OnClickSelectText();
+    ASSERT_FALSE(requests->sent.empty());
+    EXPECT_EQ(requests->sent.back(), fmt::format("Select({},910102)", c.storyLine));
+    manager.DisposeObject();
+  }
+}
+
 // While a choice's reward is presented the episode cannot be left, by the bar's exit or the back
 // key; once it has closed, the back key asks to leave.
 TEST_F(StoryFixture, TheExitWaitsForTheRewardPresentationAndTheBackKeyIsTheExit) {
