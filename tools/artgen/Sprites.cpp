@@ -238,7 +238,9 @@ Image LeverHandle(bool bought) {
   return image;
 }
 
+// A character of the favor machine: the game's character code names its sprites.
 struct Character {
+  int code;
   const char* name;
   Color color;
   FaceLook face;
@@ -246,10 +248,10 @@ struct Character {
 
 const std::array<Character, 4>& Characters() {
   static const std::array<Character, 4> characters{{
-      {"Character 1", kRose, {Color::Hex(0x8A5A3C), 0, kRose, false}},
-      {"Character 2", kViolet, {Color::Hex(0x2F2A3A), 1, kViolet, false}},
-      {"Character 3", kGoldDark, {Color::Hex(0xF2C14E), 2, kGold, false}},
-      {"Character 4", kMintDark, {Color::Hex(0xE36F8F), 3, kMint, false}},
+      {5, "Aaron", kRose, {Color::Hex(0x8A5A3C), 0, kRose, false}},
+      {2, "Proy", kViolet, {Color::Hex(0x2F2A3A), 1, kViolet, false}},
+      {3, "Gon", kGoldDark, {Color::Hex(0xF2C14E), 2, kGold, false}},
+      {4, "Jang", kMintDark, {Color::Hex(0xE36F8F), 3, kMint, false}},
   }};
   return characters;
 }
@@ -299,9 +301,9 @@ bool WriteCommon(Fonts& fonts, const std::string& outDir, std::string& error) {
     atlas.Add("favorLever" + suffix, Lever(bought));
     atlas.Add("favorLeverhandle" + suffix, LeverHandle(bought));
   }
-  for (std::size_t i = 0; i < Characters().size(); ++i) {
-    atlas.Add("favorName_" + std::to_string(i + 1), NamePlate(fonts, Characters()[i]));
-    atlas.Add("Favor_" + std::to_string(i + 1), Face(Characters()[i].face));
+  for (const Character& c : Characters()) {
+    atlas.Add("favorName_" + std::to_string(c.code), NamePlate(fonts, c));
+    atlas.Add("Favor_" + std::to_string(c.code), Face(c.face));
   }
   const std::array<FaceLook, 5> mismatches{{{Color::Hex(0x6B6275), 4, kLilac, true},
                                             {Color::Hex(0x4A4452), 1, kLilac, true},
