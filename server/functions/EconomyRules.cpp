@@ -30,6 +30,9 @@ constexpr std::int64_t kClockSlackMs = 2 * kMinuteMs;
 constexpr std::int64_t kAdViewLifetimeMs = 60 * kMinuteMs;
 // Views kept for rewards to come: more than a player can use within their lifetime.
 constexpr std::size_t kMostAdViews = 20;
+// Offers the offerwall reported and no credit used yet. The offerwall keeps its balance until the
+// wall is closed, so they do not go stale; the oldest make room.
+constexpr std::size_t kMostOffers = 20;
 // Mails kept in one mailbox; taken ones make room for new ones, oldest first.
 constexpr std::size_t kMostMails = 300;
 constexpr std::int64_t kPrologueEpisode = 1000;
@@ -914,6 +917,14 @@ Verdict Offerwall(Judge& j) {
   if (Booked(j, "FREE_CHARGE") + rubies > cap) {
     return fmt::format("credits more than {} offerwall rubies a day", cap);
   }
+  std::int64_t reported = 0;
+  for (const auto& offer : ObjectAt(j.Stored("ECONOMY"), "OFFERS")) {
+    reported += offer.value().is_object() ? IntAt(offer.value().as_object(), "RUBIES") : 0;
+  }
+  if (rubies > reported) {
+    return fmt::format("credits {} offerwall rubies where the offerwall reported {} not credited",
+                       rubies, reported);
+  }
   j.verdict().free_charge = rubies;
   return std::nullopt;
 }
@@ -1654,6 +1665,27 @@ void DropStaleViews(json::object& views, std::int64_t now_ms) {
   }
 }
 
+std::int64_t OfferTime(const json::value& offer) {
+  return offer.is_object() ? IntAt(offer.as_object(), "AT") : 0;
+}
+
+// Takes a credit from the offers, oldest first; an offer credited in part keeps what is left.
+void UseOffers(json::object& offers, std::int64_t rubies) {
+  while (rubies > 0 && !offers.empty()) {
+    const auto oldest = std::min_element(
+        offers.begin(), offers.end(),
+        [](const auto& a, const auto& b) { return OfferTime(a.value()) < OfferTime(b.value()); });
+    const std::int64_t worth =
+        oldest->value().is_object() ? IntAt(oldest->value().as_object(), "RUBIES") : 0;
+    if (worth > rubies) {
+      oldest->value().as_object()["RUBIES"] = worth - rubies;
+      return;
+    }
+    rubies -= worth;
+    offers.erase(oldest);
+  }
+}
+
 }  // namespace
 
 EconomyVerdict JudgePacket(const json::object& document, const json::object& packet,
@@ -1745,6 +1777,7 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict,
   }
   if (verdict.free_charge != 0) {
     book["FREE_CHARGE"] = IntAt(book, "FREE_CHARGE") + verdict.free_charge;
+    UseOffers(SectionOf(book, "OFFERS"), verdict.free_charge);
   }
   if (verdict.clicker_prize) {
     book["CLICKER_COUNT"] = IntAt(book, "CLICKER_COUNT") + 1;
@@ -1768,6 +1801,25 @@ bool AddAdView(json::object& document, const std::string& view_id, std::int64_t 
   while (views.size() > kMostAdViews) {
     views.erase(std::min_element(views.begin(), views.end(), [](const auto& a, const auto& b) {
       return IntOf(a.value()) < IntOf(b.value());
+    }));
+  }
+  return true;
+}
+
+bool AddCompletedOffer(json::object& document, const std::string& offer_id, std::int64_t rubies,
+                       std::int64_t now_ms) {
+  json::object& book = SectionOf(document, "ECONOMY");
+  json::object& seen = SectionOf(book, "OFFERS_SEEN");
+  DropStaleViews(seen, now_ms);
+  if (seen.contains(offer_id)) {
+    return false;
+  }
+  seen[offer_id] = now_ms;
+  json::object& offers = SectionOf(book, "OFFERS");
+  offers[offer_id] = json::object{{"RUBIES", rubies}, {"AT", now_ms}};
+  while (offers.size() > kMostOffers) {
+    offers.erase(std::min_element(offers.begin(), offers.end(), [](const auto& a, const auto& b) {
+      return OfferTime(a.value()) < OfferTime(b.value());
     }));
   }
   return true;
