@@ -164,6 +164,10 @@ void CollectLabels(const host::SceneObject& o, std::vector<ui::Label*>& out) {
 ui::TouchArea* TouchTargetOf(const host::SceneObject& node) {
   for (const host::SceneObject* o = &node; o; o = o->parent())
     if (auto* a = o->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return a;
+  // A label laid over its row's touch area, beside it rather than inside it (a list row).
+  if (const host::SceneObject* row = node.parent())
+    for (const auto& sibling : row->children())
+      if (auto* a = sibling->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return a;
   return nullptr;
 }
 
