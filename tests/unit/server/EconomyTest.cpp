@@ -289,6 +289,12 @@ std::vector<GameRequest> HonestRequests() {
            "LAST_INDEX":0,"DIRECTION_INDEX":1000},"FAVOR_DATA":null,"PLAYER_CLOTHES":17000})"},
       {"an illustration the episode showed", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
        R"({"ILLUST_DATA":{"02":{"01":"10201"}}})"},
+      {"a special episode for the character touched in the hotel",
+       R"({"ITEM_DATA":{"303":2},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":2201}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":2401},"DIRECTION_INDEX":2401,"LAST_INDEX":1}})",
+                 "SPECIAL_EPISODE", {{303, 2, -1}})},
+      {"a memory bought", R"({"ITEM_DATA":{"304":200}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":4201}}})", "MEMORY_EPISODE", {{304, 200, -30}})},
       {"the review", "{}", R"({"REVIEW_COUNT":1})"},
       {"the advertising id", "{}", R"({"ADID":"38400000-8cf0-11bd-b23e-10b96e40000d","IDFA":null})"},
   };
@@ -515,6 +521,10 @@ std::vector<Forgery> Forgeries() {
       {"a main episode bought as a special one", "special_episode", rubies,
        WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":1003},"DIRECTION_INDEX":1003,"LAST_INDEX":1}})",
                  "SPECIAL_EPISODE", {{304, 200, -1}})},
+      {"a special episode for a character the hotel keeps locked", "special_episode",
+       R"({"ITEM_DATA":{"303":2},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1002}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":2401},"DIRECTION_INDEX":2401,"LAST_INDEX":1}})",
+                 "SPECIAL_EPISODE", {{303, 2, -1}})},
       {"an episode skipped ahead", "episode_completion", "{}",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1004,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":9,"IS_EPISODE_REWARD":false,"SELECT_DATA":{"1000":{}}}})"},
@@ -596,6 +606,39 @@ TEST_F(EconomyTest, WithoutContentOnlyWhatNeedsNoTablesPasses) {
   EXPECT_EQ(Update(uid, R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":40}})"), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 10}})), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "CLICKER", {{305, 0, 10}})), game_error::kRejected);
+  functions_.reset();
+}
+
+// An item condition tests the favor of the character the episode is about, not of any
+// character: here Proy's memory asks for 10 of Proy's favor.
+TEST_F(EconomyTest, AnEpisodesConditionHoldsForTheCharacterTheRowNames) {
+  json::array episodes =
+      json::parse(ReadAll(fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts" / "DIRECTION_SEQ.json")).as_array();
+  for (json::value& row : episodes) {
+    if (row.at("INDEX") == 4201) row.as_object()["IF"] = json::parse(R"([{"NEED_TYPE":1,"NEED_INDEX":0,"NEED_QTY":10}])");
+  }
+  WriteScriptsBundle(folder_ / "cdn-conditions" / "AOS" / "1" / "scripts", {{"DIRECTION_SEQ.json", json::serialize(episodes)}});
+  auto gate = std::make_unique<EconomyGate>(
+      std::make_unique<ContentLibrary>(folder_ / "cdn-conditions", [] { return std::optional<int>(); }), EconomyLimits{},
+      metrics_.refusals);
+  functions_ = std::make_unique<GameFunctions>(
+      *store_, server_data_, metrics_, [this] { return now_; }, gate.get());
+  const std::string memory =
+      WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":4201}}})", "MEMORY_EPISODE", {{304, 200, -30}});
+  const struct {
+    const char* what;
+    std::string given;
+    std::int64_t error;
+  } cases[] = {
+      {"Proy's favor is enough", R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":10}}})", 0},
+      {"Proy's favor is short", R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":9}}})", game_error::kRejected},
+      {"only Gon's favor is enough",
+       R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":50}},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1006}})",
+       game_error::kRejected},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Update(Player(c.given), memory), c.error) << c.what;
+  }
   functions_.reset();
 }
 
