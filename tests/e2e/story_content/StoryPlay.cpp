@@ -53,6 +53,7 @@
 #include "platform/FirebaseManager.h"
 #include "platform/standin/CloudSdk.h"
 #include "platform/standin/CloudTransport.h"
+#include "screens/title/UITitle.h"
 #include "server/ServerApp.h"
 #include "story/StoryRequests.h"
 #include "tests/e2e/HeadlessSetup.h"
@@ -377,8 +378,10 @@ class Story {
     // What the server logs at warning level (a refused packet and why) fails the run too.
     spdlog::default_logger()->sinks().push_back(m_Sink);
     BuildStartScene(m_World);
-    // Its pop-up about the missing server is put away unanswered (its button would end the game).
+    // Its pop-up about the missing server is put away unanswered (its button would end the game),
+    // and so is the title: the bot's own sign-in must not start the title's flow.
     e2e::PutAwayTitle(m_World, [this] { Frame(false); });
+    GameManager::Instance().Pop<UITitle>();
     for (const std::string& line : m_Sink->TakeLines()) std::printf("start-up: %s\n", line.c_str());
   }
 
@@ -426,6 +429,14 @@ class Story {
     NetworkManager::Instance().ReqLogin(kLOGIN_TYPE::Guest);
     if (!FetchDocument("the sign-in")) return false;
     m_Uid = FirebaseManager::Instance().GetUUID();
+    // Rubies for every priced option of the story, and the advertisement waiver the reader's
+    // choice layer assumes.
+    m_Server->store().EditUser(m_Uid, [](server::UserRecord& record) {
+      (*record.document)["ITEM_DATA"] = boost::json::object{{std::to_string(static_cast<int>(kITEM::RUBY)), 100000},
+                                                            {std::to_string(static_cast<int>(kITEM::ADVERTISE)), 1}};
+      return server::UserChange{true, {}};
+    });
+    if (!FetchDocument("the purse")) return false;
     for (const std::string& line : m_Sink->TakeLines()) std::printf("sign-in: %s\n", line.c_str());
     return true;
   }
@@ -465,16 +476,13 @@ class Story {
   }
 
   // The stored player as one who reached the episode: named as the language's reader, at its
-  // first line with no choice made,
-  // the episodes for sale bought, rubies for every priced option, and the advertisement waiver
-  // the reader's choice layer assumes.
+  // first line with no choice made, with no favor yet and the episodes for sale bought.
   bool EnterOnServer(const Language& language, const Episode& episode, const std::string& name) {
     namespace json = boost::json;
     json::object bought;
     for (int index : m_ForSale) bought[std::to_string(bought.size())] = index;
     m_Server->store().EditUser(m_Uid, [&](server::UserRecord& record) {
       json::object& document = *record.document;
-      document["ITEM_DATA"] = json::object{{"304", 100000}, {std::to_string(static_cast<int>(kITEM::ADVERTISE)), 1}};
       document["FAVOR_DATA"] = json::object();
       json::object& progress = document["PLAYER_EPISODE_DATA"].as_object();
       progress["PLAYER_NAME"] = language.playerName;
