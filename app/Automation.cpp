@@ -167,6 +167,15 @@ ui::TouchArea* TouchTargetOf(const host::SceneObject& node) {
   return nullptr;
 }
 
+// The touch area of a label's row when the label lies over it, beside it rather than inside it
+// (a list row's name over the row's touch area).
+ui::TouchArea* RowTouchTargetOf(const host::SceneObject& node) {
+  if (const host::SceneObject* row = node.parent())
+    for (const auto& sibling : row->children())
+      if (auto* a = sibling->GetComponent<ui::TouchArea>(); a && a->isActiveAndEnabled()) return a;
+  return nullptr;
+}
+
 bool HasTouchTargetInside(const host::SceneObject& node) {
   for (const auto& child : node.children()) {
     if (!child->activeInHierarchy()) continue;
@@ -190,6 +199,9 @@ ui::TouchArea* Automation::FindTouchTargetWithText(std::string_view text) {
   for (ui::Label* l : labels)
     if (l->PlainText() == text)
       if (ui::TouchArea* a = TouchTargetOf(l->sceneObject())) return a;
+  for (ui::Label* l : labels)
+    if (l->PlainText() == text)
+      if (ui::TouchArea* a = RowTouchTargetOf(l->sceneObject())) return a;
   return nullptr;
 }
 

@@ -51,7 +51,7 @@ serve() {
   [[ -n $port ]] || fail "the server did not start: $(cat "$data/log")"
   before=$(cpu_ticks "$server_pid")
   line=$("${priority[@]}" "$bin/glimmerhaven-load" --server "http://127.0.0.1:$port" \
-    --connections "$2" --seconds "$seconds")
+    --connections "$2" --seconds "$seconds" --report-key "$data/ads-report.key")
   after=$(cpu_ticks "$server_pid")
   kill "$server_pid"
   wait "$server_pid" 2>/dev/null || true

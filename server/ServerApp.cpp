@@ -84,13 +84,13 @@ ServerApp::ServerApp(const ServerSettings& settings) {
   }
   functions_ =
       std::make_unique<GameFunctions>(*store_, *server_data_, metrics_, NowMs, economy_.get());
-  ad_views_ = std::make_unique<AdViewReports>(
+  reports_ = std::make_unique<ServiceReports>(
       *store_,
       LoadOrCreateKey(settings.ads_report_key_file.empty() ? settings.data_dir / "ads-report.key"
                                                            : settings.ads_report_key_file),
       NowMs);
   service_ = std::make_unique<Service>(*auth_, *functions_, content_ ? &*content_ : nullptr,
-                                       metrics_, test_idp_.get(), *store_, ad_views_.get());
+                                       metrics_, test_idp_.get(), *store_, reports_.get());
   HttpServer::Options options;
   options.host = settings.host;
   options.port = settings.port;

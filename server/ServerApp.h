@@ -28,7 +28,7 @@ struct ServerSettings {
   std::filesystem::path server_data;       // empty: the built-in server data
   std::filesystem::path signing_key_file;  // empty: <data_dir>/signing.key, made at first start
   std::filesystem::path provider_keys;     // identity-provider keys; empty: none
-  // The key the ads service signs its view reports with; empty: <data_dir>/ads-report.key,
+  // The key the ads and offerwall services sign their reports with; empty: <data_dir>/ads-report.key,
   // made at first start.
   std::filesystem::path ads_report_key_file;
   bool test_identity_provider = false;
@@ -67,7 +67,7 @@ class ServerApp {
   std::unique_ptr<Auth> auth_;
   std::unique_ptr<EconomyGate> economy_;
   std::unique_ptr<GameFunctions> functions_;
-  std::unique_ptr<AdViewReports> ad_views_;
+  std::unique_ptr<ServiceReports> reports_;
   std::optional<ContentFiles> content_;
   std::unique_ptr<Service> service_;
   std::unique_ptr<HttpServer> http_;

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
                  "session signing key (default: made at first start in the data folder); "
                  "servers sharing one database must all read the same key");
   app.add_option("--ads-report-key-file", settings.ads_report_key_file,
-                 "key the ads service signs rewarded views with (default: made at first start in "
-                 "the data folder)");
+                 "key the ads and offerwall services sign their reports with (default: made at "
+                 "first start in the data folder)");
   app.add_option("--provider-keys", settings.provider_keys,
                  "identity-provider keys, issuers and audiences (JSON)");
   app.add_flag("--test-identity-provider", settings.test_identity_provider,

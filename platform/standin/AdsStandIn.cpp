@@ -11,8 +11,8 @@
 #include "host/Log.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AdsOverlay.h"
-#include "platform/standin/AdsViewReporter.h"
 #include "platform/standin/MainThreadQueue.h"
+#include "platform/standin/ServiceReport.h"
 #include "ui/Rect.h"
 
 namespace standin {

@@ -13,6 +13,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AdsOverlay.h"
 #include "platform/standin/MainThreadQueue.h"
+#include "platform/standin/ServiceReport.h"
 #include "ui/Template.h"
 
 namespace standin {
@@ -97,6 +98,7 @@ void OfferwallStandIn::ShowContent(const std::string& placement) {
   if (!IsContentReady(placement) || m_Screen) return;
   m_Ready.erase(placement);
   m_Screen = overlay::Show(kTEMPLATE);
+  ++m_Shown;
   if (!m_Screen) {
     RaiseLater({OfferwallEventType::ContentDismiss, placement});
     return;
@@ -133,16 +135,32 @@ void OfferwallStandIn::ShowBalance() const {
 
 void OfferwallStandIn::CompleteOffer(std::size_t index) {
   if (!m_Screen || index >= m_Settings.offers.size()) return;
-  std::string error;
-  const std::optional<int> balance = ReadBalance(&error);
-  const int amount = m_Settings.offers[index].amount;
-  if (!balance || amount <= 0 || *balance > std::numeric_limits<int>::max() - amount ||
-      !StoreBalance(*balance + amount, &error)) {
-    host::log::Error("offerwall stand-in: the offer \"{}\" is not credited: {}", m_Settings.offers[index].name,
-                     error.empty() ? "its amount must be positive and the balance must stay in range" : error);
+  const OfferwallOffer offer = m_Settings.offers[index];
+  if (offer.amount <= 0) {
+    host::log::Error("offerwall stand-in: the offer \"{}\" is not credited: its amount must be positive", offer.name);
     return;
   }
-  ShowBalance();
+  // As offerwall vendors do, the completion is reported to the game's server before the balance
+  // grows, so the server has the offer by the time the game spends the balance.
+  const int shown = m_Shown;
+  ReportCompletedOffer(offer.amount, [this, offer, shown](ReportOutcome outcome) {
+    if (outcome == ReportOutcome::Failed) {
+      if (m_Screen && shown == m_Shown) overlay::SetText(m_Screen, "Window/Balance", kNOT_CONFIRMED);
+      return;
+    }
+    CreditOffer(offer);
+  });
+}
+
+void OfferwallStandIn::CreditOffer(const OfferwallOffer& offer) {
+  std::string error;
+  const std::optional<int> balance = ReadBalance(&error);
+  if (!balance || *balance > std::numeric_limits<int>::max() - offer.amount || !StoreBalance(*balance + offer.amount, &error)) {
+    host::log::Error("offerwall stand-in: the offer \"{}\" is not credited: {}", offer.name,
+                     error.empty() ? "the balance must stay in range" : error);
+    return;
+  }
+  if (m_Screen) ShowBalance();
 }
 
 void OfferwallStandIn::CloseWall() {

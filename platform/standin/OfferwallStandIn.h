@@ -1,7 +1,9 @@
 #pragma once
 // The offerwall SDK of this build: a "Test offerwall" screen listing the test offers of the
-// settings; completing one adds its amount to the vendor's balance, which lives in
-// "offerwall_balance.json" of the persistent folder because the vendor keeps it across runs.
+// settings; completing one reports it to the game's server (see ServiceReport.h) and then adds
+// its amount to the vendor's balance, which lives in "offerwall_balance.json" of the persistent
+// folder because the vendor keeps it across runs. An offer the server did not take is not
+// credited, and the wall says so.
 // Closing the wall dismisses the content. Balance and spend answer on a later frame.
 //
 // Settings, section "offerwall": "currency", "offers" [{name, amount}], "latency_s", and the
@@ -39,6 +41,7 @@ class OfferwallStandIn final : public OfferwallSdk {
   static constexpr const char* kTEMPLATE = "Prefabs/UI/Platform/OfferwallScreen";
   static constexpr const char* kROW_TEMPLATE = "Prefabs/UI/Platform/OfferwallOffer";
   static constexpr float kROW_SPACING = 150;
+  static constexpr const char* kNOT_CONFIRMED = "The offer could not be confirmed. Try again later.";
 
   static OfferwallStandIn& Main();
 
@@ -68,6 +71,7 @@ class OfferwallStandIn final : public OfferwallSdk {
   void Raise(OfferwallEvent event);
   void RaiseLater(OfferwallEvent event);
   bool StoreBalance(int balance, std::string* error) const;
+  void CreditOffer(const OfferwallOffer& offer);
   void ShowBalance() const;
 
   OfferwallStandInSettings m_Settings;
@@ -75,6 +79,7 @@ class OfferwallStandIn final : public OfferwallSdk {
   std::set<std::string> m_Ready;
   host::SceneObject* m_Screen = nullptr;
   std::string m_ShownPlacement;
+  int m_Shown = 0;  // counts the walls shown, so that a late answer does not write on a new one
 };
 
 }  // namespace standin

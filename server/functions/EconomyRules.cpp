@@ -30,6 +30,9 @@ constexpr std::int64_t kClockSlackMs = 2 * kMinuteMs;
 constexpr std::int64_t kAdViewLifetimeMs = 60 * kMinuteMs;
 // Views kept for rewards to come: more than a player can use within their lifetime.
 constexpr std::size_t kMostAdViews = 20;
+// Offers the offerwall reported and no credit used yet. The offerwall keeps its balance until the
+// wall is closed, so they do not go stale; the oldest make room.
+constexpr std::size_t kMostOffers = 20;
 // Mails kept in one mailbox; taken ones make room for new ones, oldest first.
 constexpr std::size_t kMostMails = 300;
 constexpr std::int64_t kPrologueEpisode = 1000;
@@ -365,19 +368,59 @@ Verdict ExpectFavor(const Judge& j, const std::map<std::int64_t, std::int64_t>& 
   return fmt::format("sets favor{}, which the rule does not give", text);
 }
 
+// The character an episode row is about: the one its character condition names (a special
+// episode, offered for the character touched in the hotel's special mode); otherwise, for a
+// memory or a gift episode, the third digit of its title text number (16201: character 2).
+// 0 for a row about nobody.
+std::int64_t RowCharacter(const DirectionSEQData& row) {
+  for (const If& condition : row.IF) {
+    if (condition.NEED_TYPE == static_cast<int>(kIF_TYPE::Character)) {
+      return condition.NEED_INDEX;
+    }
+  }
+  if (row.TYPE != static_cast<int>(kEPISODE::MEMORY) &&
+      row.TYPE != static_cast<int>(kEPISODE::GIFT)) {
+    return 0;
+  }
+  const std::string title = std::to_string(row.STRING_INDEX);
+  return title.size() >= 3 ? title[2] - '0' : 0;
+}
+
+// Whether the hotel lets the player touch the character: every one once an ending is cleared,
+// otherwise Proy from the start, Gon and Aaron after the first episode, Jang after the second.
+bool CharacterOpen(const Judge& j, std::int64_t character) {
+  if (IntAt(j.Episode(), "ENDING_COUNT") > 0) {
+    return std::find(kCharacters.begin(), kCharacters.end(), character) != kCharacters.end();
+  }
+  const std::int64_t episode = j.CurrentEpisode();
+  switch (character) {
+    case 2:
+      return true;
+    case 3:
+    case 5:
+      return episode > 1001;
+    case 4:
+      return episode > 1002;
+    default:
+      return false;
+  }
+}
+
 // The condition rule of episodes: a None entry is true at once; with OR 0 every entry must
-// hold, otherwise the last one counts. An item condition tests the favor of the character whose
-// pop-up is open and a character condition the special mode's character; the server does not
-// see those screens, so any character will do for them.
-bool ConditionsHold(const Judge& j, int or_flag, const std::vector<If>& conditions) {
+// hold, otherwise the last one counts. On the player's screens an item condition tests the
+// favor of the character whose pop-up is open and a character condition the character touched
+// in special mode; the episode row names that character, so the server tests the row's
+// character, and only one the hotel lets the player touch.
+bool ConditionsHold(const Judge& j, const DirectionSEQData& row) {
+  const std::int64_t character = RowCharacter(row);
   bool result = false;
-  for (const If& condition : conditions) {
+  for (const If& condition : row.IF) {
     switch (static_cast<kIF_TYPE>(condition.NEED_TYPE)) {
       case kIF_TYPE::None:
         return true;
       case kIF_TYPE::Item:
-        result = std::any_of(kCharacters.begin(), kCharacters.end(),
-                             [&](std::int64_t c) { return j.Favor(c) >= condition.NEED_QTY; });
+        result = character != 0 && CharacterOpen(j, character) &&
+                 j.Favor(character) >= condition.NEED_QTY;
         break;
       case kIF_TYPE::Clothes:
         result = j.Owned(condition.NEED_INDEX) > 0;
@@ -386,12 +429,12 @@ bool ConditionsHold(const Judge& j, int or_flag, const std::vector<If>& conditio
         result = j.Favor(condition.NEED_INDEX) >= condition.NEED_QTY;
         break;
       case kIF_TYPE::Character:
-        result = true;
+        result = condition.NEED_INDEX == character && CharacterOpen(j, character);
         break;
       default:
         continue;
     }
-    if (or_flag == 0 && !result) {
+    if (row.OR == 0 && !result) {
       return false;
     }
   }
@@ -914,6 +957,14 @@ Verdict Offerwall(Judge& j) {
   if (Booked(j, "FREE_CHARGE") + rubies > cap) {
     return fmt::format("credits more than {} offerwall rubies a day", cap);
   }
+  std::int64_t reported = 0;
+  for (const auto& offer : ObjectAt(j.Stored("ECONOMY"), "OFFERS")) {
+    reported += offer.value().is_object() ? IntAt(offer.value().as_object(), "RUBIES") : 0;
+  }
+  if (rubies > reported) {
+    return fmt::format("credits {} offerwall rubies where the offerwall reported {} not credited",
+                       rubies, reported);
+  }
   j.verdict().free_charge = rubies;
   return std::nullopt;
 }
@@ -1000,7 +1051,7 @@ Verdict UnlockEpisode(Judge& j, kEPISODE kind) {
   if (ListHas(ObjectAt(j.Episode(), "PURCHASE_EPIOSDE"), *episode)) {
     return fmt::format("unlocks the episode {} a second time", *episode);
   }
-  if (!ConditionsHold(j, row->OR, row->IF)) {
+  if (!ConditionsHold(j, *row)) {
     return fmt::format("unlocks the episode {}, whose conditions do not hold", *episode);
   }
   if (kind == kEPISODE::SPECIAL &&
@@ -1654,6 +1705,27 @@ void DropStaleViews(json::object& views, std::int64_t now_ms) {
   }
 }
 
+std::int64_t OfferTime(const json::value& offer) {
+  return offer.is_object() ? IntAt(offer.as_object(), "AT") : 0;
+}
+
+// Takes a credit from the offers, oldest first; an offer credited in part keeps what is left.
+void UseOffers(json::object& offers, std::int64_t rubies) {
+  while (rubies > 0 && !offers.empty()) {
+    const auto oldest = std::min_element(
+        offers.begin(), offers.end(),
+        [](const auto& a, const auto& b) { return OfferTime(a.value()) < OfferTime(b.value()); });
+    const std::int64_t worth =
+        oldest->value().is_object() ? IntAt(oldest->value().as_object(), "RUBIES") : 0;
+    if (worth > rubies) {
+      oldest->value().as_object()["RUBIES"] = worth - rubies;
+      return;
+    }
+    rubies -= worth;
+    offers.erase(oldest);
+  }
+}
+
 }  // namespace
 
 EconomyVerdict JudgePacket(const json::object& document, const json::object& packet,
@@ -1745,6 +1817,7 @@ void BookPacket(json::object& document, const EconomyVerdict& verdict,
   }
   if (verdict.free_charge != 0) {
     book["FREE_CHARGE"] = IntAt(book, "FREE_CHARGE") + verdict.free_charge;
+    UseOffers(SectionOf(book, "OFFERS"), verdict.free_charge);
   }
   if (verdict.clicker_prize) {
     book["CLICKER_COUNT"] = IntAt(book, "CLICKER_COUNT") + 1;
@@ -1768,6 +1841,25 @@ bool AddAdView(json::object& document, const std::string& view_id, std::int64_t 
   while (views.size() > kMostAdViews) {
     views.erase(std::min_element(views.begin(), views.end(), [](const auto& a, const auto& b) {
       return IntOf(a.value()) < IntOf(b.value());
+    }));
+  }
+  return true;
+}
+
+bool AddCompletedOffer(json::object& document, const std::string& offer_id, std::int64_t rubies,
+                       std::int64_t now_ms) {
+  json::object& book = SectionOf(document, "ECONOMY");
+  json::object& seen = SectionOf(book, "OFFERS_SEEN");
+  DropStaleViews(seen, now_ms);
+  if (seen.contains(offer_id)) {
+    return false;
+  }
+  seen[offer_id] = now_ms;
+  json::object& offers = SectionOf(book, "OFFERS");
+  offers[offer_id] = json::object{{"RUBIES", rubies}, {"AT", now_ms}};
+  while (offers.size() > kMostOffers) {
+    offers.erase(std::min_element(offers.begin(), offers.end(), [](const auto& a, const auto& b) {
+      return OfferTime(a.value()) < OfferTime(b.value());
     }));
   }
   return true;

@@ -7,8 +7,8 @@
 // its rule refuses, is refused whole.
 //
 // Next to the game's own sections the document keeps the server's bookkeeping under "ECONOMY"
-// (proven advertisement views not yet used, daily sums of rewards only the client can vouch
-// for); clients cannot send that key.
+// (proven advertisement views and offerwall offers not yet used, daily sums of rewards); clients
+// cannot send that key.
 
 #include "server/functions/ContentTables.h"
 
@@ -21,7 +21,7 @@
 namespace server {
 
 struct EconomyLimits {
-  std::int64_t free_charge_rubies_per_day = 2000;  // offerwall credits the client reports
+  std::int64_t free_charge_rubies_per_day = 2000;  // offerwall credits a day
   std::int64_t clicker_prizes_per_day = 100;
   // Between two clicker prizes: the next object comes once the last one's 1.6 s hiding clip
   // has played, so an honest player can take prizes about that often.
@@ -39,7 +39,7 @@ struct EconomyVerdict {
   std::string request;                 // the recognised request, "unknown" when none
   std::optional<std::string> refusal;  // why the rules do not allow it
   bool uses_ad_view = false;           // an advertisement reward: takes one proven view
-  std::int64_t free_charge = 0;        // offerwall rubies credited
+  std::int64_t free_charge = 0;        // offerwall rubies credited, taken from reported offers
   bool clicker_prize = false;
 };
 
@@ -52,6 +52,11 @@ void BookPacket(boost::json::object& document, const EconomyVerdict& verdict,
 
 // Adds a proven advertisement view; false when that view was recorded before.
 bool AddAdView(boost::json::object& document, const std::string& view_id, std::int64_t now_ms);
+
+// Adds an offer the offerwall reported completed, worth `rubies`; false when that offer was
+// recorded before.
+bool AddCompletedOffer(boost::json::object& document, const std::string& offer_id,
+                       std::int64_t rubies, std::int64_t now_ms);
 
 // The names of every request a rule exists for (for the metrics and the tests).
 const std::vector<std::string>& EconomyRequests();

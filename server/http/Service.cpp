@@ -72,14 +72,14 @@ std::int64_t NowS() {
 
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
                  Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store,
-                 AdViewReports* ad_views)
+                 ServiceReports* reports)
     : auth_(auth),
       functions_(functions),
       content_(content),
       metrics_(metrics),
       test_idp_(test_idp),
       store_(store),
-      ad_views_(ad_views) {}
+      reports_(reports) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
   metrics_.requests++;
@@ -132,8 +132,8 @@ Response Service::Route(const Request& request, bool from_loopback) {
   if (path == "/testidp/token") {
     return TestToken(request, from_loopback);
   }
-  if (path == AdViewReports::kPath && ad_views_ != nullptr) {
-    return ad_views_->Handle(request);
+  if (ServiceReports::Serves(path) && reports_ != nullptr) {
+    return reports_->Handle(request, path);
   }
   return Failure(request, 404, "NOT_FOUND", "no such endpoint");
 }

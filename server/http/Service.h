@@ -6,8 +6,8 @@
 #include "server/auth/Auth.h"
 #include "server/auth/ProviderTokens.h"
 #include "server/cdn/ContentFiles.h"
-#include "server/functions/AdViewReports.h"
 #include "server/functions/GameFunctions.h"
+#include "server/functions/ServiceReports.h"
 #include "server/http/Http.h"
 #include "server/http/Metrics.h"
 
@@ -18,11 +18,11 @@ class Service {
   static constexpr std::size_t kLargestBody = 128 * 1024;
   static constexpr std::string_view kContentPrefix = "/silverorchid/cdn/";
 
-  // content, test_idp and ad_views may be null: no content folder, no test identity provider,
-  // no reports of advertisement views.
+  // content, test_idp and reports may be null: no content folder, no test identity provider,
+  // no reports of the ads and offerwall services.
   Service(Auth& auth, GameFunctions& functions, const ContentFiles* content, Metrics& metrics,
           const TestIdentityProvider* test_idp, const Store& store,
-          AdViewReports* ad_views = nullptr);
+          ServiceReports* reports = nullptr);
 
   Response Handle(const Request& request, bool from_loopback);
 
@@ -41,7 +41,7 @@ class Service {
   Metrics& metrics_;
   const TestIdentityProvider* test_idp_;
   const Store& store_;
-  AdViewReports* ad_views_;
+  ServiceReports* reports_;
 };
 
 }  // namespace server

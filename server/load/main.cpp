@@ -2,6 +2,8 @@
 // several servers sharing one database, the players spread over them in turn), then prints one
 // JSON line with the rate and latency of the acknowledged updates.
 
+#include "server/Clock.h"
+#include "server/functions/ServiceReports.h"
 #include "server/http/HttpClient.h"
 
 #include <fmt/format.h>
@@ -48,7 +50,23 @@ std::optional<json::object> ResultOf(const server::HttpClient::Reply& reply) {
   return std::move(answer.as_object());
 }
 
-bool SignIn(server::HttpClient& client, Player& player) {
+// Rubies the offerwall reports for each player: more than one run credits one at a time.
+constexpr std::int64_t kOfferedRubies = 100'000;
+
+// The offerwall service's report of an offer completed by the player, signed with `report_key`,
+// so that the server credits the free-charge rubies the updates ask for.
+bool ReportOffer(server::HttpClient& client, const Player& player, const std::string& report_key) {
+  const std::string report = json::serialize(json::object{{"user", player.uid},
+                                                          {"offer", "load"},
+                                                          {"rubies", kOfferedRubies},
+                                                          {"at", server::NowMs()}});
+  return client
+             .Post(std::string(server::ServiceReports::kOfferPath),
+                   server::ServiceReports::SignedBody(report_key, report))
+             .status == 200;
+}
+
+bool SignIn(server::HttpClient& client, Player& player, const std::string& report_key) {
   const auto reply = client.Post("/auth/signUp", "{}");
   if (reply.status != 200) {
     return false;
@@ -64,7 +82,7 @@ bool SignIn(server::HttpClient& client, Player& player) {
     return false;
   }
   player.session = std::to_string(answer->at("DT").as_int64());
-  return true;
+  return report_key.empty() || ReportOffer(client, player, report_key);
 }
 
 // One ruby more, as a free-charge reward: the smallest packet that touches items and the ledger.
@@ -93,7 +111,22 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", seconds, "how long to drive updates")->check(CLI::Range(0.1, 3600.0));
   app.add_option("--acknowledged", acknowledged_file,
                  "write \"uid count\" lines: the updates each player had acknowledged");
+  std::string report_key_file;
+  app.add_option("--report-key", report_key_file,
+                 "the key the server's offerwall reports are signed with (its ads-report.key): "
+                 "each player's free-charge rubies are then reported first, as the server "
+                 "credits only reported offers")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
+  std::string report_key;
+  if (!report_key_file.empty()) {
+    std::ifstream in(report_key_file, std::ios::binary);
+    std::getline(in, report_key);
+    if (report_key.empty()) {
+      fmt::print(stderr, "--report-key {}: no key in the file\n", report_key_file);
+      return 2;
+    }
+  }
   std::vector<server::ServerAddress> addresses;
   for (const std::string& url : urls) {
     const std::optional<server::ServerAddress> address = server::ParseServerUrl(url);
@@ -121,7 +154,7 @@ int main(int argc, char** argv) {
       while (Clock::now() < end) {
         try {
           if (!signed_in) {
-            signed_in = SignIn(client, player);
+            signed_in = SignIn(client, player, report_key);
             if (!signed_in) {
               errors++;
               std::this_thread::sleep_for(std::chrono::milliseconds(50));

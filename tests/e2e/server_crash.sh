@@ -39,12 +39,14 @@ else
   stored_sql="SELECT coalesce(json_extract(doc, '\$.ITEM_DATA.\"304\"'), 0) FROM users WHERE uid = '%s'"
 fi
 
-# start_server N: node N, with its own data folder and the signing key every node shares.
+# start_server N: node N, with its own data folder and the signing and report keys every node
+# shares.
 start_server() {
   local out=$work/out$1
   : >"$out"
   "$server" --listen 127.0.0.1:0 --data-dir "$work/data$1" --signing-key-file "$work/signing.key" \
-    "${db_args[@]}" --free-charge-daily-cap 1000000000 >"$out" 2>>"$work/log$1" &
+    --ads-report-key-file "$work/ads-report.key" "${db_args[@]}" --free-charge-daily-cap 1000000000 \
+    >"$out" 2>>"$work/log$1" &
   pids[$1]=$!
   for _ in $(seq 200); do
     [[ -s $out ]] && break
@@ -57,7 +59,8 @@ start_server() {
 drive() {
   local servers=() port
   for port in "${ports[@]}"; do servers+=(--server "http://127.0.0.1:$port"); done
-  "$load" "${servers[@]}" --connections 8 --seconds "$1" --acknowledged "$2" >"$2.json" &
+  "$load" "${servers[@]}" --connections 8 --seconds "$1" --acknowledged "$2" --report-key "$work/ads-report.key" \
+    >"$2.json" &
   load_pid=$!
 }
 

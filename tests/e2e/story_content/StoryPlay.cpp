@@ -10,10 +10,14 @@
 // logged at warning level or above. Screenshots of each episode in each language land in OUT_DIR.
 // With SHARD COUNT, only the episodes whose place in the table is SHARD modulo COUNT are played,
 // so several processes share the story; each reports the branches it took.
+// Every pick goes to the game's server as the game sends it: the server runs in this process on
+// a loopback port, with the packed content and a temporary store, and judges each packet by the
+// game's rules; a refused packet fails the run with the request and the reason the server gave.
 #include <SDL.h>
 #include <spdlog/sinks/base_sink.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +28,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
+#include <boost/json.hpp>
 
 #include "app/StartScene.h"
 #include "data/Constants.h"
@@ -36,11 +42,20 @@
 #include "framework/ResourceManager.h"
 #include "framework/SoundManager.h"
 #include "framework/TextManager.h"
+#include "framework/UIPopUp.h"
 #include "host/Driver.h"
 #include "host/FrameLoop.h"
 #include "host/Log.h"
 #include "host/Resources.h"
+#include "host/Settings.h"
 #include "host/World.h"
+#include "net/NetworkManager.h"
+#include "platform/FirebaseManager.h"
+#include "platform/standin/CloudSdk.h"
+#include "platform/standin/CloudTransport.h"
+#include "screens/title/UITitle.h"
+#include "server/ServerApp.h"
+#include "story/StoryRequests.h"
 #include "tests/e2e/HeadlessSetup.h"
 #include "tests/e2e/shots/ShotReferences.h"
 #include "ui/Canvas.h"
@@ -87,6 +102,34 @@ class WarningSink : public spdlog::sinks::base_sink<std::mutex> {
 
  private:
   std::vector<std::string> m_Lines;
+};
+
+// The game's server in this process, judging packets by the content the game is packed with.
+class CheckingServer {
+ public:
+  // Throws std::runtime_error naming what is wrong.
+  CheckingServer(const std::filesystem::path& folder, const std::filesystem::path& content) {
+    std::filesystem::remove_all(folder);
+    server::ServerSettings settings;
+    settings.data_dir = folder;
+    settings.content_dir = content;
+    settings.workers = 2;
+    m_App = std::make_unique<server::ServerApp>(settings);
+    m_Thread = std::thread([this] { m_App->Run(); });
+  }
+  ~CheckingServer() {
+    m_App->Stop();
+    m_Thread.join();
+  }
+  CheckingServer(const CheckingServer&) = delete;
+  CheckingServer& operator=(const CheckingServer&) = delete;
+
+  std::string Url() const { return fmt::format("http://127.0.0.1:{}", m_App->Endpoint().port()); }
+  server::Store& store() { return m_App->store(); }
+
+ private:
+  std::unique_ptr<server::ServerApp> m_App;
+  std::thread m_Thread;
 };
 
 // The episode player with nothing of the game's progression: it records the lines that start.
@@ -208,6 +251,11 @@ class Story {
       return false;
     }
     options = *choices;
+    m_ForSale.clear();
+    for (const DirectionSEQData& record : *table) {
+      const kEPISODE kind = static_cast<kEPISODE>(record.TYPE);
+      if ((kind == kEPISODE::SPECIAL || kind == kEPISODE::MEMORY) && !record.PAY.IsEmpty()) m_ForSale.push_back(record.INDEX);
+    }
     for (const DirectionSEQData& record : *table) {
       auto lines = ScriptReader::LoadEpisode(kRESOURCE_PATH::Local, record.DIRECTION_FILE, &error);
       if (!lines) {
@@ -238,6 +286,7 @@ class Story {
                                          optionToTake < 0 ? std::string("timed out") : std::to_string(optionToTake + 1));
     std::printf("play %s\n", name.c_str());
     m_Picks.clear();
+    if (!EnterOnServer(language, episode, name)) return;
     m_Sink->TakeLines();
     player.finished = false;
     player.started.clear();
@@ -268,7 +317,7 @@ class Story {
           taken = &options[k];
           Buttons()[k]->OnClickSelectText();
         }
-        if (!taken) return;
+        if (!taken || !ServerAnswered(name)) return;
         if (static_cast<int>(m_Picks.size()) != before + 1) {
           Fail(fmt::format("{}: choice {} was not reported", name, choiceLine->SELECT.GROUP_CODE));
           return;
@@ -321,14 +370,18 @@ class Story {
     std::printf("branch coverage %s: %zu of %zu options taken in %zu episodes\n", language.tag, taken, options, played.size());
   }
 
-  // The title asks the server for its data as the game starts, and no server runs here: that
-  // failure is the title's, logged before any episode plays, so it is let through.
+  // The title asks the server for its data as the game starts, before the checking server runs:
+  // that failure is the title's, logged before any episode plays, so it is let through.
   void Boot() {
     m_Sink = std::make_shared<WarningSink>();
     host::log::Logger().sinks().push_back(m_Sink);
+    // What the server logs at warning level (a refused packet and why) fails the run too.
+    spdlog::default_logger()->sinks().push_back(m_Sink);
     BuildStartScene(m_World);
-    // Its pop-up about the missing server is put away unanswered (its button would end the game).
+    // Its pop-up about the missing server is put away unanswered (its button would end the game),
+    // and so is the title: the bot's own sign-in must not start the title's flow.
     e2e::PutAwayTitle(m_World, [this] { Frame(false); });
+    GameManager::Instance().Pop<UITitle>();
     for (const std::string& line : m_Sink->TakeLines()) std::printf("start-up: %s\n", line.c_str());
   }
 
@@ -342,7 +395,20 @@ class Story {
     hooks.sendPick = [this](const SelectRequest& request, VNAction done) {
       m_Picks.push_back({request, m_VideoWatched});
       m_VideoWatched = false;
-      done();
+      m_Waiting = true;
+      VNAction answered = [this, done = std::move(done)] {
+        m_Waiting = false;
+        done();
+      };
+      // As the episode play sends a pick.
+      switch (request.kind) {
+        case kSELECT_REQUEST::Select: return m_Requests.Select(request.lastIndex, request.selectIndex, std::move(answered));
+        case kSELECT_REQUEST::SelectReward:
+          return m_Requests.SelectReward(request.lastIndex, request.selectIndex, request.rewards, std::move(answered));
+        case kSELECT_REQUEST::PurchaseSelect:
+          return m_Requests.PurchaseSelect(request.lastIndex, request.selectIndex, request.needItem, request.needQty,
+                                           request.rewards, std::move(answered));
+      }
     };
     hooks.showRewardedVideo = [this](std::function<void(bool)> done) {
       m_VideoWatched = true;
@@ -352,7 +418,84 @@ class Story {
     hooks.presentReward = [](const VN_REWARD_DATA&, bool, VNAction closed) { closed(); };
   }
 
+  // A guest signs up on the checking server, as the game's title signs one in.
+  bool SignIn(CheckingServer& server) {
+    m_Server = &server;
+    host::Settings::Main().SetString("net.server_url", server.Url());
+    standin::CloudSdk::Main().SetTransport(standin::MakeHttpTransport(server.Url()));
+    FirebaseManager::Instance().Initialization();
+    FirebaseManager::Instance().CheckAndFixDependenciesAsync({});
+    NetworkManager::OnSignIn.Add([this](NetworkManager::kSIGN_IN result) { m_SignedIn = result; });
+    NetworkManager::Instance().ReqLogin(kLOGIN_TYPE::Guest);
+    if (!FetchDocument("the sign-in")) return false;
+    m_Uid = FirebaseManager::Instance().GetUUID();
+    // Rubies for every priced option of the story, and the advertisement waiver the reader's
+    // choice layer assumes.
+    m_Server->store().EditUser(m_Uid, [](server::UserRecord& record) {
+      (*record.document)["ITEM_DATA"] = boost::json::object{{std::to_string(static_cast<int>(kITEM::RUBY)), 100000},
+                                                            {std::to_string(static_cast<int>(kITEM::ADVERTISE)), 1}};
+      return server::UserChange{true, {}};
+    });
+    if (!FetchDocument("the purse")) return false;
+    for (const std::string& line : m_Sink->TakeLines()) std::printf("sign-in: %s\n", line.c_str());
+    return true;
+  }
+
  private:
+  // Waits in real time for what the server answers; a pop-up is the game's failure path.
+  bool UntilAnswered(const std::function<bool()>& done, const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (GameManager::Instance().HasPopUp() || std::chrono::steady_clock::now() > deadline || quit) {
+        Fail(fmt::format("{}: the server did not answer as the game expects", what));
+        for (const std::string& line : m_Sink->TakeLines()) Fail(fmt::format("{}: logged: {}", what, line));
+        // The failure's pop-up is put away unanswered, so that the next run starts clear.
+        std::vector<UIPopUp*> popups;
+        for (const auto& root : m_World.roots()) root->GetComponentsInChildren(popups);
+        for (UIPopUp* popup : popups) popup->DisposeObject();
+        return false;
+      }
+      Frame(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  bool ServerAnswered(const std::string& name) {
+    return UntilAnswered([this] { return !m_Waiting; }, name + ": the pick");
+  }
+  // The game fetches the whole document again, as it does when it signs in.
+  bool FetchDocument(const std::string& what) {
+    m_SignedIn.reset();
+    if (!m_Uid.empty()) NetworkManager::Instance().ResLogin(FirebaseManager::kAUTH_STATE::Success);
+    if (!UntilAnswered([this] { return m_SignedIn.has_value(); }, what)) return false;
+    if (m_SignedIn != NetworkManager::kSIGN_IN::SignInSuccess) {
+      Fail(what + ": the document was not fetched");
+      return false;
+    }
+    return true;
+  }
+
+  // The stored player as one who reached the episode: named as the language's reader, at its
+  // first line with no choice made, with no favor yet and the episodes for sale bought.
+  bool EnterOnServer(const Language& language, const Episode& episode, const std::string& name) {
+    namespace json = boost::json;
+    json::object bought;
+    for (int index : m_ForSale) bought[std::to_string(bought.size())] = index;
+    m_Server->store().EditUser(m_Uid, [&](server::UserRecord& record) {
+      json::object& document = *record.document;
+      document["FAVOR_DATA"] = json::object();
+      json::object& progress = document["PLAYER_EPISODE_DATA"].as_object();
+      progress["PLAYER_NAME"] = language.playerName;
+      progress["DIRECTION_INDEX"] = episode.record.INDEX;
+      progress["LAST_INDEX"] = 1;
+      progress["CHOICE_SELECT"] = json::object();
+      progress["PURCHASE_SELECT"] = json::object();
+      progress["PURCHASE_EPIOSDE"] = bought;
+      return server::UserChange{true, {}};
+    });
+    return FetchDocument(name + ": entering the episode");
+  }
+
   // A quit request (the window closed, a signal) ends the run where it is.
   void Frame(bool tapping) {
     if (quit) return;
@@ -500,6 +643,12 @@ class Story {
   std::optional<e2e::ShotReferences> m_References = e2e::ShotReferences::FromEnvironment();
   std::shared_ptr<WarningSink> m_Sink;
   std::vector<Pick> m_Picks;
+  NetworkStoryRequests m_Requests;
+  CheckingServer* m_Server = nullptr;
+  std::string m_Uid;
+  std::optional<NetworkManager::kSIGN_IN> m_SignedIn;
+  bool m_Waiting = false;                        // a pick waits for the server's answer
+  std::vector<int> m_ForSale;                    // the episodes a player unlocks for a price
   std::map<std::string, std::set<int>> m_Taken;  // by language, the options taken
   bool m_VideoWatched = false;
   double m_SinceTap = 0;
@@ -544,6 +693,13 @@ int main(int argc, char** argv) {
     ui::Canvas canvas(world, driver->renderer(), {720, 1280});
     Story story(*driver, world, argv[1]);
     story.Boot();
+    std::unique_ptr<CheckingServer> server;
+    try {
+      server = std::make_unique<CheckingServer>(std::filesystem::path(argv[1]) / "server", GLIMMERHAVEN_CDN_DIR);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "FAIL the checking server does not start: %s\n", error.what());
+      return 1;
+    }
     // Every table and picture comes from the mounted folders, as when the build carries all
     // content.
     ResourceManager::Instance().Initialization(ResourceManager::Instance().BundleTargetDirectory(),
@@ -551,6 +707,7 @@ int main(int argc, char** argv) {
     DataManager::Instance().Initialization();
     StoryPlayer& player = StoryPlayer::Instance();
     Register(player);
+    if (!story.SignIn(*server)) story.quit = true;
     const Language languages[] = {{SystemLanguage::Korean, "ko", "하람"}, {SystemLanguage::English, "en", "Robin"}};
     for (const Language& language : languages) {
       LocalizationSettings::Instance().SetLanguage(language.language);

@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/TextManager.h"
+#include "host/Files.h"
 #include "host/Settings.h"
 #include "platform/AppLovinManager.h"
 #include "platform/PlatformSettings.h"
 #include "platform/standin/AdsStandIn.h"
 #include "platform/standin/MainThreadQueue.h"
+#include "platform/standin/OfferwallStandIn.h"
+#include "ui/Label.h"
 #include "unit/net/NetFixture.h"
 #include "unit/net/ServerProcess.h"
 
@@ -188,6 +191,69 @@ TEST_F(ServerRoundTrip, ARewardedViewIsReportedToTheServerAndPaysForItsReward) {
   }));
   EXPECT_EQ(watched, AppLovinManager::kSTATE::Rewarded);
   EXPECT_TRUE(shopAd()) << "the reported view pays for the reward";
+  NetworkManager::OnSignIn.Clear();
+}
+
+// An offer completed on the offerwall is reported to the server by the offerwall stand-in, signed
+// with the key the server made, before the wall's balance grows; the server then credits the
+// offer's rubies once. A report signed with another key is not taken, and the wall says so.
+TEST_F(ServerRoundTrip, ACompletedOfferIsReportedToTheServerAndPaysItsRubiesOnce) {
+  const std::string binary = GLIMMERHAVEN_SERVER_BIN;
+  const std::filesystem::path content = GLIMMERHAVEN_CDN_DIR;
+  if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no server binary at " << binary;
+  if (!std::filesystem::exists(content / "AOS")) GTEST_SKIP() << "no packed content in " << content;
+  ServerProcess server(binary, m_ServerFolder.path(), false, content);
+  ASSERT_FALSE(server.url().empty()) << "the server did not say where it listens";
+  host::Settings::Main().SetString("net.server_url", server.url());
+  const std::filesystem::path wrongKey = m_ServerFolder.path() / "wrong.key";
+  std::string error;
+  ASSERT_TRUE(host::Files::WriteFileAtomic(wrongKey, "not the key the server made", &error)) << error;
+  host::Settings::Main().SetString("ads.report_key_file", wrongKey.string());
+  Connect(server.url());
+  std::optional<NetworkManager::kSIGN_IN> signIn;
+  NetworkManager::OnSignIn.Add([&](NetworkManager::kSIGN_IN s) { signIn = s; });
+  net().ReqLogin(kLOGIN_TYPE::Guest);
+  ASSERT_TRUE(RunUntil([&] { return signIn.has_value(); }));
+  ASSERT_EQ(signIn, NetworkManager::kSIGN_IN::SignInSuccess);
+
+  PlatformSettings::OverrideForTests(
+      {{"offerwall", {{"offers", {{{"name", "Complete test offer"}, {"amount", 30}}}}, {"latency_s", 0}}}});
+  standin::OfferwallStandIn& wall = standin::OfferwallStandIn::Main();
+  wall.Reset();
+  wall.Connect();
+  ASSERT_TRUE(RunUntil([&] { return wall.IsConnected(); }));
+  wall.RequestContent("FreeCharge");
+  ASSERT_TRUE(RunUntil([&] {
+    standin::MainThreadQueue::Main().Pump();
+    return wall.IsContentReady("FreeCharge");
+  }));
+  wall.ShowContent("FreeCharge");
+  ASSERT_TRUE(wall.IsShowing());
+  const auto balanceText = [&] {
+    host::SceneObject* label = wall.Screen()->Find("Window/Balance");
+    ui::Label* text = label ? label->GetComponent<ui::Label>() : nullptr;
+    return text ? text->text() : std::string();
+  };
+  const int before = wall.StoredBalance();
+  wall.CompleteOffer(0);
+  EXPECT_TRUE(RunUntil([&] { return balanceText() == standin::OfferwallStandIn::kNOT_CONFIRMED; })) << balanceText();
+  EXPECT_EQ(wall.StoredBalance(), before) << "an offer the server did not take is not credited";
+
+  host::Settings::Main().SetString("ads.report_key_file", (m_ServerFolder.path() / "ads-report.key").string());
+  wall.CompleteOffer(0);
+  ASSERT_TRUE(RunUntil([&] { return wall.StoredBalance() == before + 30; }));
+  const auto credit = [&](int rubies) {
+    bool applied = false;
+    const std::size_t popUps = OpenPopUpTexts().size();
+    net().ReqItemUpdate(kLOG_ITEM_USED::FREE_CHARGE, 304, rubies, [&] { applied = true; });
+    EXPECT_TRUE(RunUntil([&] { return applied || OpenPopUpTexts().size() > popUps; }));
+    return applied;
+  };
+  const int rubies = data().GetItemCount(304);
+  EXPECT_TRUE(credit(30)) << "the reported offer pays its rubies";
+  EXPECT_EQ(data().GetItemCount(304), rubies + 30);
+  EXPECT_FALSE(credit(30)) << "the offer paid once";
+  wall.CloseWall();
   NetworkManager::OnSignIn.Clear();
 }
 

@@ -1,13 +1,13 @@
 // The game's rules on the server: the packets the game sends for each request pass, and forged
 // packets of the same requests are refused with nothing stored.
 
-#include "server/functions/AdViewReports.h"
 #include "server/functions/ContentTables.h"
 #include "server/functions/EconomyGate.h"
 #include "server/functions/GameFunctions.h"
 #include "server/functions/PacketCheck.h"
 #include "server/functions/PlayerDocument.h"
 #include "server/functions/ServerDataFile.h"
+#include "server/functions/ServiceReports.h"
 #include "server/store/Store.h"
 
 #include <fmt/format.h>
@@ -152,6 +152,15 @@ class EconomyTest : public ::testing::Test {
 const std::string kNowText = std::to_string(kNow);
 const std::string kViewed = R"("ECONOMY":{"AD_VIEWS":{"view-1":)" + kNowText + "}}";
 
+// The offerwall reported offers of these many rubies, one by one.
+std::string Offered(std::vector<int> rubies) {
+  json::object offers;
+  for (std::size_t i = 0; i < rubies.size(); ++i) {
+    offers["offer-" + std::to_string(i)] = json::object{{"RUBIES", rubies[i]}, {"AT", kNow - 100 + static_cast<std::int64_t>(i)}};
+  }
+  return json::serialize(json::object{{"ECONOMY", json::object{{"OFFERS", offers}}}});
+}
+
 struct GameRequest {
   const char* what;
   std::string given;   // the stored document, over a new player's
@@ -218,7 +227,8 @@ std::vector<GameRequest> HonestRequests() {
       {"the clicker's rubies by mail", "{}",
        R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
            R"(","REWARD":[{"ITEM_CODE":304,"QTY":40}]}},"MINIGAME_COMPENSATION_COUNT":1})"},
-      {"offerwall rubies", "{}", WithItems("{}", "FREE_CHARGE", {{304, 0, 120}})},
+      {"offerwall rubies", Offered({120}), WithItems("{}", "FREE_CHARGE", {{304, 0, 120}})},
+      {"the offerwall's balance of several offers", Offered({30, 50}), WithItems("{}", "FREE_CHARGE", {{304, 0, 80}})},
       {"a shop purchase", rubies,
        WithItems(R"({"PURCHASE":{"391":{")" + kNowText + R"(":""}}})", "SHOP", {{304, 200, -50}, {430, 0, 3}})},
       {"a follow reward", "{}", WithItems(R"({"PURCHASE":{"322":{")" + kNowText + R"(":""}}})", "SNS_SUBSCRIBE", {{304, 0, 10}})},
@@ -279,6 +289,12 @@ std::vector<GameRequest> HonestRequests() {
            "LAST_INDEX":0,"DIRECTION_INDEX":1000},"FAVOR_DATA":null,"PLAYER_CLOTHES":17000})"},
       {"an illustration the episode showed", R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1001}})",
        R"({"ILLUST_DATA":{"02":{"01":"10201"}}})"},
+      {"a special episode for the character touched in the hotel",
+       R"({"ITEM_DATA":{"303":2},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":2201}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":2401},"DIRECTION_INDEX":2401,"LAST_INDEX":1}})",
+                 "SPECIAL_EPISODE", {{303, 2, -1}})},
+      {"a memory bought", R"({"ITEM_DATA":{"304":200}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":4201}}})", "MEMORY_EPISODE", {{304, 200, -30}})},
       {"the review", "{}", R"({"REVIEW_COUNT":1})"},
       {"the advertising id", "{}", R"({"ADID":"38400000-8cf0-11bd-b23e-10b96e40000d","IDFA":null})"},
   };
@@ -317,7 +333,7 @@ TEST_F(EconomyTest, AnAdvertisementViewPaysForOneRewardOnly) {
 }
 
 TEST_F(EconomyTest, OfferwallRubiesAreCappedPerDay) {
-  const std::string uid = Player("{}");
+  const std::string uid = Player(Offered({1500, 1500}));
   EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 1500}})), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 1500, 600}})), game_error::kRejected);
   now_ += 24 * 60 * kMinute;
@@ -471,8 +487,12 @@ std::vector<Forgery> Forgeries() {
        R"({"MAIL":{"77":{"OBTAIN_DT":)" + kNowText + R"(,"REWARD":[]}}})"},
       {"a clicker prize the table lacks", "clicker_prize", "{}", WithItems("{}", "CLICKER", {{304, 0, 5000}})},
       {"a tenfold clicker prize nobody watched for", "clicker_prize", "{}", WithItems("{}", "CLICKER", {{304, 0, 50}})},
-      {"offerwall rubies past the day's cap", "offerwall", "{}", WithItems("{}", "FREE_CHARGE", {{304, 0, 999999}})},
-      {"offerwall gold", "offerwall", "{}", WithItems("{}", "FREE_CHARGE", {{305, 0, 100}})},
+      {"offerwall rubies past the day's cap", "offerwall", Offered({99999, 99999, 99999}),
+       WithItems("{}", "FREE_CHARGE", {{304, 0, 299997}})},
+      {"offerwall gold", "offerwall", Offered({100}), WithItems("{}", "FREE_CHARGE", {{305, 0, 100}})},
+      {"offerwall rubies with no offer reported", "offerwall", "{}", WithItems("{}", "FREE_CHARGE", {{304, 0, 30}})},
+      {"offerwall rubies above the offers reported", "offerwall", Offered({30, 50}),
+       WithItems("{}", "FREE_CHARGE", {{304, 0, 81}})},
       {"the clicker's rubies mailed twice", "clicker_mail", R"({"MINIGAME_COMPENSATION_COUNT":1})",
        R"({"MAIL":{")" + kNowText + R"(":{"TYPE":1,"MAIL_ID":")" + kNowText +
            R"(","REWARD":[{"ITEM_CODE":304,"QTY":40}]}},"MINIGAME_COMPENSATION_COUNT":1})"},
@@ -501,6 +521,10 @@ std::vector<Forgery> Forgeries() {
       {"a main episode bought as a special one", "special_episode", rubies,
        WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":1003},"DIRECTION_INDEX":1003,"LAST_INDEX":1}})",
                  "SPECIAL_EPISODE", {{304, 200, -1}})},
+      {"a special episode for a character the hotel keeps locked", "special_episode",
+       R"({"ITEM_DATA":{"303":2},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1002}})",
+       WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":2401},"DIRECTION_INDEX":2401,"LAST_INDEX":1}})",
+                 "SPECIAL_EPISODE", {{303, 2, -1}})},
       {"an episode skipped ahead", "episode_completion", "{}",
        R"({"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1004,"CHOICE_SELECT":null,"LAST_INDEX":0,
            "CLEAR_EPISODE_COUNT":9,"IS_EPISODE_REWARD":false,"SELECT_DATA":{"1000":{}}}})"},
@@ -578,10 +602,43 @@ TEST_F(EconomyTest, WithoutContentOnlyWhatNeedsNoTablesPasses) {
   auto gate = std::make_unique<EconomyGate>(nullptr, EconomyLimits{}, metrics_.refusals);
   functions_ = std::make_unique<GameFunctions>(
       *store_, server_data_, metrics_, [this] { return now_; }, gate.get());
-  const std::string uid = Player("{}");
+  const std::string uid = Player(Offered({10}));
   EXPECT_EQ(Update(uid, R"({"PLAYER_EPISODE_DATA":{"LAST_INDEX":40}})"), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 10}})), 0);
   EXPECT_EQ(Update(uid, WithItems("{}", "CLICKER", {{305, 0, 10}})), game_error::kRejected);
+  functions_.reset();
+}
+
+// An item condition tests the favor of the character the episode is about, not of any
+// character: here Proy's memory asks for 10 of Proy's favor.
+TEST_F(EconomyTest, AnEpisodesConditionHoldsForTheCharacterTheRowNames) {
+  json::array episodes =
+      json::parse(ReadAll(fs::path(GLIMMERHAVEN_GAME_TABLES_DIR) / "Scripts" / "DIRECTION_SEQ.json")).as_array();
+  for (json::value& row : episodes) {
+    if (row.at("INDEX") == 4201) row.as_object()["IF"] = json::parse(R"([{"NEED_TYPE":1,"NEED_INDEX":0,"NEED_QTY":10}])");
+  }
+  WriteScriptsBundle(folder_ / "cdn-conditions" / "AOS" / "1" / "scripts", {{"DIRECTION_SEQ.json", json::serialize(episodes)}});
+  auto gate = std::make_unique<EconomyGate>(
+      std::make_unique<ContentLibrary>(folder_ / "cdn-conditions", [] { return std::optional<int>(); }), EconomyLimits{},
+      metrics_.refusals);
+  functions_ = std::make_unique<GameFunctions>(
+      *store_, server_data_, metrics_, [this] { return now_; }, gate.get());
+  const std::string memory =
+      WithItems(R"({"PLAYER_EPISODE_DATA":{"PURCHASE_EPIOSDE":{"0":4201}}})", "MEMORY_EPISODE", {{304, 200, -30}});
+  const struct {
+    const char* what;
+    std::string given;
+    std::int64_t error;
+  } cases[] = {
+      {"Proy's favor is enough", R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":10}}})", 0},
+      {"Proy's favor is short", R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":9}}})", game_error::kRejected},
+      {"only Gon's favor is enough",
+       R"({"ITEM_DATA":{"304":200},"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":50}},"PLAYER_EPISODE_DATA":{"DIRECTION_INDEX":1006}})",
+       game_error::kRejected},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Update(Player(c.given), memory), c.error) << c.what;
+  }
   functions_.reset();
 }
 
@@ -610,8 +667,8 @@ TEST_F(EconomyTest, ANewlyPublishedVersionReplacesTheTables) {
 namespace server {
 namespace {
 
-server::Request ReportRequest(const std::string& body) {
-  server::Request request{boost::beast::http::verb::post, std::string(AdViewReports::kPath), 11};
+server::Request ReportRequest(const std::string& body, std::string_view path = ServiceReports::kAdViewPath) {
+  server::Request request{boost::beast::http::verb::post, std::string(path), 11};
   request.body() = body;
   request.prepare_payload();
   return request;
@@ -623,7 +680,7 @@ std::string Report(const std::string& user, const std::string& view, std::int64_
 
 TEST_F(EconomyTest, OnlyASignedFreshReportOfTheAdsServiceCountsAsAView) {
   const std::string key = "0123456789abcdef0123456789abcdef";
-  AdViewReports reports(*store_, key, [this] { return now_; });
+  ServiceReports reports(*store_, key, [this] { return now_; });
   const std::string uid = Player("{}");
   const std::string shop_ad = WithItems(R"({"SHOP_AD_DT":"1","SHOP_AD_COUNT":1})", "ADVERTISE", {{304, 0, 5}});
   const struct {
@@ -631,21 +688,67 @@ TEST_F(EconomyTest, OnlyASignedFreshReportOfTheAdsServiceCountsAsAView) {
     std::string body;
     unsigned status;
   } refused[] = {
-      {"signed with another key", AdViewReports::SignedBody("another key of thirty-two bytes!", Report(uid, "v1", kNow)), 401},
+      {"signed with another key", ServiceReports::SignedBody("another key of thirty-two bytes!", Report(uid, "v1", kNow)), 401},
       {"not signed", json::serialize(json::object{{"report", Report(uid, "v1", kNow)}}), 401},
-      {"an hour old", AdViewReports::SignedBody(key, Report(uid, "v1", kNow - 60 * kMinute)), 400},
-      {"for nobody", AdViewReports::SignedBody(key, Report("nobody", "v1", kNow)), 400},
+      {"an hour old", ServiceReports::SignedBody(key, Report(uid, "v1", kNow - 60 * kMinute)), 400},
+      {"for nobody", ServiceReports::SignedBody(key, Report("nobody", "v1", kNow)), 400},
       {"not JSON", "{", 400},
   };
   for (const auto& report : refused) {
-    EXPECT_EQ(reports.Handle(ReportRequest(report.body)).result_int(), report.status) << report.what;
+    EXPECT_EQ(reports.Handle(ReportRequest(report.body), ServiceReports::kAdViewPath).result_int(), report.status) << report.what;
   }
   EXPECT_EQ(Update(uid, shop_ad), game_error::kRejected) << "no view was reported";
 
-  const std::string good = AdViewReports::SignedBody(key, Report(uid, "v1", kNow));
-  EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 200u);
-  EXPECT_EQ(reports.Handle(ReportRequest(good)).result_int(), 400u) << "a report sent twice counts once";
+  const std::string good = ServiceReports::SignedBody(key, Report(uid, "v1", kNow));
+  EXPECT_EQ(reports.Handle(ReportRequest(good), ServiceReports::kAdViewPath).result_int(), 200u);
+  EXPECT_EQ(reports.Handle(ReportRequest(good), ServiceReports::kAdViewPath).result_int(), 400u)
+      << "a report sent twice counts once";
   EXPECT_EQ(Update(uid, shop_ad), 0);
+}
+
+std::string OfferReport(const std::string& user, const std::string& offer, json::value rubies, std::int64_t at) {
+  json::object report{{"user", user}, {"offer", offer}, {"at", at}};
+  if (!rubies.is_null()) report["rubies"] = rubies;
+  return json::serialize(report);
+}
+
+TEST_F(EconomyTest, OfferwallRubiesComeOnlyFromSignedReportsOfCompletedOffers) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  ServiceReports reports(*store_, key, [this] { return now_; });
+  const std::string uid = Player("{}");
+  const auto report = [&](const std::string& body) {
+    return reports.Handle(ReportRequest(body, ServiceReports::kOfferPath), ServiceReports::kOfferPath).result_int();
+  };
+  const struct {
+    const char* what;
+    std::string body;
+    unsigned status;
+  } refused[] = {
+      {"signed with another key",
+       ServiceReports::SignedBody("another key of thirty-two bytes!", OfferReport(uid, "o1", 30, kNow)), 401},
+      {"worth nothing", ServiceReports::SignedBody(key, OfferReport(uid, "o1", 0, kNow)), 400},
+      {"worth less than nothing", ServiceReports::SignedBody(key, OfferReport(uid, "o1", -30, kNow)), 400},
+      {"worth a fortune", ServiceReports::SignedBody(key, OfferReport(uid, "o1", 2'147'483'647, kNow)), 400},
+      {"of no worth named", ServiceReports::SignedBody(key, OfferReport(uid, "o1", nullptr, kNow)), 400},
+      {"an hour old", ServiceReports::SignedBody(key, OfferReport(uid, "o1", 30, kNow - 60 * kMinute)), 400},
+      {"for nobody", ServiceReports::SignedBody(key, OfferReport("nobody", "o1", 30, kNow)), 400},
+      {"an advertisement view's report", ServiceReports::SignedBody(key, Report(uid, "o1", kNow)), 400},
+  };
+  for (const auto& forged : refused) {
+    EXPECT_EQ(report(forged.body), forged.status) << forged.what;
+  }
+  EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 30}})), game_error::kRejected) << "no offer was reported";
+
+  const std::string first = ServiceReports::SignedBody(key, OfferReport(uid, "o1", 30, kNow));
+  EXPECT_EQ(report(first), 200u);
+  EXPECT_EQ(report(first), 400u) << "an offer reported twice counts once";
+  EXPECT_EQ(report(ServiceReports::SignedBody(key, OfferReport(uid, "o2", 50, kNow + 1))), 200u);
+  EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 0, 60}})), 0) << "a credit of part of the offers";
+  EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 60, 21}})), game_error::kRejected)
+      << "more than the 20 left of the offers";
+  EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 60, 20}})), 0) << "the rest of the second offer";
+  EXPECT_EQ(Update(uid, WithItems("{}", "FREE_CHARGE", {{304, 80, 1}})), game_error::kRejected) << "every offer is used";
+  EXPECT_EQ(store_->Ledger(uid).size(), 2u);
 }
 
 }  // namespace

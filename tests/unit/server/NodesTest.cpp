@@ -2,7 +2,9 @@
 // file: a player may reach either on any call, as behind a load balancer.
 
 #include "TestCluster.h"
+#include "server/Clock.h"
 #include "server/ServerApp.h"
+#include "server/auth/Crypto.h"
 #include "server/http/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@ class NodesTest : public ::testing::Test {
       settings.database = database;
       settings.data_dir = folder_ / ("node" + std::to_string(i));
       settings.signing_key_file = folder_ / "signing.key";
+      settings.ads_report_key_file = folder_ / "ads-report.key";
       settings.workers = 4;
       Node& node = nodes_[i];
       node.app = std::make_unique<ServerApp>(settings);
@@ -90,6 +93,14 @@ TEST_F(NodesTest, APlayerMovesBetweenNodesAndSessionsHoldOnBoth) {
   const std::string token(account.at("idToken").as_string());
   const std::string refresh(account.at("refreshToken").as_string());
   const std::int64_t first = Call(0, "onGetAll", token, {{"UUID", uid}}).at("DT").as_int64();
+  // The rubies come from offers the offerwall reported.
+  const std::string offer = json::serialize(json::object{{"user", uid}, {"offer", "offer-1"}, {"rubies", 10}, {"at", NowMs()}});
+  ASSERT_EQ(nodes_[0]
+                .client
+                ->Post(std::string(ServiceReports::kOfferPath),
+                       ServiceReports::SignedBody(LoadOrCreateKey(folder_ / "ads-report.key"), offer))
+                .status,
+            200);
 
   // Every update, on whichever node, starts from the one before.
   for (std::int64_t rubies = 0; rubies < 6; ++rubies) {

@@ -1,5 +1,6 @@
 // The server over real HTTP: sign-in, the functions' checks and answers, content files.
 
+#include "server/Clock.h"
 #include "server/ServerApp.h"
 #include "server/auth/Crypto.h"
 #include "server/auth/Jwt.h"
@@ -90,11 +91,16 @@ class ProtocolTest : public ::testing::Test {
     return called;
   }
 
-  // Signs up and starts a session; returns the session stamp.
+  // Signs up and starts a session; returns the session stamp. The offerwall has reported an
+  // offer for the player, so that rubies of the offerwall can be credited.
   std::string Start(Account& account) {
     account = SignUp();
     const Called called = Call("onGetAll", account.token, {{"UUID", account.uid}});
     EXPECT_EQ(called.status, 200);
+    const std::string offer =
+        json::serialize(json::object{{"user", account.uid}, {"offer", "offer-1"}, {"rubies", 10}, {"at", NowMs()}});
+    const auto reported = client_->Post(std::string(ServiceReports::kOfferPath), ServiceReports::SignedBody(ReportKey(), offer));
+    EXPECT_EQ(reported.status, 200) << reported.body;
     return std::to_string(called.result.at("DT").as_int64());
   }
 
@@ -103,6 +109,7 @@ class ProtocolTest : public ::testing::Test {
   }
 
   std::string SigningKey() { return LoadOrCreateKey(folder_ / "data" / "signing.key"); }
+  std::string ReportKey() { return LoadOrCreateKey(folder_ / "data" / "ads-report.key"); }
 
   std::filesystem::path folder_;
   std::unique_ptr<ServerApp> app_;
