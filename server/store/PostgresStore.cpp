@@ -461,7 +461,14 @@ void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t>
   if (std::optional<RowSeen> seen = LastSeen(uid);
       seen && (!generation || *generation == seen->generation)) {
     UserRecord record = RecordOf(*seen);
-    const UserChange change = edit(record);
+    UserChange change;
+    try {
+      change = edit(record);
+    } catch (const StoreError&) {
+      // Refused by what the copy says (a ban another node has lifted since): the locking path
+      // reads the row afresh and refuses only if it still holds.
+      return EditLocked(uid, generation, edit);
+    }
     if (change.store) {
       RowSeen written{DocumentText(record), record.tz_offset_ms, seen->banned, seen->generation};
       bool stored = false;

@@ -167,7 +167,7 @@ CREATE TABLE IF NOT EXISTS admin_audit(
 
 struct SqliteStore::Job {
   Work work;
-  std::promise<void> done;
+  EditDone done;
 };
 
 class SqliteStore::Reader {
@@ -311,17 +311,32 @@ void SqliteStore::ReturnReader(sqlite3* db) {
 // --- 3. The writer and its batches ---
 
 void SqliteStore::Write(Work work) {
-  std::future<void> done;
+  // Shared with the writer's side, which may still be leaving set_value when the wait returns.
+  auto finished = std::make_shared<std::promise<void>>();
+  std::future<void> done = finished->get_future();
+  WriteThen(std::move(work), [finished](std::exception_ptr failure) {
+    if (failure) {
+      finished->set_exception(failure);
+    } else {
+      finished->set_value();
+    }
+  });
+  done.get();
+}
+
+void SqliteStore::WriteThen(Work work, EditDone done) {
   {
     std::lock_guard lock(queue_mutex_);
-    if (stopping_) {
-      throw StoreError("sqlite: the store is closing");
+    if (!stopping_) {
+      queue_.push_back(Job{std::move(work), std::move(done)});
+      done = nullptr;
     }
-    queue_.push_back(Job{std::move(work), {}});
-    done = queue_.back().done.get_future();
+  }
+  if (done) {
+    done(std::make_exception_ptr(StoreError("sqlite: the store is closing")));
+    return;
   }
   queue_ready_.notify_one();
-  done.get();
 }
 
 void SqliteStore::WriterLoop() {
@@ -344,7 +359,7 @@ void SqliteStore::WriterLoop() {
     if (recovery_due_ && !RecoverWrites()) {
       const StoreError refused("sqlite: the store cannot write: " + WriteTrouble().value_or(""));
       for (Job& job : batch) {
-        job.done.set_exception(std::make_exception_ptr(refused));
+        job.done(std::make_exception_ptr(refused));
       }
       continue;
     }
@@ -387,19 +402,14 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
       failure = std::current_exception();
     }
   }
-  auto callers = std::make_shared<std::vector<std::promise<void>>>();
+  auto callers = std::make_shared<std::vector<EditDone>>();
   callers->reserve(batch.size());
   for (Job& job : batch) {
     callers->push_back(std::move(job.done));
   }
   handoff_->Committed([callers, failures = std::move(failures)](std::exception_ptr unsynced) {
     for (std::size_t i = 0; i < callers->size(); ++i) {
-      std::promise<void>& done = (*callers)[i];
-      if (failures[i] || unsynced) {
-        done.set_exception(failures[i] ? failures[i] : unsynced);
-      } else {
-        done.set_value();
-      }
+      (*callers)[i](failures[i] ? failures[i] : unsynced);
     }
   });
 }
@@ -649,58 +659,100 @@ std::string DocumentText(const UserRecord& record) {
 
 }  // namespace
 
+// An edit on its way to the writer: the row as it was read and the finished row to store.
+struct SqliteStore::PendingEdit {
+  std::string uid;
+  std::optional<std::int64_t> generation;
+  UserEdit edit;
+  RowSeen seen;
+  std::string text;
+  std::int64_t tz_offset_ms = 0;
+  std::vector<LedgerEntry> ledger;
+};
+
 void SqliteStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
                            const UserEdit& edit) {
+  auto finished = std::make_shared<std::promise<void>>();
+  std::future<void> done = finished->get_future();
+  EditUserThen(
+      uid, generation, [&edit](UserRecord& record) { return edit(record); },
+      [finished](std::exception_ptr failure) {
+        if (failure) {
+          finished->set_exception(failure);
+        } else {
+          finished->set_value();
+        }
+      });
+  done.get();
+}
+
+void SqliteStore::EditUserThen(const std::string& uid, std::optional<std::int64_t> generation,
+                               UserEdit edit, EditDone done) {
   // The document is read, edited and written out here, on the caller's thread, from a reader's
   // snapshot; the writer only stores the finished row, and only if the row is still exactly as
   // it was read. A decision to store nothing stands as of that snapshot.
-  RowSeen seen;
-  {
-    Reader reader(*this);
-    Statement select(reader.db(), kSelectUser);
-    seen = ReadRow(select, uid, generation);
+  auto pending = std::make_shared<PendingEdit>();
+  pending->uid = uid;
+  pending->generation = generation;
+  pending->edit = std::move(edit);
+  std::exception_ptr failure;
+  bool store = false;
+  try {
+    {
+      Reader reader(*this);
+      Statement select(reader.db(), kSelectUser);
+      pending->seen = ReadRow(select, uid, generation);
+    }
+    UserRecord record = RecordOf(pending->seen);
+    UserChange change = pending->edit(record);
+    if (change.store) {
+      pending->text = DocumentText(record);
+      pending->tz_offset_ms = record.tz_offset_ms;
+      pending->ledger = std::move(change.ledger);
+      store = true;
+    }
+  } catch (...) {
+    failure = std::current_exception();
   }
-  UserRecord record = RecordOf(seen);
-  UserChange change = edit(record);
-  if (!change.store) {
+  if (!store) {
+    done(failure);
     return;
   }
-  const std::string text = DocumentText(record);
-  bool stored = false;
-  Write([&](sqlite3* db) {
-    Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
-                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
-                              "AND generation = ?"));
-    update.Bind(1, text)
-        .Bind(2, record.tz_offset_ms)
-        .Bind(3, NowMs())
-        .Bind(4, uid)
-        .Bind(5, seen.doc)
-        .Bind(6, seen.tz_offset_ms)
-        .Bind(7, std::int64_t{seen.banned ? 1 : 0})
-        .Bind(8, seen.generation)
-        .Run();
-    if (update.Changes() == 1) {
-      AppendLedger(db, uid, change.ledger);
-      stored = true;
-      return;
-    }
-    // Another call changed the row since it was read: edit it again, here, where nothing else
-    // can change it.
-    Statement select(db, Kept(kSelectUser));
-    UserRecord fresh = RecordOf(ReadRow(select, uid, generation));
-    const UserChange again = edit(fresh);
-    if (!again.store) {
-      return;
-    }
-    Statement(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?"))
-        .Bind(1, DocumentText(fresh))
-        .Bind(2, fresh.tz_offset_ms)
-        .Bind(3, NowMs())
-        .Bind(4, uid)
-        .Run();
-    AppendLedger(db, uid, again.ledger);
-  });
+  WriteThen([this, pending](sqlite3* db) { StoreEdit(db, *pending); }, std::move(done));
+}
+
+void SqliteStore::StoreEdit(sqlite3* db, PendingEdit& pending) {
+  Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
+                            "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
+                            "AND generation = ?"));
+  update.Bind(1, pending.text)
+      .Bind(2, pending.tz_offset_ms)
+      .Bind(3, NowMs())
+      .Bind(4, pending.uid)
+      .Bind(5, pending.seen.doc)
+      .Bind(6, pending.seen.tz_offset_ms)
+      .Bind(7, std::int64_t{pending.seen.banned ? 1 : 0})
+      .Bind(8, pending.seen.generation)
+      .Run();
+  if (update.Changes() == 1) {
+    AppendLedger(db, pending.uid, pending.ledger);
+    return;
+  }
+  // Another call changed the row since it was read: edit it again, here, where nothing else
+  // can change it.
+  Statement select(db, Kept(kSelectUser));
+  UserRecord fresh = RecordOf(ReadRow(select, pending.uid, pending.generation));
+  const UserChange again = pending.edit(fresh);
+  if (!again.store) {
+    return;
+  }
+  Statement(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?"))
+      .Bind(1, DocumentText(fresh))
+      .Bind(2, fresh.tz_offset_ms)
+      .Bind(3, NowMs())
+      .Bind(4, pending.uid)
+      .Run();
+  AppendLedger(db, pending.uid, again.ledger);
 }
 
 void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid,
