@@ -172,15 +172,25 @@ struct SqliteStore::Job {
 
 class SqliteStore::Reader {
  public:
-  explicit Reader(SqliteStore& store) : store_(store), db_(store.TakeReader()) {}
-  ~Reader() { store_.ReturnReader(db_); }
+  explicit Reader(SqliteStore& store) : store_(store), connection_(store.TakeReader()) {}
+  ~Reader() { store_.ReturnReader(std::move(connection_)); }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  sqlite3* db() const { return db_; }
+  sqlite3* db() const { return connection_->db; }
+  // The statement prepared once on this connection.
+  sqlite3_stmt* Kept(const char* sql) {
+    auto found = connection_->kept.find(std::string_view(sql));
+    if (found == connection_->kept.end()) {
+      found =
+          connection_->kept.emplace(sql, Prepare(connection_->db, sql, SQLITE_PREPARE_PERSISTENT))
+              .first;
+    }
+    return found->second;
+  }
 
  private:
   SqliteStore& store_;
-  sqlite3* db_;
+  std::unique_ptr<ReaderConnection> connection_;
 };
 
 SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
@@ -236,8 +246,11 @@ SqliteStore::~SqliteStore() {
     sqlite3_finalize(statement);
   }
   sqlite3_close(writer_db_);
-  for (sqlite3* db : idle_readers_) {
-    sqlite3_close(db);
+  for (const auto& reader : idle_readers_) {
+    for (auto& [sql, statement] : reader->kept) {
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(reader->db);
   }
 }
 
@@ -291,21 +304,23 @@ void SqliteStore::RunKept(const char* sql) {
   Statement(writer_db_, Kept(sql)).Run();
 }
 
-sqlite3* SqliteStore::TakeReader() {
+std::unique_ptr<SqliteStore::ReaderConnection> SqliteStore::TakeReader() {
   {
     std::lock_guard lock(readers_mutex_);
     if (!idle_readers_.empty()) {
-      sqlite3* db = idle_readers_.back();
+      std::unique_ptr<ReaderConnection> reader = std::move(idle_readers_.back());
       idle_readers_.pop_back();
-      return db;
+      return reader;
     }
   }
-  return Open(Role::kReader);
+  auto reader = std::make_unique<ReaderConnection>();
+  reader->db = Open(Role::kReader);
+  return reader;
 }
 
-void SqliteStore::ReturnReader(sqlite3* db) {
+void SqliteStore::ReturnReader(std::unique_ptr<ReaderConnection> reader) {
   std::lock_guard lock(readers_mutex_);
-  idle_readers_.push_back(db);
+  idle_readers_.push_back(std::move(reader));
 }
 
 // --- 3. The writer and its batches ---
@@ -531,7 +546,7 @@ bool SqliteStore::CreateUser(const std::string& uid) {
 
 std::optional<std::int64_t> SqliteStore::TokenGeneration(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT generation FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT generation FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step()) {
     return std::nullopt;
@@ -557,7 +572,7 @@ void SqliteStore::SaveRefreshToken(const std::string& token_hash, const std::str
 
 std::optional<std::string> SqliteStore::RefreshTokenOwner(const std::string& token_hash) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT uid FROM refresh_tokens WHERE token_hash = ?");
+  Statement select(reader.db(), reader.Kept("SELECT uid FROM refresh_tokens WHERE token_hash = ?"));
   select.Bind(1, token_hash);
   if (!select.Step()) {
     return std::nullopt;
@@ -568,8 +583,9 @@ std::optional<std::string> SqliteStore::RefreshTokenOwner(const std::string& tok
 std::optional<std::string> SqliteStore::LinkedUser(const std::string& provider,
                                                    const std::string& subject) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT uid FROM provider_links WHERE provider = ? AND subject = ?");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT uid FROM provider_links WHERE provider = ? AND subject = ?"));
   select.Bind(1, provider).Bind(2, subject);
   if (!select.Step()) {
     return std::nullopt;
@@ -700,7 +716,7 @@ void SqliteStore::EditUserThen(const std::string& uid, std::optional<std::int64_
   try {
     {
       Reader reader(*this);
-      Statement select(reader.db(), kSelectUser);
+      Statement select(reader.db(), reader.Kept(kSelectUser));
       pending->seen = ReadRow(select, uid, generation);
     }
     UserRecord record = RecordOf(pending->seen);
@@ -772,7 +788,7 @@ void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid,
 
 std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT doc FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT doc FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step() || select.IsNull(0)) {
     return std::nullopt;
@@ -782,9 +798,10 @@ std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& 
 
 std::vector<LedgerEntry> SqliteStore::Ledger(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT at, reason, item_code, qty, qty_before, qty_after FROM item_ledger "
-                   "WHERE uid = ? ORDER BY id");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT at, reason, item_code, qty, qty_before, qty_after FROM item_ledger "
+                  "WHERE uid = ? ORDER BY id"));
   select.Bind(1, uid);
   std::vector<LedgerEntry> entries;
   while (select.Step()) {
@@ -807,7 +824,7 @@ void SqliteStore::SetBanned(const std::string& uid, bool banned) {
 
 std::optional<AccountState> SqliteStore::Account(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT generation, banned FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT generation, banned FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step()) {
     return std::nullopt;
@@ -817,7 +834,8 @@ std::optional<AccountState> SqliteStore::Account(const std::string& uid) {
 
 std::vector<std::string> SqliteStore::UsersAfter(const std::string& after, std::size_t limit) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT uid FROM users WHERE uid > ? ORDER BY uid LIMIT ?");
+  Statement select(reader.db(),
+                   reader.Kept("SELECT uid FROM users WHERE uid > ? ORDER BY uid LIMIT ?"));
   select.Bind(1, after).Bind(2, static_cast<std::int64_t>(limit));
   std::vector<std::string> uids;
   while (select.Step()) {
@@ -842,8 +860,9 @@ std::int64_t SqliteStore::CreateServerMail(const std::string& recipient,
 
 std::optional<ServerMail> SqliteStore::FindServerMail(std::int64_t mail_id) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = ?");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = ?"));
   select.Bind(1, mail_id);
   if (!select.Step()) {
     return std::nullopt;
@@ -866,8 +885,8 @@ void SqliteStore::AppendAudit(const AuditEntry& entry) {
 std::vector<AuditEntry> SqliteStore::Audit(std::size_t limit) {
   Reader reader(*this);
   Statement select(reader.db(),
-                   "SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
-                   "ORDER BY id DESC LIMIT ?) ORDER BY id");
+                   reader.Kept("SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
+                               "ORDER BY id DESC LIMIT ?) ORDER BY id"));
   select.Bind(1, static_cast<std::int64_t>(limit));
   std::vector<AuditEntry> entries;
   while (select.Step()) {

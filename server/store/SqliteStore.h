@@ -31,7 +31,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -98,10 +100,16 @@ class SqliteStore final : public Store {
   bool RecoverWrites();
   static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
+  // A reader connection, with the statements it has run kept prepared (preparing one costs about
+  // as much as running it); one call uses it at a time.
+  struct ReaderConnection {
+    sqlite3* db = nullptr;
+    std::map<std::string, sqlite3_stmt*, std::less<>> kept;
+  };
   // A reader connection borrowed for one call.
   class Reader;
-  sqlite3* TakeReader();
-  void ReturnReader(sqlite3* db);
+  std::unique_ptr<ReaderConnection> TakeReader();
+  void ReturnReader(std::unique_ptr<ReaderConnection> reader);
 
   std::filesystem::path path_;
   std::string synchronous_;
@@ -137,7 +145,7 @@ class SqliteStore final : public Store {
   bool recovery_due_ = false;  // the writer thread's: a transaction failed to write
 
   std::mutex readers_mutex_;
-  std::vector<sqlite3*> idle_readers_;
+  std::vector<std::unique_ptr<ReaderConnection>> idle_readers_;
 };
 
 }  // namespace server
