@@ -25,8 +25,9 @@ run() {
   mkdir -p "$data"
   db="sqlite:$data/db.sqlite"
   [[ $1 == OFF ]] && db+="?synchronous=OFF"
+  # Every update credits one offerwall ruby: the daily cap is lifted so that no run is refused.
   "${priority[@]}" "$bin/glimmerhaven-server" --listen 127.0.0.1:0 --db "$db" --data-dir "$data" \
-    --log-level warn >"$data/out" 2>&1 &
+    --log-level warn --free-charge-daily-cap 1000000000 >"$data/out" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do grep -q listening "$data/out" 2>/dev/null && break; sleep 0.1; done
   local port

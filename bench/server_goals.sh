@@ -42,8 +42,10 @@ median_of() { tr ' ' '\n' <<<"${figures[$1]}" | sed '/^$/d' | median; }
 serve() {
   local data=$work/server-$RANDOM
   mkdir -p "$data"
+  # Every update credits one offerwall ruby: the daily cap is lifted so that a fast run is not
+  # refused part-way and counted as errors.
   "${priority[@]}" "$bin/glimmerhaven-server" --listen 127.0.0.1:0 --db "$1" --data-dir "$data" \
-    --log-level warn >"$data/out" 2>"$data/log" &
+    --log-level warn --free-charge-daily-cap 1000000000 >"$data/out" 2>"$data/log" &
   server_pid=$!
   for _ in $(seq 100); do grep -q listening "$data/out" 2>/dev/null && break; sleep 0.1; done
   local port before after line updates cpu

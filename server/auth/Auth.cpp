@@ -62,10 +62,6 @@ std::optional<SignedSession> Auth::SignedSessionOf(const std::string& id_token) 
   return SignedSession{std::string(uid->as_string()), generation->as_int64()};
 }
 
-bool Auth::IsCurrent(const SignedSession& session) const {
-  return store_.TokenGeneration(session.uid) == session.generation;
-}
-
 std::optional<VerifiedCaller> Auth::Verified(const std::string& id_token) const {
   std::optional<SignedSession> session = SignedSessionOf(id_token);
   if (!session) {

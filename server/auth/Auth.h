@@ -50,8 +50,6 @@ class Auth {
   // whether the session is still current: a caller that edits the user's row checks the
   // generation there, under the row's lock (Store::EditUser).
   std::optional<SignedSession> SignedSessionOf(const std::string& id_token) const;
-  // Whether the session has not ended since its token was issued.
-  bool IsCurrent(const SignedSession& session) const;
 
   using Answer = std::variant<boost::json::object, AuthFailure>;
   Answer SignUp();

@@ -63,34 +63,49 @@ GameFunctions::GameFunctions(Store& store, ServerDataFile& server_data, Metrics&
       now_ms_(std::move(now_ms)),
       economy_(economy) {}
 
-// Every callable function, with who may call it and what runs it: one row each.
+// What a call does: answers at once, or edits the caller's row, where the edit makes the answer
+// (shared with finish), and finish gives it once the edit is done.
+struct GameFunctions::Plan {
+  std::optional<json::object> answer;
+  UserEdit edit;
+  std::function<json::object()> finish;
+
+  static Plan Answered(json::object answer) { return Plan{std::move(answer), {}, {}}; }
+};
+
+// Every callable function, with who may call it, whether all its store work is one edit of the
+// caller's row, and what runs it: one row each.
 struct GameFunctions::Function {
   std::string_view name;
   bool needs_sign_in;
   bool open_to_banned;
-  json::object (*run)(GameFunctions&, const std::string& uid, std::int64_t generation,
-                      const json::object& args);
+  bool edits_one_row;
+  Plan (*run)(GameFunctions&, const std::string& uid, std::int64_t generation,
+              const json::object& args);
 };
 
 const GameFunctions::Function* GameFunctions::Find(std::string_view name) {
   static constexpr std::array<Function, 5> kFunctions{{
-      {"onGetAll", true, true,
-       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
-          const json::object& args) { return f.GetAll(uid, generation, args); }},
-      {"onGetServerData", false, false,
+      {"onGetAll", true, true, true,
+       [](GameFunctions& f, const std::string& uid, std::int64_t, const json::object& args) {
+         return f.GetAll(uid, args);
+       }},
+      {"onGetServerData", false, false, false,
        [](GameFunctions& f, const std::string&, std::int64_t, const json::object&) {
-         return f.GetServerData();
+         return Plan::Answered(f.GetServerData());
        }},
-      {"onUpdateUserData", true, false,
-       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
-          const json::object& args) { return f.UpdateUserData(uid, generation, args); }},
-      {"dropAccount", true, true,
+      {"onUpdateUserData", true, false, true,
+       [](GameFunctions& f, const std::string& uid, std::int64_t, const json::object& args) {
+         return f.UpdateUserData(uid, args);
+       }},
+      {"dropAccount", true, true, false,
        [](GameFunctions& f, const std::string& uid, std::int64_t generation, const json::object&) {
-         return f.DropAccount(uid, generation);
+         return Plan::Answered(f.DropAccount(uid, generation));
        }},
-      {"onUpdateActiveDT", true, false,
-       [](GameFunctions& f, const std::string& uid, std::int64_t generation,
-          const json::object& args) { return f.UpdateActiveDT(uid, generation, args); }},
+      {"onUpdateActiveDT", true, false, true,
+       [](GameFunctions& f, const std::string& uid, std::int64_t, const json::object& args) {
+         return f.UpdateActiveDT(uid, args);
+       }},
   }};
   const auto found = std::find_if(kFunctions.begin(), kFunctions.end(),
                                   [&](const Function& f) { return f.name == name; });
@@ -111,41 +126,93 @@ bool GameFunctions::OpenToBanned(std::string_view name) {
   return function != nullptr && function->open_to_banned;
 }
 
-json::object GameFunctions::Call(std::string_view name, const std::string& uid,
-                                 std::int64_t generation, const json::object& args) {
+bool GameFunctions::EditsOneRow(std::string_view name) {
+  const Function* function = Find(name);
+  return function != nullptr && function->edits_one_row;
+}
+
+GameFunctions::Plan GameFunctions::Start(std::string_view name, const std::string& uid,
+                                         std::int64_t generation, const json::object& args) {
   const Function* function = Find(name);
   if (function == nullptr) {
     spdlog::warn("{} by {}: no such function", name, uid);
-    return Error(game_error::kMalformed);
+    return Plan::Answered(Error(game_error::kMalformed));
   }
   if (function->needs_sign_in) {
     const std::optional<std::string> claimed = TextArgument(args, "UUID");
     if (!claimed) {
-      return Error(game_error::kMalformed);
+      return Plan::Answered(Error(game_error::kMalformed));
     }
     if (*claimed != uid) {
       spdlog::warn("{} by {}: UUID names another user", name, uid);
-      return Error(game_error::kWrongUser);
+      return Plan::Answered(Error(game_error::kWrongUser));
     }
   }
-  return function->run(*this, uid, generation, args);
+  Plan plan = function->run(*this, uid, generation, args);
+  if (plan.edit && !function->open_to_banned) {
+    // The ban is read with the row and checked under its lock, so a call needs no look-up of
+    // the account before it.
+    plan.edit = [edit = std::move(plan.edit)](UserRecord& record) {
+      if (record.banned) {
+        throw AccountBanned();
+      }
+      return edit(record);
+    };
+  }
+  return plan;
 }
 
-json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generation,
-                                   const json::object& args) {
+json::object GameFunctions::Call(std::string_view name, const std::string& uid,
+                                 std::int64_t generation, const json::object& args) {
+  Plan plan = Start(name, uid, generation, args);
+  if (plan.answer) {
+    return std::move(*plan.answer);
+  }
+  store_.EditUser(uid, generation, plan.edit);
+  return plan.finish();
+}
+
+void GameFunctions::CallThen(std::string_view name, const std::string& uid, std::int64_t generation,
+                             const json::object& args, CallDone done) {
+  const auto failed = [](std::exception_ptr failure) {
+    return [failure]() -> json::object { std::rethrow_exception(failure); };
+  };
+  Plan plan;
+  try {
+    plan = Start(name, uid, generation, args);
+  } catch (...) {
+    done(failed(std::current_exception()));
+    return;
+  }
+  if (plan.answer) {
+    done([answer = std::move(*plan.answer)] { return answer; });
+    return;
+  }
+  store_.EditUserThen(uid, generation, std::move(plan.edit),
+                      [finish = std::move(plan.finish), done = std::move(done),
+                       failed](std::exception_ptr failure) {
+                        if (failure) {
+                          done(failed(failure));
+                        } else {
+                          done(finish);
+                        }
+                      });
+}
+
+GameFunctions::Plan GameFunctions::GetAll(const std::string& uid, const json::object& args) {
   const auto* local_dt = args.if_contains("LOCAL_DT");
   const std::optional<std::int64_t> local_ms =
       local_dt != nullptr ? ReadInteger(*local_dt) : std::nullopt;
   if (local_dt != nullptr && !local_ms) {
-    return Error(game_error::kMalformed);
+    return Plan::Answered(Error(game_error::kMalformed));
   }
   Prologue prologue;
   prologue.player_name = TextArgument(args, "PLAYER_NAME");
   prologue.direction_index = IntegerArgument(args, "DIRECTION_INDEX");
   prologue.last_index = IntegerArgument(args, "LAST_INDEX");
 
-  json::object answer;
-  store_.EditUser(uid, generation, [&](UserRecord& record) {
+  auto answer = std::make_shared<json::object>();
+  UserEdit edit = [this, uid, answer, local_ms, prologue](UserRecord& record) {
     const std::int64_t now = now_ms_();
     if (local_ms) {
       record.tz_offset_ms = TimeZoneOffset(*local_ms, now);
@@ -154,20 +221,22 @@ json::object GameFunctions::GetAll(const std::string& uid, std::int64_t generati
       record.document = NewPlayerDocument();
     }
     if (!UpgradeDocument(*record.document)) {
-      answer = NewerDocumentError(uid);
+      *answer = NewerDocumentError(uid);
       return UserChange{};
     }
     ApplyPrologue(*record.document, prologue);
     StartSession(*record.document, now, record.tz_offset_ms);
     (*record.document)["ERROR"] = 0;
     (*record.document)["BANNED"] = record.banned;
-    answer = *record.document;
+    *answer = *record.document;
     return UserChange{true, {}};
-  });
-  if (answer["ERROR"].as_int64() == 0) {
-    spdlog::info("onGetAll by {}: session {}", uid, answer["DT"].as_int64());
-  }
-  return answer;
+  };
+  return Plan{std::nullopt, std::move(edit), [uid, answer] {
+                if ((*answer)["ERROR"].as_int64() == 0) {
+                  spdlog::info("onGetAll by {}: session {}", uid, (*answer)["DT"].as_int64());
+                }
+                return std::move(*answer);
+              }};
 }
 
 json::object GameFunctions::GetServerData() {
@@ -180,56 +249,52 @@ json::object GameFunctions::GetServerData() {
   return answer;
 }
 
-json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t generation,
-                                           const json::object& args) {
+GameFunctions::Plan GameFunctions::UpdateUserData(const std::string& uid,
+                                                  const json::object& args) {
   const std::optional<std::int64_t> stamp = IntegerArgument(args, "DT");
   const std::optional<std::string> packet_text = TextArgument(args, "PACKET");
   if (!stamp || !packet_text || packet_text->size() > kLargestPacketBytes) {
-    return Error(game_error::kMalformed);
+    return Plan::Answered(Error(game_error::kMalformed));
   }
   boost::system::error_code parse_error;
-  json::value packet = json::parse(*packet_text, parse_error);
-  if (parse_error || !packet.is_object()) {
+  json::value parsed = json::parse(*packet_text, parse_error);
+  if (parse_error || !parsed.is_object()) {
     spdlog::info("onUpdateUserData by {}: the packet is not a JSON object", uid);
-    return Error(game_error::kMalformed);
+    return Plan::Answered(Error(game_error::kMalformed));
   }
   // Checked before the user's row is locked: a bad packet costs no database time.
-  if (const std::optional<PacketFault> fault = CheckPacket(packet.as_object())) {
+  if (const std::optional<PacketFault> fault = CheckPacket(parsed.as_object())) {
     spdlog::info("onUpdateUserData by {}: refused ({} bytes): {} {}", uid, packet_text->size(),
                  fault->where, fault->reason);
-    return Error(fault->error);
+    return Plan::Answered(Error(fault->error));
   }
-  json::object answer;
-  store_.EditUser(uid, generation, [&](UserRecord& record) {
+  auto packet = std::make_shared<const json::object>(std::move(parsed.as_object()));
+  auto answer = std::make_shared<json::object>();
+  UserEdit edit = [this, uid, answer, packet, stamp = *stamp](UserRecord& record) {
     if (!record.document) {
-      answer = Error(game_error::kNoDocument);
+      *answer = Error(game_error::kNoDocument);
       return UserChange{};
     }
     if (!UpgradeDocument(*record.document)) {
-      answer = NewerDocumentError(uid);
+      *answer = NewerDocumentError(uid);
       return UserChange{};
     }
     const std::int64_t session = ReadInteger((*record.document)["DT"]).value_or(0);
-    if (*stamp != session) {
-      answer = Error(*stamp < session ? game_error::kInUseElsewhere : game_error::kMalformed);
-      return UserChange{};
-    }
-    if (record.banned) {
-      answer = Error(game_error::kBanned);
+    if (stamp != session) {
+      *answer = Error(stamp < session ? game_error::kInUseElsewhere : game_error::kMalformed);
       return UserChange{};
     }
     const std::int64_t now = now_ms_();
     EconomyVerdict verdict;
     if (economy_ != nullptr) {
-      verdict =
-          economy_->Judge(uid, *record.document, packet.as_object(), now, record.tz_offset_ms);
+      verdict = economy_->Judge(uid, *record.document, *packet, now, record.tz_offset_ms);
       if (verdict.refusal) {
-        answer = Error(game_error::kRejected);
+        *answer = Error(game_error::kRejected);
         return UserChange{};
       }
     }
-    AppliedPacket applied = ApplyPacket(*record.document, packet.as_object(), now);
-    answer = std::move(applied.answer);
+    AppliedPacket applied = ApplyPacket(*record.document, *packet, now);
+    *answer = std::move(applied.answer);
     if (applied.error != 0) {
       spdlog::info("onUpdateUserData by {}: refused: {}", uid, applied.reason);
       return UserChange{};
@@ -238,11 +303,13 @@ json::object GameFunctions::UpdateUserData(const std::string& uid, std::int64_t 
       economy_->Book(*record.document, verdict, now, record.tz_offset_ms);
     }
     return UserChange{true, std::move(applied.ledger)};
-  });
-  if (answer["ERROR"].as_int64() == 0) {
-    metrics_.updates++;
-  }
-  return answer;
+  };
+  return Plan{std::nullopt, std::move(edit), [this, answer] {
+                if ((*answer)["ERROR"].as_int64() == 0) {
+                  metrics_.updates++;
+                }
+                return std::move(*answer);
+              }};
 }
 
 json::object GameFunctions::DropAccount(const std::string& uid, std::int64_t generation) {
@@ -254,28 +321,28 @@ json::object GameFunctions::DropAccount(const std::string& uid, std::int64_t gen
   return Error(0);
 }
 
-json::object GameFunctions::UpdateActiveDT(const std::string& uid, std::int64_t generation,
-                                           const json::object& args) {
+GameFunctions::Plan GameFunctions::UpdateActiveDT(const std::string& uid,
+                                                  const json::object& args) {
   const std::optional<std::int64_t> active = IntegerArgument(args, "PACKET");
   if (!active) {
-    return Error(game_error::kMalformed);
+    return Plan::Answered(Error(game_error::kMalformed));
   }
-  json::object answer = Error(0);
-  store_.EditUser(uid, generation, [&](UserRecord& record) {
+  auto answer = std::make_shared<json::object>(Error(0));
+  UserEdit edit = [this, uid, answer, active = *active](UserRecord& record) {
     if (!record.document) {
-      answer = Error(game_error::kNoDocument);
+      *answer = Error(game_error::kNoDocument);
       return UserChange{};
     }
     if (!UpgradeDocument(*record.document)) {
-      answer = NewerDocumentError(uid);
+      *answer = NewerDocumentError(uid);
       return UserChange{};
     }
     const std::int64_t stored = ReadInteger((*record.document)["ACTIVE_DT"]).value_or(0);
     const std::int64_t latest = now_ms_() + kActivityLeadMs;
-    (*record.document)["ACTIVE_DT"] = std::clamp(*active, std::min(stored, latest), latest);
+    (*record.document)["ACTIVE_DT"] = std::clamp(active, std::min(stored, latest), latest);
     return UserChange{true, {}};
-  });
-  return answer;
+  };
+  return Plan{std::nullopt, std::move(edit), [answer] { return std::move(*answer); }};
 }
 
 }  // namespace server

@@ -153,8 +153,19 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
     }
     busy_ = true;
     auto request = std::make_shared<Request>(parser_->release());
-    // The guard keeps the I/O loop running while the call is away on a worker thread.
+    // The guard keeps the I/O loop running while the call is away on another thread.
     auto guard = asio::make_work_guard(stream_.get_executor());
+    if (service_.AnswersWithoutWaiting(*request)) {
+      // Checked, edited and answered here, on the connection's own thread: only the write goes
+      // across to the store, and its answer comes back once, when it is durable.
+      auto held = std::make_shared<decltype(guard)>(std::move(guard));
+      service_.HandleThen(request, [self = shared_from_this(), held](Service::Deferred answer) {
+        asio::post(self->stream_.get_executor(), [self, held, answer = std::move(answer)] {
+          self->Write(std::make_shared<Response>(answer()));
+        });
+      });
+      return;
+    }
     asio::post(workers_, [self = shared_from_this(), request, guard = std::move(guard)]() mutable {
       auto response = std::make_shared<Response>(self->service_.Handle(*request, self->loopback_));
       asio::post(self->stream_.get_executor(), [self, response] { self->Write(response); });

@@ -1,7 +1,8 @@
 #pragma once
 
 // The HTTP front: accepts connections, reads requests (keep-alive), hands each to the service on
-// a worker thread and writes the answer. Stop() (or SIGTERM / SIGINT) stops accepting, closes
+// a worker thread and writes the answer; an update the store can take without a thread waiting
+// for the disk is handled on the connection's own I/O thread instead (Service::HandleThen). Stop() (or SIGTERM / SIGINT) stops accepting, closes
 // idle connections and lets the calls in flight finish before Run returns.
 //
 // It stays open to everyone under a flood: the connections are capped below the descriptor

@@ -53,6 +53,10 @@ Response Unauthenticated(const Request& request) {
   return Failure(request, 401, "UNAUTHENTICATED", "a valid id token is needed");
 }
 
+Response Banned(const Request& request) {
+  return Failure(request, 403, "PERMISSION_DENIED", "the account is banned");
+}
+
 std::optional<std::string> BearerToken(const Request& request) {
   constexpr std::string_view kBearer = "Bearer ";
   const std::string_view header = request[http::field::authorization];
@@ -60,6 +64,17 @@ std::optional<std::string> BearerToken(const Request& request) {
     return std::nullopt;
   }
   return std::string(header.substr(kBearer.size()));
+}
+
+// The function a call names, from "POST /functions/NAME"; nothing for any other request.
+std::optional<std::string_view> FunctionName(const Request& request) {
+  constexpr std::string_view kFunctions = "/functions/";
+  const std::string_view target = request.target();
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (request.method() != http::verb::post || path.substr(0, kFunctions.size()) != kFunctions) {
+    return std::nullopt;
+  }
+  return path.substr(kFunctions.size());
 }
 
 std::int64_t NowS() {
@@ -71,7 +86,7 @@ std::int64_t NowS() {
 }  // namespace
 
 Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* content,
-                 Metrics& metrics, const TestIdentityProvider* test_idp, const Store& store,
+                 Metrics& metrics, const TestIdentityProvider* test_idp, Store& store,
                  ServiceReports* reports)
     : auth_(auth),
       functions_(functions),
@@ -82,9 +97,13 @@ Service::Service(Auth& auth, GameFunctions& functions, const ContentFiles* conte
       reports_(reports) {}
 
 Response Service::Handle(const Request& request, bool from_loopback) {
+  return Counted(request, [&] { return Route(request, from_loopback); });
+}
+
+Response Service::Counted(const Request& request, const std::function<Response()>& answer) {
   metrics_.requests++;
   try {
-    Response response = Route(request, from_loopback);
+    Response response = answer();
     if (response.result_int() >= 400) {
       metrics_.errors++;
     }
@@ -156,52 +175,114 @@ std::optional<SignedSession> Service::BearerSession(const Request& request) cons
   return token ? auth_.SignedSessionOf(*token) : std::nullopt;
 }
 
-Response Service::Function(const Request& request, std::string_view name) {
+std::variant<Service::Admitted, Response> Service::Admit(const Request& request,
+                                                         std::string_view name) const {
   if (!GameFunctions::Exists(name)) {
     return Failure(request, 404, "NOT_FOUND", "no such function");
   }
-  // The account is looked up once before the call for its ban (and whether the session is
-  // current); the call checks the session's generation again under the user's row lock, so a
-  // sign-out that lands while it runs refuses it. A call refused before it reaches the row asks
-  // the store apart: an ended session hears 401 first.
-  const bool signed_in = GameFunctions::NeedsSignIn(name);
-  SignedSession caller;
-  if (signed_in) {
-    std::optional<VerifiedCaller> verified = BearerCaller(request);
-    if (!verified) {
+  // The token's signature and lifetime are checked here; whether its session is current and
+  // whether the account is banned are read with the user's row where the call edits it, under
+  // the row's lock (SessionEnded, AccountBanned), so an update costs the store no look-up of the
+  // account before it. A call refused before it reaches the row asks the store apart, so that an
+  // ended session hears 401 and a banned account 403 first.
+  Admitted call{std::string(name), GameFunctions::NeedsSignIn(name), {}, {}};
+  if (call.signed_in) {
+    std::optional<SignedSession> session = BearerSession(request);
+    if (!session) {
       return Unauthenticated(request);
     }
-    if (verified->banned && !GameFunctions::OpenToBanned(name)) {
-      return Failure(request, 403, "PERMISSION_DENIED", "the account is banned");
-    }
-    caller = SignedSession{std::move(verified->uid), verified->generation};
+    call.caller = std::move(*session);
   }
-  const auto ended = [&] { return signed_in && !auth_.IsCurrent(caller); };
-  const std::optional<json::object> body = BodyObject(request);
-  const auto* data = body ? body->if_contains("data") : nullptr;
+  std::optional<json::object> body = BodyObject(request);
+  auto* data = body ? body->if_contains("data") : nullptr;
   if (data == nullptr || !data->is_object()) {
-    if (ended()) {
-      return Unauthenticated(request);
+    if (std::optional<Response> refused = RefusedAccount(request, call)) {
+      return std::move(*refused);
     }
     return Failure(request, 400, "INVALID_ARGUMENT", "the body must be {\"data\": {...}}");
   }
+  call.data = std::move(data->as_object());
+  return call;
+}
+
+std::optional<Response> Service::RefusedAccount(const Request& request,
+                                                const Admitted& call) const {
+  if (!call.signed_in) {
+    return std::nullopt;
+  }
+  const std::optional<AccountState> account = store_.Account(call.caller.uid);
+  if (!account || account->generation != call.caller.generation) {
+    return Unauthenticated(request);
+  }
+  if (account->banned && !GameFunctions::OpenToBanned(call.name)) {
+    return Banned(request);
+  }
+  return std::nullopt;
+}
+
+Response Service::Answered(const Request& request, const Admitted& call,
+                           const std::function<json::object()>& result) {
   json::object answer;
   try {
-    answer = functions_.Call(name, caller.uid, caller.generation, data->as_object());
+    answer = result();
   } catch (const SessionEnded&) {
     return Unauthenticated(request);
+  } catch (const AccountBanned&) {
+    return Banned(request);
   } catch (const NoSuchUserError&) {
     // The token was good when checked, but the account was deleted meanwhile.
     return Failure(request, 401, "UNAUTHENTICATED", "the account no longer exists");
   }
   if (const auto* error = answer.if_contains("ERROR");
       error != nullptr && error->is_int64() && error->as_int64() != 0) {
-    if (ended()) {
-      return Unauthenticated(request);
+    if (std::optional<Response> refused = RefusedAccount(request, call)) {
+      return std::move(*refused);
     }
     metrics_.errors++;
   }
   return JsonResponse(request, http::status::ok, json::object{{"result", json::serialize(answer)}});
+}
+
+Response Service::Function(const Request& request, std::string_view name) {
+  std::variant<Admitted, Response> admitted = Admit(request, name);
+  if (auto* refused = std::get_if<Response>(&admitted)) {
+    return std::move(*refused);
+  }
+  const Admitted& call = std::get<Admitted>(admitted);
+  return Answered(request, call, [&] {
+    return functions_.Call(call.name, call.caller.uid, call.caller.generation, call.data);
+  });
+}
+
+bool Service::AnswersWithoutWaiting(const Request& request) const {
+  const std::optional<std::string_view> name = FunctionName(request);
+  return name && store_.HandsOverEdits() && GameFunctions::EditsOneRow(*name);
+}
+
+void Service::HandleThen(std::shared_ptr<const Request> request, Respond respond) {
+  std::variant<Admitted, Response> admitted;
+  try {
+    admitted = Admit(*request, FunctionName(*request).value_or(""));
+  } catch (...) {
+    respond([this, request, failure = std::current_exception()] {
+      return Counted(*request, [&]() -> Response { std::rethrow_exception(failure); });
+    });
+    return;
+  }
+  if (auto* refused = std::get_if<Response>(&admitted)) {
+    respond([this, request, refusal = std::move(*refused)] {
+      return Counted(*request, [&] { return refusal; });
+    });
+    return;
+  }
+  auto call = std::make_shared<const Admitted>(std::move(std::get<Admitted>(admitted)));
+  functions_.CallThen(
+      call->name, call->caller.uid, call->caller.generation, call->data,
+      [this, request, call, respond = std::move(respond)](std::function<json::object()> result) {
+        respond([this, request, call, result = std::move(result)] {
+          return Counted(*request, [&] { return Answered(*request, *call, result); });
+        });
+      });
 }
 
 Response Service::AuthEndpoint(const Request& request, std::string_view action) {

@@ -15,11 +15,13 @@
 namespace server {
 namespace {
 
-std::vector<const char*> Values(const std::vector<std::string>& params) {
+// The parameters as libpq takes them; nulls, when given, marks those that stand for NULL.
+std::vector<const char*> Values(const std::vector<std::string>& params,
+                                const std::vector<bool>& nulls = {}) {
   std::vector<const char*> values;
   values.reserve(params.size());
-  for (const std::string& param : params) {
-    values.push_back(param.c_str());
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    values.push_back(i < nulls.size() && nulls[i] ? nullptr : params[i].c_str());
   }
   return values;
 }
@@ -30,14 +32,28 @@ class Result {
   // nulls, when given, marks the parameters that stand for NULL.
   Result(PGconn* connection, const char* sql, const std::vector<std::string>& params = {},
          const std::vector<bool>& nulls = {}) {
-    std::vector<const char*> values = Values(params);
-    for (std::size_t i = 0; i < nulls.size() && i < values.size(); ++i) {
-      if (nulls[i]) {
-        values[i] = nullptr;
-      }
-    }
+    const std::vector<const char*> values = Values(params, nulls);
     Adopt(connection, PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
                                    values.data(), nullptr, nullptr, 0));
+  }
+  // Runs sql as the connection's prepared statement `name`, preparing it on its first use there:
+  // parsing and planning a statement again on every call costs the database more than running it.
+  Result(PGconn* connection, const char* name, const char* sql,
+         const std::vector<std::string>& params, const std::vector<bool>& nulls) {
+    const std::vector<const char*> values = Values(params, nulls);
+    const auto run = [&] {
+      return PQexecPrepared(connection, name, static_cast<int>(values.size()), values.data(),
+                            nullptr, nullptr, 0);
+    };
+    PGresult* result = run();
+    constexpr std::string_view kNoSuchStatement = "26000";
+    if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        state != nullptr && state == kNoSuchStatement) {
+      PQclear(result);
+      Result prepared(connection, PQprepare(connection, name, sql, 0, nullptr));
+      result = run();
+    }
+    Adopt(connection, result);
   }
   // Takes over a result read from a pipeline.
   Result(PGconn* connection, PGresult* result) { Adopt(connection, result); }
@@ -461,14 +477,21 @@ void PostgresStore::EditUser(const std::string& uid, std::optional<std::int64_t>
   if (std::optional<RowSeen> seen = LastSeen(uid);
       seen && (!generation || *generation == seen->generation)) {
     UserRecord record = RecordOf(*seen);
-    const UserChange change = edit(record);
+    UserChange change;
+    try {
+      change = edit(record);
+    } catch (const StoreError&) {
+      // Refused by what the copy says (a ban another node has lifted since): the locking path
+      // reads the row afresh and refuses only if it still holds.
+      return EditLocked(uid, generation, edit);
+    }
     if (change.store) {
       RowSeen written{DocumentText(record), record.tz_offset_ms, seen->banned, seen->generation};
       bool stored = false;
       {
         Lease lease(*this);
         const Result result(
-            lease.get(), kWriteIfUnchanged,
+            lease.get(), "write_if_unchanged", kWriteIfUnchanged,
             {*written.doc, std::to_string(record.tz_offset_ms), std::to_string(NowMs()), uid,
              generation ? std::to_string(*generation) : std::string(), seen->doc.value_or(""),
              std::to_string(seen->tz_offset_ms), seen->banned ? "true" : "false",

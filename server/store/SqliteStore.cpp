@@ -167,20 +167,30 @@ CREATE TABLE IF NOT EXISTS admin_audit(
 
 struct SqliteStore::Job {
   Work work;
-  std::promise<void> done;
+  EditDone done;
 };
 
 class SqliteStore::Reader {
  public:
-  explicit Reader(SqliteStore& store) : store_(store), db_(store.TakeReader()) {}
-  ~Reader() { store_.ReturnReader(db_); }
+  explicit Reader(SqliteStore& store) : store_(store), connection_(store.TakeReader()) {}
+  ~Reader() { store_.ReturnReader(std::move(connection_)); }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  sqlite3* db() const { return db_; }
+  sqlite3* db() const { return connection_->db; }
+  // The statement prepared once on this connection.
+  sqlite3_stmt* Kept(const char* sql) {
+    auto found = connection_->kept.find(std::string_view(sql));
+    if (found == connection_->kept.end()) {
+      found =
+          connection_->kept.emplace(sql, Prepare(connection_->db, sql, SQLITE_PREPARE_PERSISTENT))
+              .first;
+    }
+    return found->second;
+  }
 
  private:
   SqliteStore& store_;
-  sqlite3* db_;
+  std::unique_ptr<ReaderConnection> connection_;
 };
 
 SqliteStore::SqliteStore(std::filesystem::path path, std::string synchronous)
@@ -236,8 +246,11 @@ SqliteStore::~SqliteStore() {
     sqlite3_finalize(statement);
   }
   sqlite3_close(writer_db_);
-  for (sqlite3* db : idle_readers_) {
-    sqlite3_close(db);
+  for (const auto& reader : idle_readers_) {
+    for (auto& [sql, statement] : reader->kept) {
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(reader->db);
   }
 }
 
@@ -291,37 +304,54 @@ void SqliteStore::RunKept(const char* sql) {
   Statement(writer_db_, Kept(sql)).Run();
 }
 
-sqlite3* SqliteStore::TakeReader() {
+std::unique_ptr<SqliteStore::ReaderConnection> SqliteStore::TakeReader() {
   {
     std::lock_guard lock(readers_mutex_);
     if (!idle_readers_.empty()) {
-      sqlite3* db = idle_readers_.back();
+      std::unique_ptr<ReaderConnection> reader = std::move(idle_readers_.back());
       idle_readers_.pop_back();
-      return db;
+      return reader;
     }
   }
-  return Open(Role::kReader);
+  auto reader = std::make_unique<ReaderConnection>();
+  reader->db = Open(Role::kReader);
+  return reader;
 }
 
-void SqliteStore::ReturnReader(sqlite3* db) {
+void SqliteStore::ReturnReader(std::unique_ptr<ReaderConnection> reader) {
   std::lock_guard lock(readers_mutex_);
-  idle_readers_.push_back(db);
+  idle_readers_.push_back(std::move(reader));
 }
 
 // --- 3. The writer and its batches ---
 
 void SqliteStore::Write(Work work) {
-  std::future<void> done;
+  // Shared with the writer's side, which may still be leaving set_value when the wait returns.
+  auto finished = std::make_shared<std::promise<void>>();
+  std::future<void> done = finished->get_future();
+  WriteThen(std::move(work), [finished](std::exception_ptr failure) {
+    if (failure) {
+      finished->set_exception(failure);
+    } else {
+      finished->set_value();
+    }
+  });
+  done.get();
+}
+
+void SqliteStore::WriteThen(Work work, EditDone done) {
   {
     std::lock_guard lock(queue_mutex_);
-    if (stopping_) {
-      throw StoreError("sqlite: the store is closing");
+    if (!stopping_) {
+      queue_.push_back(Job{std::move(work), std::move(done)});
+      done = nullptr;
     }
-    queue_.push_back(Job{std::move(work), {}});
-    done = queue_.back().done.get_future();
+  }
+  if (done) {
+    done(std::make_exception_ptr(StoreError("sqlite: the store is closing")));
+    return;
   }
   queue_ready_.notify_one();
-  done.get();
 }
 
 void SqliteStore::WriterLoop() {
@@ -344,7 +374,7 @@ void SqliteStore::WriterLoop() {
     if (recovery_due_ && !RecoverWrites()) {
       const StoreError refused("sqlite: the store cannot write: " + WriteTrouble().value_or(""));
       for (Job& job : batch) {
-        job.done.set_exception(std::make_exception_ptr(refused));
+        job.done(std::make_exception_ptr(refused));
       }
       continue;
     }
@@ -387,19 +417,14 @@ void SqliteStore::RunBatch(std::deque<Job>& batch) {
       failure = std::current_exception();
     }
   }
-  auto callers = std::make_shared<std::vector<std::promise<void>>>();
+  auto callers = std::make_shared<std::vector<EditDone>>();
   callers->reserve(batch.size());
   for (Job& job : batch) {
     callers->push_back(std::move(job.done));
   }
   handoff_->Committed([callers, failures = std::move(failures)](std::exception_ptr unsynced) {
     for (std::size_t i = 0; i < callers->size(); ++i) {
-      std::promise<void>& done = (*callers)[i];
-      if (failures[i] || unsynced) {
-        done.set_exception(failures[i] ? failures[i] : unsynced);
-      } else {
-        done.set_value();
-      }
+      (*callers)[i](failures[i] ? failures[i] : unsynced);
     }
   });
 }
@@ -521,7 +546,7 @@ bool SqliteStore::CreateUser(const std::string& uid) {
 
 std::optional<std::int64_t> SqliteStore::TokenGeneration(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT generation FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT generation FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step()) {
     return std::nullopt;
@@ -547,7 +572,7 @@ void SqliteStore::SaveRefreshToken(const std::string& token_hash, const std::str
 
 std::optional<std::string> SqliteStore::RefreshTokenOwner(const std::string& token_hash) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT uid FROM refresh_tokens WHERE token_hash = ?");
+  Statement select(reader.db(), reader.Kept("SELECT uid FROM refresh_tokens WHERE token_hash = ?"));
   select.Bind(1, token_hash);
   if (!select.Step()) {
     return std::nullopt;
@@ -558,8 +583,9 @@ std::optional<std::string> SqliteStore::RefreshTokenOwner(const std::string& tok
 std::optional<std::string> SqliteStore::LinkedUser(const std::string& provider,
                                                    const std::string& subject) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT uid FROM provider_links WHERE provider = ? AND subject = ?");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT uid FROM provider_links WHERE provider = ? AND subject = ?"));
   select.Bind(1, provider).Bind(2, subject);
   if (!select.Step()) {
     return std::nullopt;
@@ -649,58 +675,100 @@ std::string DocumentText(const UserRecord& record) {
 
 }  // namespace
 
+// An edit on its way to the writer: the row as it was read and the finished row to store.
+struct SqliteStore::PendingEdit {
+  std::string uid;
+  std::optional<std::int64_t> generation;
+  UserEdit edit;
+  RowSeen seen;
+  std::string text;
+  std::int64_t tz_offset_ms = 0;
+  std::vector<LedgerEntry> ledger;
+};
+
 void SqliteStore::EditUser(const std::string& uid, std::optional<std::int64_t> generation,
                            const UserEdit& edit) {
+  auto finished = std::make_shared<std::promise<void>>();
+  std::future<void> done = finished->get_future();
+  EditUserThen(
+      uid, generation, [&edit](UserRecord& record) { return edit(record); },
+      [finished](std::exception_ptr failure) {
+        if (failure) {
+          finished->set_exception(failure);
+        } else {
+          finished->set_value();
+        }
+      });
+  done.get();
+}
+
+void SqliteStore::EditUserThen(const std::string& uid, std::optional<std::int64_t> generation,
+                               UserEdit edit, EditDone done) {
   // The document is read, edited and written out here, on the caller's thread, from a reader's
   // snapshot; the writer only stores the finished row, and only if the row is still exactly as
   // it was read. A decision to store nothing stands as of that snapshot.
-  RowSeen seen;
-  {
-    Reader reader(*this);
-    Statement select(reader.db(), kSelectUser);
-    seen = ReadRow(select, uid, generation);
+  auto pending = std::make_shared<PendingEdit>();
+  pending->uid = uid;
+  pending->generation = generation;
+  pending->edit = std::move(edit);
+  std::exception_ptr failure;
+  bool store = false;
+  try {
+    {
+      Reader reader(*this);
+      Statement select(reader.db(), reader.Kept(kSelectUser));
+      pending->seen = ReadRow(select, uid, generation);
+    }
+    UserRecord record = RecordOf(pending->seen);
+    UserChange change = pending->edit(record);
+    if (change.store) {
+      pending->text = DocumentText(record);
+      pending->tz_offset_ms = record.tz_offset_ms;
+      pending->ledger = std::move(change.ledger);
+      store = true;
+    }
+  } catch (...) {
+    failure = std::current_exception();
   }
-  UserRecord record = RecordOf(seen);
-  UserChange change = edit(record);
-  if (!change.store) {
+  if (!store) {
+    done(failure);
     return;
   }
-  const std::string text = DocumentText(record);
-  bool stored = false;
-  Write([&](sqlite3* db) {
-    Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
-                              "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
-                              "AND generation = ?"));
-    update.Bind(1, text)
-        .Bind(2, record.tz_offset_ms)
-        .Bind(3, NowMs())
-        .Bind(4, uid)
-        .Bind(5, seen.doc)
-        .Bind(6, seen.tz_offset_ms)
-        .Bind(7, std::int64_t{seen.banned ? 1 : 0})
-        .Bind(8, seen.generation)
-        .Run();
-    if (update.Changes() == 1) {
-      AppendLedger(db, uid, change.ledger);
-      stored = true;
-      return;
-    }
-    // Another call changed the row since it was read: edit it again, here, where nothing else
-    // can change it.
-    Statement select(db, Kept(kSelectUser));
-    UserRecord fresh = RecordOf(ReadRow(select, uid, generation));
-    const UserChange again = edit(fresh);
-    if (!again.store) {
-      return;
-    }
-    Statement(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?"))
-        .Bind(1, DocumentText(fresh))
-        .Bind(2, fresh.tz_offset_ms)
-        .Bind(3, NowMs())
-        .Bind(4, uid)
-        .Run();
-    AppendLedger(db, uid, again.ledger);
-  });
+  WriteThen([this, pending](sqlite3* db) { StoreEdit(db, *pending); }, std::move(done));
+}
+
+void SqliteStore::StoreEdit(sqlite3* db, PendingEdit& pending) {
+  Statement update(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? "
+                            "WHERE uid = ? AND doc IS ? AND tz_offset_ms = ? AND banned = ? "
+                            "AND generation = ?"));
+  update.Bind(1, pending.text)
+      .Bind(2, pending.tz_offset_ms)
+      .Bind(3, NowMs())
+      .Bind(4, pending.uid)
+      .Bind(5, pending.seen.doc)
+      .Bind(6, pending.seen.tz_offset_ms)
+      .Bind(7, std::int64_t{pending.seen.banned ? 1 : 0})
+      .Bind(8, pending.seen.generation)
+      .Run();
+  if (update.Changes() == 1) {
+    AppendLedger(db, pending.uid, pending.ledger);
+    return;
+  }
+  // Another call changed the row since it was read: edit it again, here, where nothing else
+  // can change it.
+  Statement select(db, Kept(kSelectUser));
+  UserRecord fresh = RecordOf(ReadRow(select, pending.uid, pending.generation));
+  const UserChange again = pending.edit(fresh);
+  if (!again.store) {
+    return;
+  }
+  Statement(db, Kept("UPDATE users SET doc = ?, tz_offset_ms = ?, updated_at = ? WHERE uid = ?"))
+      .Bind(1, DocumentText(fresh))
+      .Bind(2, fresh.tz_offset_ms)
+      .Bind(3, NowMs())
+      .Bind(4, pending.uid)
+      .Run();
+  AppendLedger(db, pending.uid, again.ledger);
 }
 
 void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid,
@@ -720,7 +788,7 @@ void SqliteStore::AppendLedger(sqlite3* db, const std::string& uid,
 
 std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT doc FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT doc FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step() || select.IsNull(0)) {
     return std::nullopt;
@@ -730,9 +798,10 @@ std::optional<boost::json::object> SqliteStore::ReadDocument(const std::string& 
 
 std::vector<LedgerEntry> SqliteStore::Ledger(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT at, reason, item_code, qty, qty_before, qty_after FROM item_ledger "
-                   "WHERE uid = ? ORDER BY id");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT at, reason, item_code, qty, qty_before, qty_after FROM item_ledger "
+                  "WHERE uid = ? ORDER BY id"));
   select.Bind(1, uid);
   std::vector<LedgerEntry> entries;
   while (select.Step()) {
@@ -755,7 +824,7 @@ void SqliteStore::SetBanned(const std::string& uid, bool banned) {
 
 std::optional<AccountState> SqliteStore::Account(const std::string& uid) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT generation, banned FROM users WHERE uid = ?");
+  Statement select(reader.db(), reader.Kept("SELECT generation, banned FROM users WHERE uid = ?"));
   select.Bind(1, uid);
   if (!select.Step()) {
     return std::nullopt;
@@ -765,7 +834,8 @@ std::optional<AccountState> SqliteStore::Account(const std::string& uid) {
 
 std::vector<std::string> SqliteStore::UsersAfter(const std::string& after, std::size_t limit) {
   Reader reader(*this);
-  Statement select(reader.db(), "SELECT uid FROM users WHERE uid > ? ORDER BY uid LIMIT ?");
+  Statement select(reader.db(),
+                   reader.Kept("SELECT uid FROM users WHERE uid > ? ORDER BY uid LIMIT ?"));
   select.Bind(1, after).Bind(2, static_cast<std::int64_t>(limit));
   std::vector<std::string> uids;
   while (select.Step()) {
@@ -790,8 +860,9 @@ std::int64_t SqliteStore::CreateServerMail(const std::string& recipient,
 
 std::optional<ServerMail> SqliteStore::FindServerMail(std::int64_t mail_id) {
   Reader reader(*this);
-  Statement select(reader.db(),
-                   "SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = ?");
+  Statement select(
+      reader.db(),
+      reader.Kept("SELECT recipient, mail, created_at FROM server_mails WHERE mail_id = ?"));
   select.Bind(1, mail_id);
   if (!select.Step()) {
     return std::nullopt;
@@ -814,8 +885,8 @@ void SqliteStore::AppendAudit(const AuditEntry& entry) {
 std::vector<AuditEntry> SqliteStore::Audit(std::size_t limit) {
   Reader reader(*this);
   Statement select(reader.db(),
-                   "SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
-                   "ORDER BY id DESC LIMIT ?) ORDER BY id");
+                   reader.Kept("SELECT at, action, target, detail FROM (SELECT * FROM admin_audit "
+                               "ORDER BY id DESC LIMIT ?) ORDER BY id"));
   select.Bind(1, static_cast<std::int64_t>(limit));
   std::vector<AuditEntry> entries;
   while (select.Step()) {

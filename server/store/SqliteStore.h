@@ -7,9 +7,10 @@
 // on the caller's thread and hands the writer a finished row (applied only if the row is still
 // as the edit saw it, else the edit runs again inside the transaction). With synchronous=FULL
 // the commit itself does not wait for the disk: the writer hands each committed batch to a
-// DurableHandoff, whose threads sync the journal and then wake the batch's callers, so the next
+// DurableHandoff, whose threads sync the journal and then tell the batch's callers, so the next
 // batch is written while the last one goes to disk, and a caller hears of its update only once
-// it is on disk. Checkpoints (copying the journal into the database file, with its own fsync)
+// it is on disk. EditUserThen leaves no thread waiting meanwhile: the caller's own thread reads
+// and edits, the writer writes, and the sync thread tells the caller's done. Checkpoints (copying the journal into the database file, with its own fsync)
 // run on a thread of their own, beside the writer, instead of inside a commit; only once the
 // journal is large does the writer copy the rest itself, between two batches, so that the
 // journal starts over from its beginning instead of growing without end.
@@ -30,7 +31,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +61,9 @@ class SqliteStore final : public Store {
   using Store::EditUser;
   void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
                 const UserEdit& edit) override;
+  void EditUserThen(const std::string& uid, std::optional<std::int64_t> generation, UserEdit edit,
+                    EditDone done) override;
+  bool HandsOverEdits() const override { return true; }
   std::optional<boost::json::object> ReadDocument(const std::string& uid) override;
   std::vector<LedgerEntry> Ledger(const std::string& uid) override;
   void SetBanned(const std::string& uid, bool banned) override;
@@ -71,6 +77,7 @@ class SqliteStore final : public Store {
 
  private:
   struct Job;
+  struct PendingEdit;
   using Work = std::function<void(sqlite3*)>;
 
   enum class Role { kWriter, kReader, kCheckpointer };
@@ -80,6 +87,9 @@ class SqliteStore final : public Store {
   void RunKept(const char* sql);
   void AppendLedger(sqlite3* db, const std::string& uid, const std::vector<LedgerEntry>& entries);
   void Write(Work work);
+  // Queues work for the writer; done is told once its transaction is durable, or why it failed.
+  void WriteThen(Work work, EditDone done);
+  void StoreEdit(sqlite3* db, PendingEdit& pending);
   void WriterLoop();
   void RunBatch(std::deque<Job>& batch);
   const char* SqliteSynchronous() const;
@@ -90,10 +100,16 @@ class SqliteStore final : public Store {
   bool RecoverWrites();
   static int OnJournalGrown(void* store, sqlite3* db, const char* name, int pages);
 
+  // A reader connection, with the statements it has run kept prepared (preparing one costs about
+  // as much as running it); one call uses it at a time.
+  struct ReaderConnection {
+    sqlite3* db = nullptr;
+    std::map<std::string, sqlite3_stmt*, std::less<>> kept;
+  };
   // A reader connection borrowed for one call.
   class Reader;
-  sqlite3* TakeReader();
-  void ReturnReader(sqlite3* db);
+  std::unique_ptr<ReaderConnection> TakeReader();
+  void ReturnReader(std::unique_ptr<ReaderConnection> reader);
 
   std::filesystem::path path_;
   std::string synchronous_;
@@ -129,7 +145,7 @@ class SqliteStore final : public Store {
   bool recovery_due_ = false;  // the writer thread's: a transaction failed to write
 
   std::mutex readers_mutex_;
-  std::vector<sqlite3*> idle_readers_;
+  std::vector<std::unique_ptr<ReaderConnection>> idle_readers_;
 };
 
 }  // namespace server

@@ -7,6 +7,17 @@
 
 namespace server {
 
+void Store::EditUserThen(const std::string& uid, std::optional<std::int64_t> generation,
+                         UserEdit edit, EditDone done) {
+  std::exception_ptr failure;
+  try {
+    EditUser(uid, generation, edit);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  done(failure);
+}
+
 std::optional<std::string> Store::WriteTrouble() const {
   std::lock_guard lock(trouble_mutex_);
   return write_trouble_;

@@ -8,6 +8,7 @@
 #include <boost/json/object.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,12 @@ class StoreError : public std::runtime_error {
 class SessionEnded : public StoreError {
  public:
   SessionEnded() : StoreError("the session has ended") {}
+};
+
+// An edit refused because the account is banned, as its row says under the row's lock.
+class AccountBanned : public StoreError {
+ public:
+  AccountBanned() : StoreError("the account is banned") {}
 };
 
 // The user's row is gone (the account was deleted, perhaps by a call running at the same time).
@@ -87,6 +94,9 @@ struct UserChange {
 
 // Runs inside the user's transaction; returning store=false leaves everything as it was.
 using UserEdit = std::function<UserChange(UserRecord& record)>;
+// Told once an edit is done: with nothing when its change is durable (or it stored nothing), else
+// with why it failed.
+using EditDone = std::function<void(std::exception_ptr failure)>;
 
 class Store {
  public:
@@ -117,6 +127,14 @@ class Store {
   virtual void EditUser(const std::string& uid, std::optional<std::int64_t> generation,
                         const UserEdit& edit) = 0;
   void EditUser(const std::string& uid, const UserEdit& edit) { EditUser(uid, std::nullopt, edit); }
+  // EditUser without a thread waiting for the disk: done is told once the edit is done, on a
+  // thread of the store's (or before this returns) and must not block. The edit may run again on
+  // that thread. Stores whose calls wait for the database in any case run EditUser and then done.
+  virtual void EditUserThen(const std::string& uid, std::optional<std::int64_t> generation,
+                            UserEdit edit, EditDone done);
+  // Whether EditUserThen hands the edit's write over instead of waiting for it, so that the caller
+  // may call it from a thread that must not wait.
+  virtual bool HandsOverEdits() const { return false; }
   virtual std::optional<boost::json::object> ReadDocument(const std::string& uid) = 0;
   virtual std::vector<LedgerEntry> Ledger(const std::string& uid) = 0;
   virtual void SetBanned(const std::string& uid, bool banned) = 0;

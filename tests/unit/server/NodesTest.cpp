@@ -116,14 +116,17 @@ TEST_F(NodesTest, APlayerMovesBetweenNodesAndSessionsHoldOnBoth) {
   // A ban made through one node holds on the other, which last saw the row unbanned.
   nodes_[1].app->store().SetBanned(uid, true);
   EXPECT_EQ(AddRuby(0, token, uid, second, 7), (json::object{{"HTTP", 403}}));
+  // Lifted through the other node too: the first node, which last saw the row banned, reads it
+  // afresh instead of refusing from its copy.
   nodes_[1].app->store().SetBanned(uid, false);
+  EXPECT_EQ(AddRuby(0, token, uid, second, 7).at("ERROR").as_int64(), 0);
 
   ASSERT_EQ(nodes_[1].client->Post("/auth/signOut", "{}", token).status, 200);
-  EXPECT_EQ(AddRuby(0, token, uid, second, 7), (json::object{{"HTTP", 401}}));
+  EXPECT_EQ(AddRuby(0, token, uid, second, 8), (json::object{{"HTTP", 401}}));
   EXPECT_EQ(Call(0, "onGetAll", token, {{"UUID", uid}}), (json::object{{"HTTP", 401}}));
   EXPECT_EQ(nodes_[0].client->Post("/auth/token", json::serialize(json::object{{"refreshToken", refresh}})).status, 401);
-  EXPECT_EQ(nodes_[0].app->store().ReadDocument(uid)->at("ITEM_DATA").at("304").as_int64(), 7);
-  EXPECT_EQ(nodes_[1].app->store().Ledger(uid).size(), 7u);
+  EXPECT_EQ(nodes_[0].app->store().ReadDocument(uid)->at("ITEM_DATA").at("304").as_int64(), 8);
+  EXPECT_EQ(nodes_[1].app->store().Ledger(uid).size(), 8u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -138,6 +139,63 @@ TEST_P(StoreTest, EditForAnEndedSessionIsRefused) {
   EXPECT_EQ(store_->Ledger("u1").size(), 1u);
   store_->EditUser("u1", 1, set_n(3));
   EXPECT_EQ(store_->ReadDocument("u1"), (json::object{{"N", 3}}));
+}
+
+// EditUserThen tells its done exactly once, with what EditUser would have thrown, and a stored
+// change can be read by the time it is told.
+TEST_P(StoreTest, EditUserThenTellsTheOutcomeOnceTheEditIsDone) {
+  store_->CreateUser("u1");
+  store_->EditUser("u1", [](UserRecord& record) {
+    record.document = json::object{{"N", 0}};
+    return UserChange{true, {}};
+  });
+  enum class Outcome { kNone, kSessionEnded, kEditFailed };
+  struct Case {
+    const char* what;
+    const char* uid;
+    std::int64_t generation;
+    UserEdit edit;
+    Outcome outcome;
+    std::int64_t n_after;
+  };
+  const auto set_n = [](int n) {
+    return [n](UserRecord& record) {
+      (*record.document)["N"] = n;
+      return UserChange{true, {{1, "FREE_CHARGE", 304, 1, n - 1, n}}};
+    };
+  };
+  const std::vector<Case> cases{
+      {"stored", "u1", 0, set_n(1), Outcome::kNone, 1},
+      {"nothing to store", "u1", 0, [](UserRecord&) { return UserChange{}; }, Outcome::kNone, 1},
+      {"an ended session", "u1", 7, set_n(2), Outcome::kSessionEnded, 1},
+      {"no such user", "nobody", 0, set_n(2), Outcome::kSessionEnded, 1},
+      {"the edit fails", "u1", 0, [](UserRecord&) -> UserChange { throw std::runtime_error("edit failed"); },
+       Outcome::kEditFailed, 1},
+  };
+  for (const Case& c : cases) {
+    std::atomic<int> told{0};
+    std::promise<std::exception_ptr> outcome;
+    store_->EditUserThen(c.uid, c.generation, c.edit, [&](std::exception_ptr failure) {
+      if (told++ == 0) {
+        outcome.set_value(failure);
+      }
+    });
+    const std::exception_ptr failure = outcome.get_future().get();
+    Outcome seen = Outcome::kNone;
+    try {
+      if (failure) {
+        std::rethrow_exception(failure);
+      }
+    } catch (const SessionEnded&) {
+      seen = Outcome::kSessionEnded;
+    } catch (const std::runtime_error&) {
+      seen = Outcome::kEditFailed;
+    }
+    EXPECT_EQ(seen, c.outcome) << c.what;
+    EXPECT_EQ(store_->ReadDocument("u1")->at("N").as_int64(), c.n_after) << c.what;
+    EXPECT_EQ(told.load(), 1) << c.what;
+  }
+  EXPECT_EQ(store_->Ledger("u1").size(), 1u);
 }
 
 TEST_P(StoreTest, ConcurrentEditsOfOneUserAreSerialised) {
