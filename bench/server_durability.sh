@@ -25,7 +25,8 @@ run() {
   mkdir -p "$data"
   db="sqlite:$data/db.sqlite"
   [[ $1 == OFF ]] && db+="?synchronous=OFF"
-  # Every update credits one offerwall ruby: the daily cap is lifted so that no run is refused.
+  # Every update credits one offerwall ruby, reported to the server with its key first: the daily
+  # cap is lifted so that no run is refused.
   "${priority[@]}" "$bin/glimmerhaven-server" --listen 127.0.0.1:0 --db "$db" --data-dir "$data" \
     --log-level warn --free-charge-daily-cap 1000000000 >"$data/out" 2>&1 &
   server_pid=$!
@@ -33,7 +34,7 @@ run() {
   local port
   port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$data/out")
   "${priority[@]}" "$bin/glimmerhaven-load" --server "http://127.0.0.1:$port" \
-    --connections "$connections" --seconds "$seconds"
+    --connections "$connections" --seconds "$seconds" --report-key "$data/ads-report.key"
   kill "$server_pid"
   wait "$server_pid" 2>/dev/null || true
   server_pid=
