@@ -119,14 +119,20 @@ host::SceneObject* Automation::Resolve(std::string_view path, std::string* why) 
   }
   if (segments.empty() || segments[0].empty()) return fail("empty path");
 
-  // First segment: a registered layer of that class, else an active object carrying that class.
+  // First segment: a registered layer of that class, else an active object carrying that class,
+  // else an active object of that name (an overlay of the platform's stand-ins).
   auto [cls, clsIndex] = SplitIndex(segments[0]);
   std::vector<host::SceneObject*> candidates;
   for (auto& [type, layer] : Farlane::GameManager::Instance().Layers())
     if (layer->ClassName() == cls) candidates.push_back(&layer->sceneObject());
   if (candidates.empty())
     for (auto& root : host::World::Main().roots()) CollectClassObjects(*root, cls, candidates);
-  if (int(candidates.size()) < clsIndex) return fail(fmt::format("no layer or object of class '{}'", cls));
+  if (candidates.empty())
+    for (auto& root : host::World::Main().roots()) {
+      if (!root->destroyed() && root->activeInHierarchy() && Matches(*root, cls)) candidates.push_back(root.get());
+      CollectMatches(*root, cls, candidates);
+    }
+  if (int(candidates.size()) < clsIndex) return fail(fmt::format("no layer or object of class or name '{}'", cls));
   host::SceneObject* at = candidates[clsIndex - 1];
 
   for (std::size_t i = 1; i < segments.size(); ++i) {
@@ -282,6 +288,7 @@ const Automation::Verb* Automation::FindVerb(std::string_view name) {
       {"until", &Automation::RunUntilOrExpect, false},
       {"expect", &Automation::RunUntilOrExpect, false},
       {"expect-text", &Automation::RunExpectText, false},
+      {"until-text", &Automation::RunUntilText, false},
       {"advance-until", &Automation::RunAdvanceUntil, false},
       {"choose", &Automation::RunChoose, false},
       {"tap-if-shown", &Automation::RunTapIfShown, false},
@@ -367,19 +374,47 @@ bool Automation::RunUntilOrExpect(const Command& c, host::Input&, double now) {
   return false;
 }
 
+// The plain text of the label at PATH (or the first one inside it); none, with why, when there is
+// no such node or label.
+std::optional<std::string> Automation::LabelTextAt(const std::string& path, std::string* why) {
+  host::SceneObject* node = Resolve(path, why);
+  if (!node) return std::nullopt;
+  ui::Label* label = node->GetComponent<ui::Label>();
+  if (!label) label = node->GetComponentInChildren<ui::Label>(true);
+  if (!label) {
+    *why = "no label at the node";
+    return std::nullopt;
+  }
+  return label->PlainText();
+}
+
 bool Automation::RunExpectText(const Command& c, host::Input&, double) {
   const auto space = c.rest.find(' ');
   if (space == std::string::npos) return Fail(c, "expected: expect-text PATH TEXT");
   const std::string path = c.rest.substr(0, space), want = c.rest.substr(space + 1);
   std::string why;
-  host::SceneObject* node = Resolve(path, &why);
-  if (!node) return Fail(c, why);
-  ui::Label* label = node->GetComponent<ui::Label>();
-  if (!label) label = node->GetComponentInChildren<ui::Label>(true);
-  if (!label) return Fail(c, "no label at the node");
-  const std::string& shown = label->PlainText();
-  if (shown != want) return Fail(c, fmt::format("the label shows '{}'", shown));
+  const std::optional<std::string> shown = LabelTextAt(path, &why);
+  if (!shown) return Fail(c, why);
+  if (*shown != want) return Fail(c, fmt::format("the label shows '{}'", *shown));
   return true;
+}
+
+// Waits for what comes in real time as well as game time, such as a reward the server confirms.
+bool Automation::RunUntilText(const Command& c, host::Input&, double now) {
+  if (c.args.size() < 3) return Fail(c, "expected: until-text PATH SECONDS TEXT");
+  const auto limit = Number(c.args[1]);
+  if (!limit) return Fail(c, "bad SECONDS");
+  // TEXT is the rest of the line after PATH and SECONDS, spaces and all.
+  std::string_view want = c.rest;
+  for (int word = 0; word < 2; ++word) {
+    want.remove_prefix(std::min(want.size(), want.find(' ')));
+    want.remove_prefix(std::min(want.size(), want.find_first_not_of(' ')));
+  }
+  std::string why;
+  const std::optional<std::string> shown = LabelTextAt(c.args[0], &why);
+  if (shown && *shown == want) return true;
+  if (!TimedOut(now, *limit)) return false;
+  return Fail(c, shown ? fmt::format("the label shows '{}' after {} s", *shown, c.args[1]) : why);
 }
 
 bool Automation::RunTapText(const Command& c, host::Input& input, double now) {

@@ -67,6 +67,8 @@ class Automation {
   bool RunType(const Command& c, host::Input& input, double now);
   bool RunUntilOrExpect(const Command& c, host::Input& input, double now);
   bool RunExpectText(const Command& c, host::Input& input, double now);
+  bool RunUntilText(const Command& c, host::Input& input, double now);
+  std::optional<std::string> LabelTextAt(const std::string& path, std::string* why);
   bool RunTapText(const Command& c, host::Input& input, double now);
   bool RunAdvanceUntil(const Command& c, host::Input& input, double now);
   bool RunChoose(const Command& c, host::Input& input, double now);

@@ -215,8 +215,9 @@ void AdsStandIn::RunCountdown(double total) {
       overlay::SetText(m_FullScreen, "Countdown",
                        fmt::format("{} {} s", rewarded ? "Reward in" : "You can skip in", static_cast<int>(std::ceil(left))));
     else
-      overlay::SetText(m_FullScreen, "Countdown",
-                       rewarded ? "Reward earned: close the advertisement" : "Close the advertisement");
+      // A rewarded view is earned once the ads service told the game's server (below): closing
+      // before that would lose it, so the text does not say so yet.
+      overlay::SetText(m_FullScreen, "Countdown", rewarded ? "Confirming the reward..." : "Close the advertisement");
   };
   update(total);
   overlay::EachFrame([this, show, rewarded, remaining, update](double dt) {
@@ -227,7 +228,9 @@ void AdsStandIn::RunCountdown(double total) {
     if (rewarded)
       // The reward is given once the ads service told the game's server about the view.
       ReportRewardedView(m_FullScreenUnit, [this, show, unit = m_FullScreenUnit] {
-        if (show == m_Showing) Raise(AdKind::Rewarded, AdEventType::ReceivedReward, unit);
+        if (show != m_Showing) return;
+        overlay::SetText(m_FullScreen, "Countdown", "Reward earned: close the advertisement");
+        Raise(AdKind::Rewarded, AdEventType::ReceivedReward, unit);
       });
     else
       overlay::SetActive(m_FullScreen, "Close", true);

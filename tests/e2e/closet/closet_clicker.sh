@@ -191,8 +191,8 @@ wait 1
 shot cc-14-clicker-ad
 # The test advertisement's close button, once its reward is earned (the ads service has told
 # the server of the view).
-wait 6
-tap 250 560
+until-text AdsFullScreen/Countdown 30 Reward earned: close the advertisement
+tap AdsFullScreen/Close
 until UILoading/Block hidden 20
 wait 0.4
 shot cc-15-clicker-grade3

@@ -119,8 +119,9 @@ until UIExploreItemList/Window hidden 5
 tap UIExplore/OnClickAd
 until UIPopUp/m_LabelText visible 5
 tap-text OK
-# The test advertisement grants its reward after five seconds of game time.
-wait 7
+# The test advertisement grants its reward after five seconds, once the ads service told the
+# server about the view (in real time).
+until-text AdsFullScreen/Countdown 30 Reward earned: close the advertisement
 tap-text Close
 until UILoading/Block hidden 20
 wait 1.2
