@@ -32,6 +32,10 @@ background=()
 mounted=()
 fail() {
   echo "FAIL: $*" >&2
+  local log
+  for log in "$work/server.log" "$work/pg/server.log"; do
+    [[ -f $log ]] && { echo "--- $log" >&2; tail -15 "$log" >&2; }
+  done
   exit 1
 }
 cleanup() {
@@ -110,6 +114,20 @@ while not os.path.exists(stop):
 PY
 }
 
+# ensure_cluster: starts the database server again when it stopped (for a full disk it cannot
+# recover on); a few tries, since one that is still going down leaves its lock file a moment.
+# Fails when it does not come up.
+ensure_cluster() {
+  [[ -n $pg_ctl ]] || return 0
+  as_pg "$pg_ctl" -D "$work/pg/data" status >/dev/null 2>&1 && return 0
+  for _ in $(seq 20); do
+    as_pg "$pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w -o "-p $pg_port -k $pg_socket -c listen_addresses=''" \
+      start >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # fill_and_free FOLDER: fills the disk at FOLDER, holds it full, frees it, and again; counts the
 # fills in $work/fills and the database server's restarts in $work/cluster_starts.
 fill_and_free() {
@@ -123,8 +141,7 @@ fill_and_free() {
     sleep "$disk_hold"
     rm -f "$1/ballast"
     if [[ -n $pg_ctl ]] && ! as_pg "$pg_ctl" -D "$work/pg/data" status >/dev/null 2>&1; then
-      as_pg "$pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w -o "-p $pg_port -k $pg_socket -c listen_addresses=''" \
-        start >/dev/null 2>&1 || true
+      ensure_cluster || true
       starts=$((starts + 1))
       echo "$starts" >"$work/cluster_starts"
     fi
@@ -194,10 +211,7 @@ soak() {
   wait
   background=()
   rm -f "$disk_folder/ballast"
-  if [[ -n $pg_ctl ]] && ! as_pg "$pg_ctl" -D "$work/pg/data" status >/dev/null 2>&1; then
-    as_pg "$pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w -o "-p $pg_port -k $pg_socket -c listen_addresses=''" \
-      start >/dev/null || fail "$store: the database server does not start again"
-  fi
+  ensure_cluster || fail "$store: the database server does not start again"
 
   # A fresh server starts on what is left and says it is healthy; then the database is checked.
   "$bin/glimmerhaven-server" --listen "127.0.0.1:$port" "${db_args[@]}" --data-dir "$work/data" \
