@@ -17,7 +17,7 @@
 # usage: server_soak.sh BIN_DIR [SECONDS] [STORES]
 # BIN_DIR holds glimmerhaven-server and glimmerhaven-load (a Release build); STORES is
 # "sqlite postgresql" unless given. Settings: KILL_EVERY (3), FLOOD (1000), DISK_EVERY (10),
-# DISK_HOLD (3). Needs python3 for the flood, sqlite3 and the PostgreSQL server programs.
+# DISK_HOLD (3); LOGS=DIR keeps the server's and the database's logs there. Needs python3 for the flood, sqlite3 and the PostgreSQL server programs.
 set -euo pipefail
 bin=${1:?BIN_DIR}
 seconds=${2:-60}
@@ -53,6 +53,16 @@ source "$(dirname "$0")/../tests/e2e/pg_cluster.sh"
 field() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
+# pause SECONDS: sleeps that long, or less once $work/stop exists.
+pause() {
+  local steps
+  steps=$(awk -v s="$1" 'BEGIN { print int(s * 5 + 0.5) }')
+  for ((step = 0; step < steps; step++)); do
+    [[ -e $work/stop ]] && return 0
+    sleep 0.2
+  done
+}
+
 # disk FOLDER MEGABYTES: a tmpfs of that size at FOLDER when we may mount one.
 disk() {
   mkdir -p "$1"
@@ -69,7 +79,7 @@ supervise() {
     "$bin/glimmerhaven-server" --listen "127.0.0.1:$port" "${db_args[@]}" --data-dir "$work/data" \
       --free-charge-daily-cap 1000000000 --log-level warn >>"$work/server.out" 2>>"$work/server.log" &
     pid=$!
-    sleep "$kill_every"
+    pause "$kill_every"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     kills=$((kills + 1))
@@ -114,6 +124,9 @@ while not os.path.exists(stop):
 PY
 }
 
+# The journal stays well inside the small disk, so that freeing the ballast frees the disk.
+pg_options=(-c max_wal_size=48MB -c min_wal_size=32MB)
+
 # ensure_cluster: starts the database server again when it stopped (for a full disk it cannot
 # recover on); a few tries, since one that is still going down leaves its lock file a moment.
 # Fails when it does not come up.
@@ -121,7 +134,7 @@ ensure_cluster() {
   [[ -n $pg_ctl ]] || return 0
   as_pg "$pg_ctl" -D "$work/pg/data" status >/dev/null 2>&1 && return 0
   for _ in $(seq 20); do
-    as_pg "$pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w -o "-p $pg_port -k $pg_socket -c listen_addresses=''" \
+    as_pg "$pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w -o "-p $pg_port -k $pg_socket -c listen_addresses='' ${pg_options[*]}" \
       start >/dev/null 2>&1 && return 0
     sleep 0.5
   done
@@ -133,12 +146,12 @@ ensure_cluster() {
 fill_and_free() {
   local fills=0 starts=0
   while [[ ! -e $work/stop ]]; do
-    sleep "$disk_every"
+    pause "$disk_every"
     [[ -e $work/stop ]] && break
     dd if=/dev/zero of="$1/ballast" bs=64k >/dev/null 2>&1 || true
     fills=$((fills + 1))
     echo "$fills" >"$work/fills"
-    sleep "$disk_hold"
+    pause "$disk_hold"
     rm -f "$1/ballast"
     if [[ -n $pg_ctl ]] && ! as_pg "$pg_ctl" -D "$work/pg/data" status >/dev/null 2>&1; then
       ensure_cluster || true
@@ -174,7 +187,7 @@ soak() {
   local disk_note="disk filled and freed"
   if [[ $store == postgresql ]]; then
     disk "$work/pg" 256 || disk_note="disk left alone (not root)"
-    start_cluster
+    start_cluster "${pg_options[@]}"
     db_args=(--db "$(new_database soak)")
     disk_folder=$work/pg
     query() { psql -h "$pg_socket" -p "$pg_port" -U postgres -d soak -At -F ' ' -c "$1"; }
@@ -238,6 +251,11 @@ soak() {
   grep -o "degraded: .*" "$work/server.log" | cut -c1-150 | sort | uniq -c | sort -rn | head -3 || true
   echo "  load: $load_total updates acknowledged by 64 players, all stored, ledgers agree ($(cat "$work/load.json"))"
   echo "  normal player: $calls calls, $normal_total updates acknowledged and stored; answered calls p99 $(field p99_ms <<<"$normal") ms, worst $(field worst_ms <<<"$normal") ms; failed $(field errors <<<"$normal"), of which unanswered $(field unanswered <<<"$normal")"
+  if [[ -n ${LOGS:-} ]]; then
+    mkdir -p "$LOGS"
+    cp "$work/server.log" "$LOGS/$store-server.log"
+    [[ -f $work/pg/server.log ]] && cp "$work/pg/server.log" "$LOGS/$store-database.log"
+  fi
   stop_cluster
   for point in ${mounted[@]+"${mounted[@]}"}; do umount "$point" 2>/dev/null || true; done
   mounted=()
