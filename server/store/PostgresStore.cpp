@@ -51,6 +51,10 @@ std::string OneLine(std::string_view text) {
 }
 
 void NoteTrouble(const PGresult* result, const std::string& reason) {
+  // A statement skipped for an earlier one's failure says nothing of its own.
+  if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED) {
+    return;
+  }
   // Errors of the client library itself carry no code: the connection failed.
   const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
   if (code == nullptr) {
@@ -365,12 +369,15 @@ void PostgresStore::Degraded(const std::string& reason, bool lost) noexcept {
       spdlog::level::err, "degraded",
       fmt::format("postgresql: degraded: {}; calls fail until the database answers again", reason));
   if (lost) {
-    std::lock_guard lock(mutex_);
-    for (PGconn* connection : idle_) {
-      PQfinish(connection);
+    {
+      std::lock_guard lock(mutex_);
+      for (PGconn* connection : idle_) {
+        PQfinish(connection);
+      }
+      open_ -= idle_.size();
+      idle_.clear();
     }
-    open_ -= idle_.size();
-    idle_.clear();
+    returned_.notify_all();  // callers waiting for a connection may open new ones now
   }
   probe_wake_.notify_one();
 }

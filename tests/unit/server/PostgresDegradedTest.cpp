@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -105,6 +106,41 @@ TEST(PostgresDegraded, CallsFailWhileTheDatabaseCannotWriteAndTheServerComesBack
     app.Stop();
     serving.join();
   }
+}
+
+TEST(PostgresDegraded, AFaultOfTheCallItselfLeavesTheStoreHealthy) {
+  const std::optional<std::filesystem::path> programs = testing::TestCluster::FindServerPrograms();
+  if (!programs) GTEST_SKIP() << "the PostgreSQL server is not installed";
+  testing::TestCluster cluster(*programs);
+  ASSERT_TRUE(cluster.ok()) << cluster.failure();
+  const std::unique_ptr<Store> store = OpenStore(cluster.NewDatabase());
+  ASSERT_TRUE(store->CreateUser("player"));
+  store->SaveRefreshToken("token-hash", "player");
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } faults[] = {
+      // First, while the store has not seen the row: the locked path sends the ledger rows after
+      // the refused one, which the database then skips.
+      {"ledger text the database refuses",
+       [&] {
+         store->EditUser("player", [](UserRecord& record) {
+           record.document = json::object{{"ROUND", 1}};
+           return UserChange{true, {LedgerEntry{0, "bad \xff text", 1, 1, 0, 1}, LedgerEntry{0, "round", 1, 1, 1, 2}}};
+         });
+       }},
+      {"a refresh token saved twice", [&] { store->SaveRefreshToken("token-hash", "player"); }},
+      {"an edit that throws", [&] { store->EditUser("player", [](UserRecord&) -> UserChange { throw StoreError("refused"); }); }},
+      {"an edit of nobody", [&] { store->EditUser("nobody", [](UserRecord&) {
+                                    return UserChange{true, {}};
+                                  }); }},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    EXPECT_THROW(fault.call(), StoreError);
+    EXPECT_FALSE(store->WriteTrouble()) << *store->WriteTrouble();
+  }
+  EXPECT_TRUE(Update(*store, "player", 1));
 }
 
 }  // namespace
