@@ -43,7 +43,7 @@ cleanup() {
   touch "$work/stop" 2>/dev/null || true
   for pid in ${background[@]+"${background[@]}"}; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  stop_cluster
+  stop_cluster || true  # a database server that is down already fails to stop
   for point in ${mounted[@]+"${mounted[@]}"}; do umount "$point" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -256,7 +256,7 @@ soak() {
     cp "$work/server.log" "$LOGS/$store-server.log"
     [[ -f $work/pg/server.log ]] && cp "$work/pg/server.log" "$LOGS/$store-database.log"
   fi
-  stop_cluster
+  stop_cluster || true
   for point in ${mounted[@]+"${mounted[@]}"}; do umount "$point" 2>/dev/null || true; done
   mounted=()
 }
