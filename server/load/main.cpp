@@ -1,6 +1,13 @@
 // glimmerhaven-load: signs up players and drives "onUpdateUserData" calls against a server (or
 // several servers sharing one database, the players spread over them in turn), then prints one
 // JSON line with the rate and latency of the acknowledged updates.
+//
+// A player whose update went unanswered (the server died, the call failed) reads its document
+// again before the next one, so that it goes on from what the server stored; --uncertain lists
+// those updates, which the server may or may not have stored. With --every-ms each player makes
+// one call per period instead of one after another (an update, or the read after a failed one),
+// and the latencies are those of every call that got an answer, a refusal included: the figures
+// of a player that must be served throughout.
 
 #include "server/Clock.h"
 #include "server/functions/ServiceReports.h"
@@ -30,6 +37,8 @@ struct Player {
   std::string session;
   std::int64_t rubies = 0;
   std::int64_t acknowledged = 0;
+  std::int64_t uncertain = 0;
+  bool stale = false;  // an update failed: the stored document must be read again
 };
 
 std::optional<json::object> ResultOf(const server::HttpClient::Reply& reply) {
@@ -85,6 +94,24 @@ bool SignIn(server::HttpClient& client, Player& player, const std::string& repor
   return report_key.empty() || ReportOffer(client, player, report_key);
 }
 
+// Reads the player's document again: a new session, and the rubies as stored.
+bool Resync(server::HttpClient& client, Player& player) {
+  const auto answer = ResultOf(client.Post(
+      "/functions/onGetAll",
+      json::serialize(json::object{{"data", {{"UUID", player.uid}, {"LOCAL_DT", "0"}}}}),
+      player.token));
+  if (!answer) {
+    return false;
+  }
+  player.session = std::to_string(answer->at("DT").as_int64());
+  const json::value* items = answer->if_contains("ITEM_DATA");
+  const json::value* rubies =
+      items != nullptr && items->is_object() ? items->as_object().if_contains("304") : nullptr;
+  player.rubies = rubies != nullptr && rubies->is_int64() ? rubies->as_int64() : 0;
+  player.stale = false;
+  return true;
+}
+
 // One ruby more, as a free-charge reward: the smallest packet that touches items and the ledger.
 std::string UpdateBody(const Player& player) {
   const json::object packet{
@@ -105,6 +132,8 @@ int main(int argc, char** argv) {
   int connections = 1;
   double seconds = 5;
   std::string acknowledged_file;
+  std::string uncertain_file;
+  int every_ms = 0;
   app.add_option("--server", urls, "http://HOST:PORT, once for each server")->required();
   app.add_option("--connections", connections, "parallel players, one connection each")
       ->check(CLI::Range(1, 4096));
@@ -117,6 +146,10 @@ int main(int argc, char** argv) {
                  "each player's free-charge rubies are then reported first, as the server "
                  "credits only reported offers")
       ->check(CLI::ExistingFile);
+  app.add_option("--uncertain", uncertain_file,
+                 "write \"uid count\" lines: the updates each player sent without an answer");
+  app.add_option("--every-ms", every_ms, "one update per player every so many milliseconds")
+      ->check(CLI::Range(1, 60000));
   CLI11_PARSE(app, argc, argv);
   std::string report_key;
   if (!report_key_file.empty()) {
@@ -138,6 +171,7 @@ int main(int argc, char** argv) {
   }
 
   std::atomic<std::uint64_t> errors{0};
+  std::atomic<std::uint64_t> unanswered{0};  // calls that got no answer at all
   std::mutex latencies_mutex;
   std::vector<double> latencies;
   std::vector<Player> players(static_cast<std::size_t>(connections));
@@ -151,7 +185,10 @@ int main(int argc, char** argv) {
       server::HttpClient client(addresses[i % addresses.size()]);
       std::vector<double> mine;
       bool signed_in = false;
+      const auto period = std::chrono::milliseconds(every_ms);
+      auto due = Clock::now();
       while (Clock::now() < end) {
+        bool sending = false;
         try {
           if (!signed_in) {
             signed_in = SignIn(client, player, report_key);
@@ -159,22 +196,58 @@ int main(int argc, char** argv) {
               errors++;
               std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
+            due = Clock::now();
             continue;
           }
+          if (every_ms > 0) {
+            std::this_thread::sleep_until(due);
+            due = std::max(due + period, Clock::now());
+          }
           const auto sent = Clock::now();
-          const auto answer = ResultOf(
-              client.Post("/functions/onUpdateUserData", UpdateBody(player), player.token));
+          const auto answered = [&] {
+            mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+          };
+          if (player.stale) {
+            const bool resynced = Resync(client, player);
+            if (every_ms > 0) {
+              answered();
+            }
+            if (!resynced) {
+              errors++;
+              std::this_thread::sleep_for(std::chrono::milliseconds(every_ms > 0 ? 0 : 20));
+            }
+            continue;
+          }
+          // A clear refusal stored nothing; a call without an answer may have been stored.
+          player.stale = true;
+          sending = true;
+          const auto reply =
+              client.Post("/functions/onUpdateUserData", UpdateBody(player), player.token);
+          const auto answer = ResultOf(reply);
           const auto* error = answer ? answer->if_contains("ERROR") : nullptr;
           if (error == nullptr || !error->is_int64() || error->as_int64() != 0) {
             errors++;
+            if (reply.status != 200) {
+              player.uncertain++;
+            }
+            if (every_ms > 0) {
+              answered();
+            }
             continue;
           }
-          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+          answered();
+          player.stale = false;
           player.rubies = answer->at("ITEM_DATA").at("304").as_int64();
           player.acknowledged++;
         } catch (const std::exception&) {
           errors++;
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          unanswered++;
+          if (sending) {
+            player.uncertain++;
+          }
+          if (every_ms == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
         }
       }
       std::lock_guard lock(latencies_mutex);
@@ -193,6 +266,14 @@ int main(int argc, char** argv) {
     const auto index = static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1));
     return latencies[index];
   };
+  if (!uncertain_file.empty()) {
+    std::ofstream out(uncertain_file);
+    for (const Player& player : players) {
+      if (!player.uid.empty()) {
+        fmt::print(out, "{} {}\n", player.uid, player.uncertain);
+      }
+    }
+  }
   if (!acknowledged_file.empty()) {
     std::ofstream out(acknowledged_file);
     for (const Player& player : players) {
@@ -203,8 +284,9 @@ int main(int argc, char** argv) {
   }
   fmt::print(
       "{{\"updates_per_s\":{:.1f},\"p50_ms\":{:.3f},\"p99_ms\":{:.3f},\"errors\":{},"
-      "\"updates\":{},\"connections\":{},\"seconds\":{:.2f}}}\n",
+      "\"updates\":{},\"connections\":{},\"seconds\":{:.2f},\"worst_ms\":{:.3f},\"unanswered\":{}}}"
+      "\n",
       static_cast<double>(latencies.size()) / elapsed, percentile(0.5), percentile(0.99),
-      errors.load(), latencies.size(), connections, elapsed);
+      errors.load(), latencies.size(), connections, elapsed, percentile(1.0), unanswered.load());
   return 0;
 }

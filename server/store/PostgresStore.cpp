@@ -8,12 +8,66 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 namespace server {
 namespace {
+
+// Error codes (whole classes by their first characters) that say the database cannot take
+// writes just now, as against a fault of the call itself: connection failures, insufficient
+// resources such as a full disk, an operator or crash shutdown, a database starting up, an I/O
+// error, a read-only server.
+constexpr std::array<std::string_view, 5> kDatabaseTroubles = {"08", "53", "57P", "58", "25006"};
+
+// Why the last statement on this thread failed for want of the database; the call's lease reads
+// it when the call fails. lost: the failure came from the connection itself, which is of no
+// further use.
+struct DatabaseTrouble {
+  std::string reason;
+  bool lost = false;
+};
+thread_local std::optional<DatabaseTrouble> t_database_trouble;
+
+// The client library's messages run over several lines; a log line and /healthz take one.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n' || c == '\t') {
+      if (!line.empty() && line.back() != ' ') {
+        line += ' ';
+      }
+    } else {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
+void NoteTrouble(const PGresult* result, const std::string& reason) {
+  // A statement skipped for an earlier one's failure says nothing of its own.
+  if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED) {
+    return;
+  }
+  // Errors of the client library itself carry no code: the connection failed.
+  const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  if (code == nullptr) {
+    t_database_trouble = DatabaseTrouble{OneLine(reason), true};
+    return;
+  }
+  for (const std::string_view trouble : kDatabaseTroubles) {
+    if (std::string_view(code).substr(0, trouble.size()) == trouble) {
+      t_database_trouble = DatabaseTrouble{OneLine(reason), false};
+      return;
+    }
+  }
+}
 
 // The parameters as libpq takes them; nulls, when given, marks those that stand for NULL.
 std::vector<const char*> Values(const std::vector<std::string>& params,
@@ -83,6 +137,7 @@ class Result {
                                  : status == PGRES_PIPELINE_ABORTED
                                      ? "an earlier statement of the call failed"
                                      : PQerrorMessage(connection);
+      NoteTrouble(result_, reason);
       PQclear(result_);
       throw StoreError(fmt::format("postgresql: {}", reason));
     }
@@ -173,6 +228,7 @@ class Pipeline {
  private:
   [[noreturn]] void Fail() {
     broken_ = true;
+    t_database_trouble = DatabaseTrouble{OneLine(PQerrorMessage(connection_)), true};
     throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection_)));
   }
 
@@ -228,22 +284,38 @@ CREATE TABLE IF NOT EXISTS admin_audit(
 void ExecScript(PGconn* connection, const char* sql) {
   PGresult* result = PQexec(connection, sql);
   const ExecStatusType status = PQresultStatus(result);
-  PQclear(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    NoteTrouble(result, PQerrorMessage(connection));
+    PQclear(result);
     throw StoreError(fmt::format("postgresql: {}", PQerrorMessage(connection)));
   }
+  PQclear(result);
 }
 
 }  // namespace
 
 class PostgresStore::Lease {
  public:
-  explicit Lease(PostgresStore& store) : store_(store), connection_(store.Take()) {}
+  explicit Lease(PostgresStore& store)
+      : store_(store), connection_(store.Take()), failures_(std::uncaught_exceptions()) {
+    t_database_trouble.reset();
+  }
   // A connection goes back to the pool only in a known state: no transaction or pipeline left
   // open by a call that failed half way.
   ~Lease() {
-    store_.Give(connection_, PQstatus(connection_) == CONNECTION_OK &&
-                                 PQpipelineStatus(connection_) == PQ_PIPELINE_OFF &&
+    bool open = PQstatus(connection_) == CONNECTION_OK;
+    if (std::uncaught_exceptions() > failures_) {
+      if (!open || (t_database_trouble && t_database_trouble->lost)) {
+        open = false;
+        store_.Degraded(fmt::format("the connection was lost: {}",
+                                    t_database_trouble ? t_database_trouble->reason
+                                                       : OneLine(PQerrorMessage(connection_))),
+                        true);
+      } else if (t_database_trouble) {
+        store_.Degraded(t_database_trouble->reason, false);
+      }
+    }
+    store_.Give(connection_, open && PQpipelineStatus(connection_) == PQ_PIPELINE_OFF &&
                                  PQtransactionStatus(connection_) == PQTRANS_IDLE);
   }
   Lease(const Lease&) = delete;
@@ -253,14 +325,22 @@ class PostgresStore::Lease {
  private:
   PostgresStore& store_;
   PGconn* connection_;
+  int failures_;
 };
 
 PostgresStore::PostgresStore(std::string connection, std::size_t largest_pool)
     : connection_(std::move(connection)), largest_pool_(largest_pool) {
   Transaction([](PGconn* db) { ExecScript(db, kSchema); });
+  prober_ = std::thread([this] { ProbeWhileDegraded(); });
 }
 
 PostgresStore::~PostgresStore() {
+  {
+    std::lock_guard lock(probe_mutex_);
+    stopping_ = true;
+  }
+  probe_wake_.notify_one();
+  prober_.join();
   for (PGconn* connection : idle_) {
     PQfinish(connection);
   }
@@ -276,9 +356,9 @@ PGconn* PostgresStore::Take() {
   }
   ++open_;
   lock.unlock();
-  PGconn* connection = PQconnectdb(connection_.c_str());
+  PGconn* connection = Connect();
   if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string reason = PQerrorMessage(connection);
+    const std::string reason = OneLine(PQerrorMessage(connection));
     PQfinish(connection);
     {
       std::lock_guard relock(mutex_);
@@ -286,9 +366,65 @@ PGconn* PostgresStore::Take() {
     }
     returned_.notify_one();
     // The address may hold a password, so only the server's answer is reported.
+    Degraded(fmt::format("cannot connect: {}", reason), true);
     throw StoreError(fmt::format("postgresql: cannot connect: {}", reason));
   }
   return connection;
+}
+
+PGconn* PostgresStore::Connect() const {
+  // Settings in the address come later and so win over this default.
+  const std::array<const char*, 3> keywords = {"connect_timeout", "dbname", nullptr};
+  const std::array<const char*, 3> values = {"10", connection_.c_str(), nullptr};
+  return PQconnectdbParams(keywords.data(), values.data(), 1);
+}
+
+void PostgresStore::Degraded(const std::string& reason, bool lost) noexcept {
+  SetWriteTrouble(reason);
+  log_.Log(
+      spdlog::level::err, "degraded",
+      fmt::format("postgresql: degraded: {}; calls fail until the database answers again", reason));
+  if (lost) {
+    {
+      std::lock_guard lock(mutex_);
+      for (PGconn* connection : idle_) {
+        PQfinish(connection);
+      }
+      open_ -= idle_.size();
+      idle_.clear();
+    }
+    returned_.notify_all();  // callers waiting for a connection may open new ones now
+  }
+  probe_wake_.notify_one();
+}
+
+void PostgresStore::ProbeWhileDegraded() {
+  constexpr auto kProbeInterval = std::chrono::seconds(1);
+  std::unique_lock lock(probe_mutex_);
+  while (!stopping_) {
+    if (!WriteTrouble()) {
+      probe_wake_.wait_for(lock, kProbeInterval);
+      continue;
+    }
+    lock.unlock();
+    // A transaction that takes an id must write its commit to the journal.
+    PGconn* probe = Connect();
+    bool writes = false;
+    if (PQstatus(probe) == CONNECTION_OK) {
+      PGresult* result = PQexec(probe, "BEGIN; SELECT txid_current(); COMMIT");
+      writes = PQresultStatus(result) == PGRES_COMMAND_OK;
+      PQclear(result);
+    }
+    PQfinish(probe);
+    if (writes) {
+      SetWriteTrouble(std::nullopt);
+      spdlog::info("postgresql: the database takes writes again");
+    }
+    lock.lock();
+    if (!stopping_) {
+      probe_wake_.wait_for(lock, kProbeInterval);
+    }
+  }
 }
 
 void PostgresStore::Give(PGconn* connection, bool healthy) {

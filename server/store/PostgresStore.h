@@ -5,12 +5,18 @@
 // (one trip to the database); otherwise the row is locked with SELECT ... FOR UPDATE and the
 // edit runs again on what it holds. Any number of servers may share the database: the rows a
 // node remembers are only a guess that the database confirms on every write.
+//
+// When the database cannot take writes (stopped, unreachable, its disk full, a connection cut
+// mid-call) the calls fail, the store says why in WriteTrouble and, rate-limited, in the log,
+// and a probe tries a write every second until the database commits again.
 
+#include "server/http/LogLimiter.h"
 #include "server/store/Store.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +77,12 @@ class PostgresStore final : public Store {
   void Give(PGconn* connection, bool healthy);
   template <class Work>
   void Transaction(Work&& work);
+  // A call failed for want of the database; lost: its connection broke, so the idle ones,
+  // which reach the same server, are closed too.
+  void Degraded(const std::string& reason, bool lost) noexcept;
+  void ProbeWhileDegraded();
+  // A fresh connection, with a bound on how long connecting may take.
+  PGconn* Connect() const;
 
   std::string connection_;
   std::size_t largest_pool_;
@@ -80,6 +92,11 @@ class PostgresStore final : public Store {
   std::size_t open_ = 0;
   std::mutex seen_mutex_;
   std::unordered_map<std::string, RowSeen> seen_;
+  LogLimiter log_{std::chrono::seconds(5)};
+  std::mutex probe_mutex_;
+  std::condition_variable probe_wake_;
+  bool stopping_ = false;
+  std::thread prober_;
 };
 
 }  // namespace server

@@ -57,9 +57,7 @@ TestCluster::TestCluster(const std::filesystem::path& programs) : programs_(prog
   const std::string data = (folder_ / "data").string();
   ok_ = Run(fmt::format("'{}/initdb' -D '{}' -A trust -U postgres --no-sync >'{}/initdb.log' 2>&1", programs_.string(), data,
                         folder_.string())) &&
-        Run(fmt::format("'{}/pg_ctl' -D '{}' -l '{}/server.log' -w -o \"-p {} -k {} -c "
-                        "listen_addresses='' -c fsync=off\" start >/dev/null 2>&1",
-                        programs_.string(), data, folder_.string(), port_, folder_.string()));
+        Start();
   if (!ok_) {
     failure_ = fmt::format("the test cluster did not start (logs in {})", folder_.string());
   }
@@ -67,7 +65,7 @@ TestCluster::TestCluster(const std::filesystem::path& programs) : programs_(prog
 
 TestCluster::~TestCluster() {
   if (ok_) {
-    Run(fmt::format("'{}/pg_ctl' -D '{}/data' -m immediate -w stop >/dev/null 2>&1", programs_.string(), folder_.string()));
+    Stop();
   }
   if (!folder_.empty() && ok_) {
     std::error_code ignored;
@@ -86,6 +84,24 @@ bool TestCluster::Run(const std::string& command) {
                                                    return quoted;
                                                  }() + "'");
   return std::system(full.c_str()) == 0;
+}
+
+bool TestCluster::Start() {
+  return Run(
+      fmt::format("'{}/pg_ctl' -D '{}/data' -l '{}/server.log' -w -o \"-p {} -k {} -c "
+                  "listen_addresses='' -c fsync=off\" start >/dev/null 2>&1",
+                  programs_.string(), folder_.string(), folder_.string(), port_, folder_.string()));
+}
+
+bool TestCluster::Stop() {
+  return Run(fmt::format("'{}/pg_ctl' -D '{}/data' -m immediate -w stop >/dev/null 2>&1", programs_.string(), folder_.string()));
+}
+
+bool TestCluster::CutConnections() {
+  return Run(
+      fmt::format("'{}/psql' -h '{}' -p {} -U postgres -d postgres -Atq -c \"SELECT pg_terminate_backend(pid) FROM "
+                  "pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()\" >/dev/null",
+                  programs_.string(), folder_.string(), port_));
 }
 
 std::string TestCluster::NewDatabase() {

@@ -24,6 +24,11 @@ class TestCluster {
   const std::string& failure() const { return failure_; }
   // A connection address for OpenStore; every call gives a fresh empty database.
   std::string NewDatabase();
+  // Stops the database server at once, as a crash would; Start brings it back on the same port.
+  bool Stop();
+  bool Start();
+  // Ends every client's connection from the database's side.
+  bool CutConnections();
 
  private:
   bool Run(const std::string& command);
