@@ -113,18 +113,23 @@ bool ReadKeyed(ZipReader& bundle, std::string_view table, std::map<int, Row>& ro
 
 // The illustrations (cut-scene pictures of the illustration kind) an episode script shows; a
 // script the bundle lacks shows none.
-std::set<std::string, std::less<>> ScriptIllustrations(ZipReader& bundle, const std::string& file) {
-  constexpr int kIllustrationKind = 0;
+// The lines of an episode's script in the scripts bundle; none when it is missing or unreadable.
+std::optional<boost::json::array> ScriptLines(ZipReader& bundle, const std::string& file) {
   std::string entry = "scripts/episode/" + file + ".json";
   std::transform(entry.begin(), entry.end(), entry.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::set<std::string, std::less<>> names;
   const std::optional<std::string> text = bundle.ReadEnding(entry);
-  const std::optional<boost::json::value> lines = text ? host::json::Parse(*text) : std::nullopt;
+  std::optional<boost::json::value> lines = text ? host::json::Parse(*text) : std::nullopt;
   if (!lines || !lines->is_array()) {
-    return names;
+    return std::nullopt;
   }
-  for (const boost::json::value& line : lines->as_array()) {
+  return std::move(lines->as_array());
+}
+
+std::set<std::string, std::less<>> ScriptIllustrations(const boost::json::array& lines) {
+  constexpr int kIllustrationKind = 0;
+  std::set<std::string, std::less<>> names;
+  for (const boost::json::value& line : lines) {
     const auto* illust = line.is_object() ? line.as_object().if_contains("ILLUST") : nullptr;
     VN_ILLUST_DATA data;
     if (illust != nullptr && host::json::Read(*illust, data) && data.TYPE == kIllustrationKind &&
@@ -133,6 +138,18 @@ std::set<std::string, std::less<>> ScriptIllustrations(ZipReader& bundle, const 
     }
   }
   return names;
+}
+
+std::set<int> ScriptChoiceGroups(const boost::json::array& lines) {
+  std::set<int> groups;
+  for (const boost::json::value& line : lines) {
+    const auto* select = line.is_object() ? line.as_object().if_contains("SELECT") : nullptr;
+    VN_EPISODE_SELECT_DATA data;
+    if (select != nullptr && host::json::Read(*select, data) && data.GROUP_CODE != 0) {
+      groups.insert(data.GROUP_CODE);
+    }
+  }
+  return groups;
 }
 
 std::optional<int> FolderVersion(const fs::path& folder) {
@@ -221,7 +238,16 @@ std::optional<ContentTables> ReadContentTables(const fs::path& scripts_bundle, s
     tables.favor.emplace(row.CHAR_CODE, row);
   }
   for (const auto& [index, episode] : tables.episodes) {
-    tables.illustrations[index] = ScriptIllustrations(bundle, episode.DIRECTION_FILE);
+    const std::optional<boost::json::array> lines = ScriptLines(bundle, episode.DIRECTION_FILE);
+    if (!lines) {
+      tables.illustrations[index] = {};
+      continue;
+    }
+    tables.illustrations[index] = ScriptIllustrations(*lines);
+    if (episode.TYPE == static_cast<int>(kEPISODE::MEMORY) ||
+        episode.TYPE == static_cast<int>(kEPISODE::GIFT)) {
+      tables.replayed_choice_groups.merge(ScriptChoiceGroups(*lines));
+    }
   }
   return tables;
 }

@@ -44,6 +44,9 @@ struct ContentTables {
   std::map<int, VN_SELECT_DATA> choices;     // SELECT by SELECT_INDEX
   // The collectible illustrations each episode's script shows ("10201"), by episode.
   std::map<int, std::set<std::string, std::less<>>> illustrations;
+  // The choice groups of memory and gift episodes: a memory is read again from the profile and a
+  // gift episode plays for every gift, so their choices are answered again.
+  std::set<int> replayed_choice_groups;
 
   // 0 when the row is missing, as the game reads it.
   int Value(int index) const;

@@ -451,9 +451,10 @@ Verdict Choice(Judge& j) {
   if (row == nullptr) {
     return fmt::format("picks the choice {}, which the choice table lacks", *picked);
   }
+  const bool replayed = j.tables().replayed_choice_groups.contains(row->GROUP_CODE);
   for (std::int64_t made : ListValues(ObjectAt(j.Episode(), "CHOICE_SELECT"))) {
     const VN_SELECT_DATA* earlier = j.tables().Choice(static_cast<int>(made));
-    if (earlier != nullptr && earlier->GROUP_CODE == row->GROUP_CODE) {
+    if (!replayed && earlier != nullptr && earlier->GROUP_CODE == row->GROUP_CODE) {
       return fmt::format("answers the choice group {} a second time in this episode",
                          row->GROUP_CODE);
     }

@@ -26,8 +26,9 @@ endfunction()
 
 set(common popup_bg toast_bg dim btn_cancel btn_confirm btn_ruby spinner slot_frame select_mark heart touch_ring
     favorMachine favorLever favorLeverhandle favorMachine_buy favorLever_buy favorLeverhandle_buy)
-foreach(i 1 2 3 4)
-  list(APPEND common favorName_${i} Favor_${i})
+# The favor machine's name plate and face of each character, by the game's character code.
+foreach(code 2 3 4 5)
+  list(APPEND common favorName_${code} Favor_${code})
 endforeach()
 foreach(i 1 2 3 4 5)
   list(APPEND common Favor_None_${i})

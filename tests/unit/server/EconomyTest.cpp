@@ -174,6 +174,12 @@ std::vector<GameRequest> HonestRequests() {
       {"a free choice with favor", "{}",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101},"LAST_INDEX":15},
            "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3}}})"},
+      // A gift episode plays for every gift (and a memory again from the profile) with no packet
+      // between that empties the choices, so its choice group is answered again.
+      {"a gift episode's choice answered again",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":62010101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":4}}})",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"1":62010102},"LAST_INDEX":15},
+           "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":6}}})"},
       {"a choice for every character", R"({"FAVOR_DATA":{"3":{"CHAR_CODE":3,"MIN":4,"GIFT_LIST":{}}}})",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000103},"LAST_INDEX":23},
            "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":1},"3":{"CHAR_CODE":3,"MIN":5},
@@ -415,6 +421,10 @@ std::vector<Forgery> Forgeries() {
        R"({"EXPLORE_DATA":{"IS_EXPLORE":true,"EXPLORE_PLACE":3101,"EXPLORE_REDT":1}})",
        WithItems(R"({"EXPLORE_DATA":{"IS_EXPLORE":false,"EXPLORE_PLACE":3102,"EXPLORE_COUNT":1}})", "EXPLORE_SUCCESS",
                  {{304, 0, 5000}})},
+      {"a main episode's choice group answered twice", "choice",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10000101}},"FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":3}}})",
+       R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"1":10000101},"LAST_INDEX":15},
+           "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":6}}})"},
       {"a paid choice taken for free", "choice", "{}",
        R"({"PLAYER_EPISODE_DATA":{"CHOICE_SELECT":{"0":10010102},"LAST_INDEX":17},
            "FAVOR_DATA":{"2":{"CHAR_CODE":2,"MIN":5}}})"},
