@@ -186,7 +186,9 @@ soak() {
   port=$(free_port)
   local disk_note="disk filled and freed"
   if [[ $store == postgresql ]]; then
-    disk "$work/pg" 256 || disk_note="disk left alone (not root)"
+    # Room for a minute of a release build's updates and their ledger rows (over 1 million), so
+    # that the database is full only while the ballast lies there.
+    disk "$work/pg" 1024 || disk_note="disk left alone (not root)"
     start_cluster "${pg_options[@]}"
     db_args=(--db "$(new_database soak)")
     disk_folder=$work/pg
@@ -194,7 +196,8 @@ soak() {
     stored_sql="SELECT coalesce((doc::json->'ITEM_DATA'->>'304')::bigint, 0) FROM users WHERE uid = '%s'"
   else
     command -v sqlite3 >/dev/null || fail "the sqlite3 program is not installed"
-    disk "$work/disk" 64 || disk_note="disk left alone (not root)"
+    # Room for the store's journal, which is rewound at 64 MB, and its database beside it.
+    disk "$work/disk" 512 || disk_note="disk left alone (not root)"
     db_args=(--db "sqlite:$work/disk/store.sqlite")
     disk_folder=$work/disk
     query() { sqlite3 -separator ' ' "$work/disk/store.sqlite" "$1"; }
@@ -239,7 +242,7 @@ soak() {
     curl -fs -m 1 "http://127.0.0.1:$port/healthz" >/dev/null && healthy=1 && break
     sleep 0.1
   done
-  kill -TERM "$final"
+  kill -TERM "$final" 2>/dev/null || true  # it may have stopped by itself: the check below says so
   wait "$final" || true
   [[ -n $healthy ]] || { tail -5 "$work/server.log" >&2; fail "$store: the server is not healthy after the soak"; }
   local load_total normal_total
@@ -254,7 +257,7 @@ soak() {
   echo "  server log: $(grep -c "degraded" "$work/server.log" || true) lines saying it is degraded, the commonest:"
   grep -o "degraded: .*" "$work/server.log" | cut -c1-150 | sort | uniq -c | sort -rn | head -3 || true
   echo "  load: $load_total updates acknowledged by 64 players, all stored, ledgers agree ($(cat "$work/load.json"))"
-  echo "  normal player: $calls calls, $normal_total updates acknowledged and stored; answered calls p99 $(field p99_ms <<<"$normal") ms, worst $(field worst_ms <<<"$normal") ms; failed $(field errors <<<"$normal"), of which unanswered $(field unanswered <<<"$normal")"
+  echo "  normal player: $calls calls, $normal_total updates acknowledged and stored; answered calls p99 $(field p99_ms <<<"$normal") ms, worst $(field worst_ms <<<"$normal") ms; failed $(field errors <<<"$normal"), of which unanswered $(field unanswered <<<"$normal"); longest unserved $(field longest_unserved_ms <<<"$normal") ms"
   if [[ -n ${LOGS:-} ]]; then
     mkdir -p "$LOGS"
     cp "$work/server.log" "$LOGS/$store-server.log"

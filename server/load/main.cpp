@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
 
   std::atomic<std::uint64_t> errors{0};
   std::atomic<std::uint64_t> unanswered{0};  // calls that got no answer at all
+  double longest_unserved_ms = 0;            // the longest a player went unserved
   std::mutex latencies_mutex;
   std::vector<double> latencies;
   std::vector<Player> players(static_cast<std::size_t>(connections));
@@ -184,6 +185,15 @@ int main(int argc, char** argv) {
       Player& player = players[i];
       server::HttpClient client(addresses[i % addresses.size()]);
       std::vector<double> mine;
+      // The longest stretch this player went without a call the server served.
+      auto last_served = Clock::now();
+      double longest_unserved = 0;
+      const auto served = [&] {
+        const auto now = Clock::now();
+        longest_unserved = std::max(
+            longest_unserved, std::chrono::duration<double, std::milli>(now - last_served).count());
+        last_served = now;
+      };
       bool signed_in = false;
       const auto period = std::chrono::milliseconds(every_ms);
       auto due = Clock::now();
@@ -212,7 +222,9 @@ int main(int argc, char** argv) {
             if (every_ms > 0) {
               answered();
             }
-            if (!resynced) {
+            if (resynced) {
+              served();
+            } else {
               errors++;
               std::this_thread::sleep_for(std::chrono::milliseconds(every_ms > 0 ? 0 : 20));
             }
@@ -236,6 +248,7 @@ int main(int argc, char** argv) {
             continue;
           }
           answered();
+          served();
           player.stale = false;
           player.rubies = answer->at("ITEM_DATA").at("304").as_int64();
           player.acknowledged++;
@@ -250,8 +263,10 @@ int main(int argc, char** argv) {
           }
         }
       }
+      served();  // the stretch up to the end counts too
       std::lock_guard lock(latencies_mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());
+      longest_unserved_ms = std::max(longest_unserved_ms, longest_unserved);
     });
   }
   for (auto& thread : threads) {
@@ -284,9 +299,11 @@ int main(int argc, char** argv) {
   }
   fmt::print(
       "{{\"updates_per_s\":{:.1f},\"p50_ms\":{:.3f},\"p99_ms\":{:.3f},\"errors\":{},"
-      "\"updates\":{},\"connections\":{},\"seconds\":{:.2f},\"worst_ms\":{:.3f},\"unanswered\":{}}}"
+      "\"updates\":{},\"connections\":{},\"seconds\":{:.2f},\"worst_ms\":{:.3f},\"unanswered\":{},"
+      "\"longest_unserved_ms\":{:.1f}}}"
       "\n",
       static_cast<double>(latencies.size()) / elapsed, percentile(0.5), percentile(0.99),
-      errors.load(), latencies.size(), connections, elapsed, percentile(1.0), unanswered.load());
+      errors.load(), latencies.size(), connections, elapsed, percentile(1.0), unanswered.load(),
+      longest_unserved_ms);
   return 0;
 }
