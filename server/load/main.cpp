@@ -75,6 +75,18 @@ bool ReportOffer(server::HttpClient& client, const Player& player, const std::st
              .status == 200;
 }
 
+// The player's document, which opens a new session; none when the server did not give it.
+std::optional<json::object> FetchDocument(server::HttpClient& client, Player& player) {
+  auto answer = ResultOf(client.Post(
+      "/functions/onGetAll",
+      json::serialize(json::object{{"data", {{"UUID", player.uid}, {"LOCAL_DT", "0"}}}}),
+      player.token));
+  if (answer) {
+    player.session = std::to_string(answer->at("DT").as_int64());
+  }
+  return answer;
+}
+
 bool SignIn(server::HttpClient& client, Player& player, const std::string& report_key) {
   const auto reply = client.Post("/auth/signUp", "{}");
   if (reply.status != 200) {
@@ -83,27 +95,16 @@ bool SignIn(server::HttpClient& client, Player& player, const std::string& repor
   const json::object session = json::parse(reply.body).as_object();
   player.uid = std::string(session.at("localId").as_string());
   player.token = std::string(session.at("idToken").as_string());
-  const auto answer = ResultOf(client.Post(
-      "/functions/onGetAll",
-      json::serialize(json::object{{"data", {{"UUID", player.uid}, {"LOCAL_DT", "0"}}}}),
-      player.token));
-  if (!answer) {
-    return false;
-  }
-  player.session = std::to_string(answer->at("DT").as_int64());
-  return report_key.empty() || ReportOffer(client, player, report_key);
+  return FetchDocument(client, player) &&
+         (report_key.empty() || ReportOffer(client, player, report_key));
 }
 
 // Reads the player's document again: a new session, and the rubies as stored.
 bool Resync(server::HttpClient& client, Player& player) {
-  const auto answer = ResultOf(client.Post(
-      "/functions/onGetAll",
-      json::serialize(json::object{{"data", {{"UUID", player.uid}, {"LOCAL_DT", "0"}}}}),
-      player.token));
+  const std::optional<json::object> answer = FetchDocument(client, player);
   if (!answer) {
     return false;
   }
-  player.session = std::to_string(answer->at("DT").as_int64());
   const json::value* items = answer->if_contains("ITEM_DATA");
   const json::value* rubies =
       items != nullptr && items->is_object() ? items->as_object().if_contains("304") : nullptr;
