@@ -62,6 +62,13 @@ new_player_lines() {
     "until UIPopUp/m_LabelText visible 5" "tap UIPopUp/OnTouchButton#2"
 }
 
+# The lines of an input script that start a later session of a signed-in player: the title's
+# touch to start once the loading is done, up to the lobby.
+returning_player_lines() {
+  printf '%s\n' "until UITitle/m_ObjectTouchStart visible 30" "until UILoading/Block hidden 20" \
+    "tap UITitle/m_ObjectTouchStart" "until UILobby/m_LabelPlayerName visible 20"
+}
+
 # Signs a new guest up on the started server and sets $user to the new player's id. The run's log
 # is $work/sign_up.log.
 sign_up_guest() {
@@ -86,9 +93,10 @@ prepare_game_run() {
   rm -rf "$shots"/*.png "$shots/differences"
 }
 
-# Starts the built server ($server) on a free loopback port with a fresh SQLite file in
-# $work/server, serving the packed content of folder $1; sets $address (HOST:PORT) and stops the
-# server (and removes $work) when the script ends. Further options for the server come from the
+# Starts the built server ($server) on a free loopback port with the SQLite file in $work/server
+# (fresh at the first start), serving the packed content of folder $1; sets $address (HOST:PORT)
+# and stops the server (and removes $work) when the script ends. $work/server/log gathers the log
+# of every start. Further options for the server come from the
 # array server_args and from the arguments after the folder.
 server_pid=
 stop_server() { [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; rm -rf "$work"; }
@@ -96,7 +104,7 @@ start_server() {
   mkdir -p "$work/server"
   trap stop_server EXIT
   "$server" --listen 127.0.0.1:0 --db "sqlite:$work/server/store.sqlite" --content "$1" --data-dir "$work/server" \
-    --log-level warn ${server_args[@]+"${server_args[@]}"} "${@:2}" >"$work/server/out" 2>"$work/server/log" &
+    --log-level warn ${server_args[@]+"${server_args[@]}"} "${@:2}" >"$work/server/out" 2>>"$work/server/log" &
   server_pid=$!
   address=
   for _ in $(seq 600); do  # a minute: a sanitized build starts slowly on a busy machine
@@ -106,6 +114,24 @@ start_server() {
     sleep 0.1
   done
   fail "the server did not say where it listens"
+}
+
+# The server's copy of the player $1 (by default $user), and one field of it by its JSON path $1.
+document() { sqlite3 "$work/server/store.sqlite" "SELECT doc FROM users WHERE uid = '${1:-$user}'"; }
+stored_field() { sqlite3 "$work/server/store.sqlite" "SELECT json_extract(doc, '$1') FROM users WHERE uid = '$user'"; }
+# The tutorial kinds the server holds as done for $user, in order, joined by commas.
+tutorials() {
+  sqlite3 "$work/server/store.sqlite" "SELECT group_concat(value) FROM (SELECT value FROM users,
+    json_each(doc, '$.TUTORIAL_DATA') WHERE uid = '$user' ORDER BY value)"
+}
+
+# Stops the server, changes its copy of the player $user with json_set's paths and values (the SQL
+# text $1) and starts it again on the packed content, with the server options after $1.
+restart_with_player() {
+  kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+  sqlite3 "$work/server/store.sqlite" "UPDATE users SET doc = json_set(doc, $1) WHERE uid = '$user'" ||
+    fail "the player could not be changed"
+  start_server "$cdn" "${@:2}"
 }
 
 # The honest game never has a packet refused by the server's rules.

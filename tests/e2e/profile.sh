@@ -16,26 +16,12 @@ sign_up_guest
 
 # The player as the season left them: past the fourth chapter, Proy's ending cleared, every
 # tutorial done, 100 rubies, Proy's first illustration, and pieces 401 ×4, 402 ×2 and 403 ×1 (four
-# duplicates; a trade takes three). The server is stopped while its store is edited.
-kill "$server_pid" && wait "$server_pid" || true
-sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
+# duplicates; a trade takes three). The server comes back with the test identity provider.
+restart_with_player "
   '\$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina', '\$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1006,
   '\$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 7, '\$.PLAYER_EPISODE_DATA.CLEAR_ENDINGS', json('[3002]'),
   '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]'), '\$.ILLUST_DATA', json('{\"2\": {\"01\": \"Illust/80201\"}}'),
-  '\$.ITEM_DATA.304', 100, '\$.ITEM_DATA.401', 4, '\$.ITEM_DATA.402', 2, '\$.ITEM_DATA.403', 1) WHERE uid = '$user'"
-start_server_again() {
-  "$server" --listen 127.0.0.1:0 --db "sqlite:$store" --content "$cdn" --data-dir "$work/server" --test-identity-provider \
-    --log-level warn >"$work/server/out2" 2>>"$work/server/log" &
-  server_pid=$!
-  address=
-  for _ in $(seq 600); do
-    address=$(sed -n 's/^listening on //p' "$work/server/out2" | head -1)
-    [[ -n $address ]] && return 0
-    sleep 0.1
-  done
-  fail "the server did not start again"
-}
-start_server_again
+  '\$.ITEM_DATA.304', 100, '\$.ITEM_DATA.401', 4, '\$.ITEM_DATA.402', 2, '\$.ITEM_DATA.403', 1" --test-identity-provider
 # The player signs in to the social network when the first post asks; the sharing plug-in of this
 # device posts what it is given.
 cat >"$work/game/platform_settings.json" <<'JSON'
@@ -45,10 +31,7 @@ cat >"$work/game/platform_settings.json" <<'JSON'
             "fake_plugins": ["activity", "com.quillbird.sharefacebook.Sharing"], "share_answer": "Success"}}
 JSON
 play profile <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 # What comes up on arrival is closed first: the shop, then the day's attendance once its
 # reward is taken.
 $(lobby_arrival reward)
@@ -121,7 +104,7 @@ shot profile-06-memory-plays
 quit
 SCRIPT
 
-document=$(sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'")
+document=$(document)
 grep -q '"PURCHASE_EPIOSDE":{"0":4201}' <<<"$document" || fail "the memory's purchase is not stored: $document"
 grep -q '"PUZZLE_REWARD_COUNT":1' <<<"$document" || fail "the trade is not stored: $document"
 grep -q '"USED":"MEMORY_EPISODE","304":{"QTY":-30' <<<"$document" || fail "the memory did not cost its 30 rubies: $document"

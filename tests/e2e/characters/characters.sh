@@ -24,13 +24,12 @@ db=$work/server/store.sqlite
 # Sets top-level fields of the server's document of the player (a JSON object in $1).
 set_document() {
   local document
-  document=$(sqlite3 "$db" "SELECT doc FROM users WHERE uid = '$user'")
+  document=$(document)
   [[ -n $document ]] || fail "the server holds no document for $user"
   python3 -c 'import json,sys; d=json.loads(sys.argv[1]); d.update(json.loads(sys.argv[2])); print(json.dumps(d))' \
     "$document" "$1" >"$work/doc.json"
   sqlite3 "$db" "UPDATE users SET doc = readfile('$work/doc.json') WHERE uid = '$user'"
 }
-document() { sqlite3 "$db" "SELECT doc FROM users WHERE uid = '$user'"; }
 
 set_document '{
   "PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1002, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 2},
@@ -40,10 +39,7 @@ set_document '{
 }'
 
 play hotel <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 # Arrival opens the shop, then the day's attendance.
 $(lobby_arrival reward)
 wait 1
@@ -118,11 +114,8 @@ field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(eval(sys
 
 # At Proy's special episode, not begun: the episode button opens special mode.
 set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 2201, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 7}}'
-play special <<'SCRIPT'
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+play special <<SCRIPT
+$(returning_player_lines)
 key back
 wait 1
 key back
@@ -174,11 +167,8 @@ SCRIPT
 # At the critical episode that asks for an outfit the player does not have: the offer goes on
 # without it; with the outfit bought (not worn) it leads to the closet.
 set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 9}}'
-play critical <<'SCRIPT'
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+play critical <<SCRIPT
+$(returning_player_lines)
 key back
 wait 1
 key back
@@ -198,11 +188,8 @@ SCRIPT
 
 set_document '{"PLAYER_EPISODE_DATA": {"DIRECTION_INDEX": 1010, "LAST_INDEX": 0, "PLAYER_NAME": "Mina", "CLEAR_EPISODE_COUNT": 9},
                "ITEM_DATA": {"17003": 1, "303": 2}}'
-play critical_bought <<'SCRIPT'
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+play critical_bought <<SCRIPT
+$(returning_player_lines)
 key back
 wait 1
 key back

@@ -40,7 +40,6 @@ user=$(signed_in_as sign_in)
 [[ -n $user ]] || fail "sign-in: nobody signed in"
 [[ $user =~ ^[0-9a-f]+$ ]] || fail "unexpected user id '$user'"
 
-document() { sqlite3 "$work/server/store.sqlite" "SELECT doc FROM users WHERE uid = '$user'"; }
 sqlite3 "$work/server/store.sqlite" "UPDATE users SET doc = json_set(doc,
   '\$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001, '\$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina',
   '\$.ITEM_DATA', json('{\"304\": 150, \"305\": 500, \"17001\": 2, \"17002\": 1}'),

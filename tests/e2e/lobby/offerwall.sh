@@ -9,21 +9,14 @@ store=$work/server/store.sqlite
 
 start_server "$cdn"
 sign_up_guest
-# The player is past the prologue with every tutorial done, so the lobby comes up; the server is
-# stopped while its store is edited.
-kill "$server_pid" && wait "$server_pid" || true
-sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
+# The player is past the prologue with every tutorial done, so the lobby comes up.
+restart_with_player "
   '\$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina', '\$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001,
-  '\$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 1, '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]')) WHERE uid = '$user'"
-mv "$work/server/log" "$work/server/sign_up.log"
-start_server "$cdn"
-rubies_before=$(sqlite3 "$store" "SELECT json_extract(doc, '\$.ITEM_DATA.\"304\"') FROM users WHERE uid = '$user'")
+  '\$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 1, '\$.TUTORIAL_DATA', json('[0,1,2,3,4,5]')"
+rubies_before=$(stored_field '$.ITEM_DATA."304"')
 
 play offerwall <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 $(lobby_arrival reward)
 wait 3
 tap UILobby/OnClickDropdown
@@ -46,11 +39,10 @@ SCRIPT
 grep -q "offerwall: the completed offer was not taken" "$work/offerwall.log" && fail "the server did not take the offer"
 credited=$(sqlite3 "$store" "SELECT group_concat(qty) FROM item_ledger WHERE uid = '$user' AND reason = 'FREE_CHARGE' AND item_code = 304")
 [[ $credited == 30 ]] || fail "the offerwall credited '$credited' rubies, not 30 once"
-rubies_after=$(sqlite3 "$store" "SELECT json_extract(doc, '\$.ITEM_DATA.\"304\"') FROM users WHERE uid = '$user'")
+rubies_after=$(stored_field '$.ITEM_DATA."304"')
 (( rubies_after >= ${rubies_before:-0} + 30 )) || fail "the rubies went from $rubies_before to $rubies_after"
 for shot in offerwall-01-open offerwall-02-offer-completed offerwall-03-credited; do
   [[ -s $shots/$shot.png ]] || fail "no screenshot $shot.png"
 done
-cat "$work/server/sign_up.log" >>"$work/server/log"
 expect_no_refusals
 echo "offerwall: ok (screenshots in $shots)"

@@ -41,7 +41,6 @@ for _ in $(seq 600); do
 done
 [[ -n $address ]] || fail "the server did not say where it listens"
 run_admin() { "$admin" --db "$db" --server-data "$work/server-data.json" "$@"; }
-document() { sqlite3 "$work/server/store.sqlite" "SELECT doc FROM users WHERE uid = '$user'"; }
 # Changes the player's stored document: sqlite3 JSON paths and values, in pairs.
 edit_document() {
   local sets=""
@@ -50,10 +49,7 @@ edit_document() {
 }
 signed_in_start() {
   cat <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 $(lobby_arrival)
 SCRIPT
 }

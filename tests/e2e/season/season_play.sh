@@ -22,7 +22,6 @@ command -v python3 >/dev/null || fail "python3 is missing"
 
 start_server "$cdn"
 db=$work/server/store.sqlite
-document() { sqlite3 "$db" "SELECT doc FROM users WHERE uid = '$user'"; }
 field() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(eval(sys.argv[2]))' "$(document)" "$1"; }
 play_max_seconds=1800
 

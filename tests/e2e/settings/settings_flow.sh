@@ -29,7 +29,6 @@ platform_settings() {
             "share_answer": "Success"}}
 JSON
 }
-document() { sqlite3 "$work/server/store.sqlite" "SELECT doc FROM users WHERE uid = '$1'"; }
 # The player's rubies (item 304) on the server, 0 when the document has none.
 rubies() {
   local count

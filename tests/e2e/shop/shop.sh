@@ -23,7 +23,6 @@ edit_player() {
   local sets=$1
   sqlite3 "$work/server/store.sqlite" "UPDATE users SET doc = json_set(doc, $sets) WHERE uid = '$user'"
 }
-stored() { sqlite3 "$work/server/store.sqlite" "SELECT json_extract(doc, '$1') FROM users WHERE uid = '$user'"; }
 
 edit_player "'$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001, '$.PLAYER_EPISODE_DATA.CLEAR_EPISODE_COUNT', 1,
   '$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina', '$.TUTORIAL_DATA', json('{\"1\": 1}'),
@@ -87,10 +86,10 @@ expect-text UITopbar/Ruby/Count 3
 shot shop-08-choice-paid
 quit
 SCRIPT
-[[ $(stored '$.SHOP_AD_COUNT') == 1 ]] || fail "the server did not count the ad: $(stored '$.SHOP_AD_COUNT')"
-[[ $(stored '$.SHOP_AD_DT') -gt 0 ]] || fail "the server holds no time of the ad"
-[[ $(stored '$.ITEM_DATA."304"') == 3 ]] || fail "the rubies after the ad and the paid choice: $(stored '$.ITEM_DATA')"
-stored '$.PLAYER_EPISODE_DATA.PURCHASE_SELECT' | grep -q 10010102 || fail "the paid choice is not stored"
+[[ $(stored_field '$.SHOP_AD_COUNT') == 1 ]] || fail "the server did not count the ad: $(stored_field '$.SHOP_AD_COUNT')"
+[[ $(stored_field '$.SHOP_AD_DT') -gt 0 ]] || fail "the server holds no time of the ad"
+[[ $(stored_field '$.ITEM_DATA."304"') == 3 ]] || fail "the rubies after the ad and the paid choice: $(stored_field '$.ITEM_DATA')"
+stored_field '$.PLAYER_EPISODE_DATA.PURCHASE_SELECT' | grep -q 10010102 || fail "the paid choice is not stored"
 
 # The follow rows were taken and the car key bought before; more rubies for the packages.
 edit_player "'$.ITEM_DATA.\"304\"', 100, '$.PURCHASE', json('{\"322\": {\"1\": \"\"}, \"323\": {\"1\": \"\"}, \"912\": {\"1\": \"\"}}')"
@@ -127,9 +126,9 @@ wait 0.5
 shot shop-13-items-from-top-bar
 quit
 SCRIPT
-stored '$.PURCHASE."911"' | grep -q '[0-9]' || fail "the server holds no purchase of row 911: $(stored '$.PURCHASE')"
-[[ $(stored '$.ITEM_DATA."304"') == 70 && $(stored '$.ITEM_DATA."851"') == 1 ]] ||
-  fail "the purchase did not take 30 rubies and give the key: $(stored '$.ITEM_DATA')"
+stored_field '$.PURCHASE."911"' | grep -q '[0-9]' || fail "the server holds no purchase of row 911: $(stored_field '$.PURCHASE')"
+[[ $(stored_field '$.ITEM_DATA."304"') == 70 && $(stored_field '$.ITEM_DATA."851"') == 1 ]] ||
+  fail "the purchase did not take 30 rubies and give the key: $(stored_field '$.ITEM_DATA')"
 grep -Eq "screenshot: .*shop-09-wait-after-restart" "$work/second_start.log" || fail "no shot of the wait after the restart"
 
 for shot in shop-01-packages shop-02-events shop-03-shortage-in-episode shop-04-items-over-episode shop-05-ad-question \

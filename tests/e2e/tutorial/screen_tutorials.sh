@@ -10,28 +10,18 @@
 source "$(dirname "$0")/../lib.sh"
 prepare_game_run
 
-store=$work/server/store.sqlite
-document() { sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'"; }
-field() { sqlite3 "$store" "SELECT json_extract(doc, '$1') FROM users WHERE uid = '$user'"; }
-tutorials() { sqlite3 "$store" "SELECT group_concat(value) FROM (SELECT value FROM users, json_each(doc, '$.TUTORIAL_DATA') WHERE uid = '$user' ORDER BY value)"; }
-
 start_server "$cdn"
 sign_up_guest
 
 # A player past the prologue and the lobby's tutorial, with gold, rubies, one of each of the first
 # six gifts and today's attendance.
-kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
-sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
+restart_with_player "
   '$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001, '$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina',
   '$.ITEM_DATA', json('{\"305\": 500, \"304\": 100, \"601\": 1, \"602\": 1, \"603\": 1, \"604\": 1, \"605\": 1, \"606\": 1}'), '$.TUTORIAL_DATA', json('{\"1\": 1, \"2\": 4}'),
-  '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000) WHERE uid = '$user'"
-start_server "$cdn"
+  '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000"
 
 play tutorials <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 $(lobby_arrival board)
 tap UILobby/OnClickExplore
 until UITutorial/m_TalkBox visible 10
@@ -109,8 +99,8 @@ shot stut-10-hotel-gift-list-after-tutorial
 quit
 SCRIPT
 [[ $(tutorials) == 1,2,4,5,6 ]] || fail "the server does not hold the errand's, the roulette's and the hotel's tutorials: $(document)"
-[[ $(field '$.ITEM_DATA."305"') == 500 ]] || fail "a tutorial's touch bought a spin: $(document)"
-[[ $(field '$.EXPLORE_DATA.IS_EXPLORE') != 1 ]] || fail "a tutorial's touch started an errand: $(document)"
+[[ $(stored_field '$.ITEM_DATA."305"') == 500 ]] || fail "a tutorial's touch bought a spin: $(document)"
+[[ $(stored_field '$.EXPLORE_DATA.IS_EXPLORE') != 1 ]] || fail "a tutorial's touch started an errand: $(document)"
 
 for shot in stut-01-explore-start-lifted stut-02-explore-waits-for-start stut-03-explore-after-tutorial \
             stut-04-roulette-spin-lifted stut-05-roulette-waits-for-spin stut-06-roulette-after-tutorial \

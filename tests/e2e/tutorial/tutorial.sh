@@ -15,8 +15,6 @@ prepare_game_run
 
 start_server "$cdn"
 store() { sqlite3 "$work/server/store.sqlite" "$@"; }
-document() { store "SELECT doc FROM users WHERE uid = '$user'"; }
-tutorials() { store "SELECT group_concat(value) FROM (SELECT value FROM users, json_each(doc, '$.TUTORIAL_DATA') WHERE uid = '$user' ORDER BY value)"; }
 
 play_max_seconds=600  # the prologue is played through
 

@@ -10,27 +10,18 @@
 source "$(dirname "$0")/../lib.sh"
 prepare_game_run
 
-store=$work/server/store.sqlite
-document() { sqlite3 "$store" "SELECT doc FROM users WHERE uid = '$user'"; }
-field() { sqlite3 "$store" "SELECT json_extract(doc, '$1') FROM users WHERE uid = '$user'"; }
-
 start_server "$cdn"
 sign_up_guest
 
 # A player past the prologue with the lobby's, the errand's and the roulette's tutorials done
 # and today's attendance taken.
-kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
-sqlite3 "$store" "UPDATE users SET doc = json_set(doc,
+restart_with_player "
   '$.PLAYER_EPISODE_DATA.DIRECTION_INDEX', 1001, '$.PLAYER_EPISODE_DATA.PLAYER_NAME', 'Mina',
   '$.ITEM_DATA', json('{\"305\": 500, \"304\": 100}'), '$.TUTORIAL_DATA', json('[1, 2, 6]'),
-  '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000) WHERE uid = '$user'"
-start_server "$cdn"
+  '$.LOGIN_DATA.LOGIN_COMPENSATION_DT', CAST(strftime('%s', 'now') AS INTEGER) * 1000"
 
 play roulette <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 # A player past the lobby's tutorial is offered the shop on arrival.
 $(lobby_arrival board)
 tap UILobby/OnClickRoulette
@@ -88,18 +79,15 @@ tap UIRoulette/OnClickExit
 until UIRoulette/Window hidden 5
 quit
 SCRIPT
-gold=$(field '$.ITEM_DATA."305"')
+gold=$(stored_field '$.ITEM_DATA."305"')
 # 500, less one spin of 50, plus a gold prize if the wheel gave one, plus the ad's 50.
 grep -q "roulette: " "$work/roulette.log" && grep "roulette: " "$work/roulette.log" | head -5
-[[ $(field '$.PLAYER_ROULETTE_DATA.ADVERTISE_COUNT') == 1 ]] || fail "the server's ad count is not 1: $(document)"
+[[ $(stored_field '$.PLAYER_ROULETTE_DATA.ADVERTISE_COUNT') == 1 ]] || fail "the server's ad count is not 1: $(document)"
 [[ -n $gold && $gold -ge 500 ]] || fail "the server's gold after one spin and one ad is $gold"
-rubies=$(field '$.ITEM_DATA."304"')  # the wheel may have given some
+rubies=$(stored_field '$.ITEM_DATA."304"')  # the wheel may have given some
 
 play explore_start <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 # A player past the lobby's tutorial is offered the shop on arrival.
 $(lobby_arrival board)
 tap UILobby/OnClickExplore
@@ -146,14 +134,11 @@ expect UIExplore/Window/m_ButtonRubby visible
 shot explore-05-running
 quit
 SCRIPT
-[[ $(field '$.EXPLORE_DATA.IS_EXPLORE') == 1 ]] || fail "the errand is not running on the server: $(document)"
-[[ $(field '$.ITEM_DATA."304"') == $((rubies - 10)) ]] || fail "the place change did not take 10 of $rubies rubies: $(document)"
+[[ $(stored_field '$.EXPLORE_DATA.IS_EXPLORE') == 1 ]] || fail "the errand is not running on the server: $(document)"
+[[ $(stored_field '$.ITEM_DATA."304"') == $((rubies - 10)) ]] || fail "the place change did not take 10 of $rubies rubies: $(document)"
 
 play explore_again <<SCRIPT
-until UITitle/m_ObjectTouchStart visible 30
-until UILoading/Block hidden 20
-tap UITitle/m_ObjectTouchStart
-until UILobby/m_LabelPlayerName visible 20
+$(returning_player_lines)
 # A player past the lobby's tutorial is offered the shop on arrival.
 $(lobby_arrival board)
 tap UILobby/OnClickExplore
@@ -187,8 +172,8 @@ wait 1
 shot explore-11-new-place
 quit
 SCRIPT
-[[ $(field '$.EXPLORE_DATA.IS_EXPLORE') == 0 ]] || fail "the errand is still running on the server: $(document)"
-[[ $(field '$.EXPLORE_DATA.EXPLORE_COUNT') == 1 ]] || fail "the server counts no collected errand: $(document)"
+[[ $(stored_field '$.EXPLORE_DATA.IS_EXPLORE') == 0 ]] || fail "the errand is still running on the server: $(document)"
+[[ $(stored_field '$.EXPLORE_DATA.EXPLORE_COUNT') == 1 ]] || fail "the server counts no collected errand: $(document)"
 
 for shot in wheel-01-idle wheel-02-spinning wheel-02b-spinning-after-touches wheel-03-prize wheel-04-ad-question wheel-05-ad-wait wheel-06-ad-not-yet \
             explore-01-place explore-02-reward-list explore-03-ad-wait explore-03-place-change explore-04-place-changed explore-05-running \
